@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever the build, the tests and the benchmarks need and
+# this machine lacks; sourced by scripts/run and scripts/test. Safe to run again.
+set -euo pipefail
+
+TARNWELL_PACKAGES=(
+  build-essential cmake pkg-config
+  zlib1g-dev libfreeimage-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qpdf poppler-utils mupdf-tools
+  xvfb xauth x11-apps
+  img2pdf graphicsmagick
+  locales fonts-dejavu-core python3
+)
+
+tarnwell_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+tarnwell_install_deps() {
+  local missing=()
+  local p
+  for p in "${TARNWELL_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    tarnwell_as_root apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive tarnwell_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  # Locales the tests switch to: a decimal comma (de_DE) and a Windows code page set (ru_RU.CP1251).
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
+    tarnwell_as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  fi
+  if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.cp1251$'; then
+    tarnwell_as_root localedef -i ru_RU -f CP1251 ru_RU.CP1251 || true
+  fi
+}
+
+# Configures and builds one tree: tarnwell_build DIR [extra cmake args...]
+tarnwell_build() {
+  local dir="$1"; shift
+  cmake -S "$TARNWELL_ROOT" -B "$TARNWELL_ROOT/$dir" "$@" >/dev/null
+  cmake --build "$TARNWELL_ROOT/$dir" --parallel "$(nproc)"
+}
