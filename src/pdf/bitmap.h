@@ -1,0 +1,106 @@
+// A bitmap of our own, standing in for a GUI toolkit's bitmap class: what the PDF
+// engine reads when it turns a picture into an image object, and what the image
+// source makes of a GIF frame. No GUI library is involved.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace tarnwell::pdf {
+
+// Pixel formats by the names the rest of the program uses.
+//  pfDevice  the display's format: 32 bits a pixel, bytes blue, green, red, unused
+//  pf1bit, pf4bit, pf8bit  palette indices, 1, 4 or 8 bits a pixel, high bits first
+//  pf15bit   16-bit little-endian words, 0RRRRRGGGGGBBBBB
+//  pf16bit   16-bit little-endian words, RRRRRGGGGGGBBBBB
+//  pf24bit   bytes blue, green, red
+//  pf32bit   bytes blue, green, red and a fourth byte
+//  pfCustom  a format of no fixed layout; a bitmap cannot be given it
+enum class TPixelFormat : std::uint8_t {
+  pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom
+};
+
+struct TPaletteEntry {
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+  bool operator==(const TPaletteEntry&) const = default;
+};
+
+// Raised when a bitmap cannot have the size or format asked for. Running out of
+// memory raises std::bad_alloc as usual.
+class EBitmapError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TBitmap {
+ public:
+  // The largest pixel count a bitmap accepts (256 megapixels, 1 GiB in the display
+  // format). Larger frames fail with EBitmapError instead of exhausting memory.
+  static constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+
+  // An empty (0 x 0) bitmap in the display format.
+  TBitmap() = default;
+  // A bitmap of the given size and format, every byte 0; palette formats start with
+  // the default palette (see DefaultPalette). Throws EBitmapError for a negative size,
+  // a size over kMaxPixels or pfCustom.
+  TBitmap(int width, int height, TPixelFormat format);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  TPixelFormat PixelFormat() const { return format_; }
+  // Bits one pixel takes in memory (32 for pfDevice).
+  int BitsPerPixel() const { return BitsPerPixel(format_); }
+  static int BitsPerPixel(TPixelFormat format);
+  static bool IsPaletteFormat(TPixelFormat format);
+
+  // Changing the format or the size keeps nothing of the old pixels: every byte is 0
+  // afterwards (the palette is kept). Same errors as the constructor.
+  void SetPixelFormat(TPixelFormat format);
+  void SetWidth(int width);
+  void SetHeight(int height);
+  void SetSize(int width, int height);
+
+  // Bytes from one row's start to the next's: whole 32-bit words, as in a DIB.
+  std::size_t BytesPerRow() const { return stride_; }
+  // The bytes of row `row`, counted from the top of the picture (0 is the top row).
+  // Throws std::out_of_range for a row outside 0 .. Height() - 1.
+  std::uint8_t* ScanLine(int row);
+  const std::uint8_t* ScanLine(int row) const;
+
+  // The palette: 256 entries; only palette formats use it.
+  std::array<TPaletteEntry, 256>& Palette() { return palette_; }
+  const std::array<TPaletteEntry, 256>& Palette() const { return palette_; }
+  // The palette a new palette bitmap starts with: a 6 x 6 x 6 colour cube in entries
+  // 0 to 215, then a grey ramp from black to white in entries 216 to 255.
+  static std::array<TPaletteEntry, 256> DefaultPalette();
+
+  // The colour of one pixel (for palette formats, its palette entry).
+  TPaletteEntry PixelColor(int x, int y) const;
+  // Sets one pixel to a colour (for palette formats, the nearest palette entry).
+  void SetPixelColor(int x, int y, TPaletteEntry color);
+
+  // Draws `source` into this bitmap with its top-left corner at (0, 0), converting
+  // every pixel to this bitmap's format; what falls outside this bitmap is clipped.
+  // Drawing a palette picture into an empty palette bitmap of at least as many bits a
+  // pixel copies the palette and the indices unchanged; otherwise colours go to the
+  // nearest entry of this bitmap's palette.
+  void Draw(const TBitmap& source);
+
+ private:
+  void Reallocate(int width, int height, TPixelFormat format);
+
+  int width_ = 0;
+  int height_ = 0;
+  TPixelFormat format_ = TPixelFormat::pfDevice;
+  std::size_t stride_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::array<TPaletteEntry, 256> palette_ = DefaultPalette();
+  bool palette_set_by_draw_ = false;
+};
+
+}  // namespace tarnwell::pdf
