@@ -86,9 +86,9 @@ class TBitmap {
 
   // Draws `source` into this bitmap with its top-left corner at (0, 0), converting
   // every pixel to this bitmap's format; what falls outside this bitmap is clipped.
-  // Drawing a palette picture into an empty palette bitmap of at least as many bits a
-  // pixel copies the palette and the indices unchanged; otherwise colours go to the
-  // nearest entry of this bitmap's palette.
+  // Drawing a palette picture into a palette bitmap of at least as many bits a pixel
+  // takes over the source's palette and copies the indices unchanged; any other
+  // drawing into a palette bitmap maps each colour to the nearest palette entry.
   void Draw(const TBitmap& source);
 
  private:
@@ -100,7 +100,6 @@ class TBitmap {
   std::size_t stride_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::array<TPaletteEntry, 256> palette_ = DefaultPalette();
-  bool palette_set_by_draw_ = false;
 };
 
 }  // namespace tarnwell::pdf
