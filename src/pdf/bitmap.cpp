@@ -55,8 +55,21 @@ bool TBitmap::IsPaletteFormat(TPixelFormat format) {
          format == TPixelFormat::pf8bit;
 }
 
-std::array<TPaletteEntry, 256> TBitmap::DefaultPalette() {
+std::array<TPaletteEntry, 256> TBitmap::DefaultPalette(TPixelFormat format) {
   std::array<TPaletteEntry, 256> palette{};
+  if (format == TPixelFormat::pf1bit) {
+    palette[1] = {255, 255, 255};
+    return palette;
+  }
+  if (format == TPixelFormat::pf4bit) {
+    static constexpr TPaletteEntry kVga[16] = {
+        {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+        {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+        {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+        {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    std::copy(std::begin(kVga), std::end(kVga), palette.begin());
+    return palette;
+  }
   std::size_t i = 0;
   for (int r = 0; r < 6; ++r) {
     for (int g = 0; g < 6; ++g) {
@@ -91,6 +104,7 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format) {
   const std::uint64_t stride = (std::uint64_t(width) * std::uint64_t(BitsPerPixel(format)) + 31) / 32 * 4;
   std::vector<std::uint8_t> fresh(static_cast<std::size_t>(stride * std::uint64_t(height)), 0);
   pixels_.swap(fresh);
+  if (format != format_) palette_ = DefaultPalette(format);
   width_ = width;
   height_ = height;
   format_ = format;

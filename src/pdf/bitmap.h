@@ -45,8 +45,8 @@ class TBitmap {
 
   // An empty (0 x 0) bitmap in the display format.
   TBitmap() = default;
-  // A bitmap of the given size and format, every byte 0; palette formats start with
-  // the default palette (see DefaultPalette). Throws EBitmapError for a negative size,
+  // A bitmap of the given size and format, every byte 0, with the format's default
+  // palette (see DefaultPalette). Throws EBitmapError for a negative size,
   // a size over kMaxPixels or pfCustom.
   TBitmap(int width, int height, TPixelFormat format);
 
@@ -59,7 +59,8 @@ class TBitmap {
   static bool IsPaletteFormat(TPixelFormat format);
 
   // Changing the format or the size keeps nothing of the old pixels: every byte is 0
-  // afterwards (the palette is kept). Same errors as the constructor.
+  // afterwards. A new format brings its default palette; a new size keeps the palette.
+  // Same errors as the constructor.
   void SetPixelFormat(TPixelFormat format);
   void SetWidth(int width);
   void SetHeight(int height);
@@ -75,9 +76,11 @@ class TBitmap {
   // The palette: 256 entries; only palette formats use it.
   std::array<TPaletteEntry, 256>& Palette() { return palette_; }
   const std::array<TPaletteEntry, 256>& Palette() const { return palette_; }
-  // The palette a new palette bitmap starts with: a 6 x 6 x 6 colour cube in entries
-  // 0 to 215, then a grey ramp from black to white in entries 216 to 255.
-  static std::array<TPaletteEntry, 256> DefaultPalette();
+  // The palette a bitmap of a format starts with: for pf1bit black and white; for
+  // pf4bit the 16 standard VGA colours; for every other format a 6 x 6 x 6 colour cube
+  // in entries 0 to 215 and a grey ramp from black to white in entries 216 to 255.
+  // Entries a format cannot index are black.
+  static std::array<TPaletteEntry, 256> DefaultPalette(TPixelFormat format);
 
   // The colour of one pixel (for palette formats, its palette entry).
   TPaletteEntry PixelColor(int x, int y) const;
@@ -99,7 +102,7 @@ class TBitmap {
   TPixelFormat format_ = TPixelFormat::pfDevice;
   std::size_t stride_ = 0;
   std::vector<std::uint8_t> pixels_;
-  std::array<TPaletteEntry, 256> palette_ = DefaultPalette();
+  std::array<TPaletteEntry, 256> palette_ = DefaultPalette(TPixelFormat::pfDevice);
 };
 
 }  // namespace tarnwell::pdf
