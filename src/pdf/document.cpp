@@ -1,0 +1,164 @@
+// Creating and freeing a document, its structure, pages, catalog and information.
+#include "pdf/document.h"
+
+#include "pdf/errors.h"
+#include "platform/codepage.h"
+
+namespace tarnwell::pdf {
+
+namespace {
+
+constexpr std::string_view kHeader13 = "%PDF-1.3\n";
+constexpr std::string_view kHeader14 = "%PDF-1.4\n%\xE4\xE5\xE6\xF0\n";
+
+struct PaperDimensions {
+  std::int32_t width, height;
+};
+constexpr PaperDimensions kPaperSizes[] = {{595, 842}, {419, 595}, {842, 1190}, {612, 792}, {612, 1008}};
+
+}  // namespace
+
+TPdfDocument::TPdfDocument(bool useOutlines, std::int32_t codePage, bool pdfA)
+    : use_outlines_(useOutlines),
+      pdf_a_(pdfA),
+      code_page_(codePage != 0 ? static_cast<std::uint32_t>(codePage) : platform::AnsiCodePage()) {
+  SetDefaultPaperSize(TPaperSize::A4);
+  canvas_ = std::make_unique<TPdfCanvas>(*this);
+  CompressStreams = true;
+  StartNewDocument();
+}
+
+TPdfDocument::~TPdfDocument() { ReleaseStructure(); }
+
+void TPdfDocument::StartNewDocument() {
+  ReleaseStructure();
+  xref_ = std::make_unique<TPdfXref>();
+  header_ = std::make_unique<TPdfRawText>(std::string(pdf_a_ ? kHeader14 : kHeader13));
+  trailer_ = std::make_unique<TPdfTrailer>(xref_.get());
+  xobjects_ = std::make_unique<TPdfArray>(xref_.get());
+
+  auto* const catalog_dictionary = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
+  catalog_dictionary->SetName("Type", "Catalog");
+  trailer_->Attributes().SetValue("Root", catalog_dictionary);
+  auto catalog = std::make_unique<TPdfCatalog>();
+  catalog->BindDictionary(catalog_dictionary);
+  catalog_ = catalog.get();
+  wrappers_.push_back(std::move(catalog));
+  catalog_->SetPageLayout(0);
+
+  CreateInformation();
+  info_->SetCreationDate(TDateTime::Now());
+
+  root_pages_ = AddPagesNode();
+  catalog_->SetPages(root_pages_);
+}
+
+void TPdfDocument::ReleaseStructure() {
+  if (!xobjects_) return;
+  xobjects_.reset();
+  while (!wrappers_.empty()) wrappers_.pop_back();
+  catalog_ = nullptr;
+  info_ = nullptr;
+  root_pages_ = nullptr;
+  if (canvas_) canvas_->SetPage(nullptr);
+  xref_.reset();
+  header_.reset();
+  trailer_.reset();
+}
+
+TPdfInfo* TPdfDocument::AddInfoWrapper(TPdfDictionary* dictionary) {
+  auto info = std::make_unique<TPdfInfo>();
+  info->BindDictionary(dictionary);
+  info_ = info.get();
+  wrappers_.push_back(std::move(info));
+  return info_;
+}
+
+void TPdfDocument::CreateInformation() {
+  auto* const dictionary = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
+  dictionary->SetText("Producer", "apu");
+  trailer_->Attributes().SetValue("Info", dictionary);
+  AddInfoWrapper(dictionary);
+}
+
+TPdfInfo* TPdfDocument::Information() {
+  if (info_ == nullptr) CreateInformation();
+  return info_;
+}
+
+void TPdfDocument::SetInformation(const std::string& producer, const std::string& creator,
+                                  const std::string& title, const std::string& author,
+                                  const std::string& subject, const std::string& keywords) {
+  auto* const dictionary = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
+  dictionary->SetText("Producer", producer);
+  dictionary->SetText("Creator", creator);
+  dictionary->SetText("Title", title);
+  dictionary->SetText("Author", author);
+  dictionary->SetText("Subject", subject);
+  dictionary->SetText("Keywords", keywords);
+  trailer_->Attributes().SetValue("Info", dictionary);
+  AddInfoWrapper(dictionary);
+}
+
+void TPdfDocument::SetDefaultPaperSize(TPaperSize size) {
+  const auto index = static_cast<std::size_t>(size);
+  if (index > static_cast<std::size_t>(TPaperSize::UserDefined)) throw EPdfInvalidValue("SetDefaultPaperSize");
+  default_paper_ = size;
+  if (size == TPaperSize::UserDefined) return;
+  default_width_ = kPaperSizes[index].width;
+  default_height_ = kPaperSizes[index].height;
+}
+
+TPdfDictionary* TPdfDocument::AddPagesNode() {
+  auto* const node = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
+  node->SetName("Type", "Pages");
+  node->Set("Kids", std::make_unique<TPdfArray>(xref_.get()));
+  node->SetInteger("Count", 0);
+  catalog_->SetPages(node);
+  return node;
+}
+
+void TPdfDocument::AppendKid(TPdfDictionary& node, TPdfObject* object) {
+  TPdfArray* const kids = node.FindArray("Kids");
+  TPdfNumber* const count = node.FindNumber("Count");
+  if (kids == nullptr || count == nullptr) throw EPdfInvalidOperation("AppendKid");
+  kids->Add(object);
+  count->Value = kids->Count();
+}
+
+TPdfStream* TPdfDocument::CreateStream() {
+  return xref_->Register(std::make_unique<TPdfStream>(xref_.get(), CompressStreams, code_page_));
+}
+
+TPdfPage* TPdfDocument::AddPage() {
+  if (root_pages_ == nullptr) throw EPdfInvalidOperation("AddPage");
+  TPdfPage* const page = xref_->Register(std::make_unique<TPdfPage>(*this));
+  AppendKid(*root_pages_, page);
+  page->SetName("Type", "Page");
+  page->SetValue("Parent", root_pages_);
+  auto* const resources = page->Set("Resources", std::make_unique<TPdfDictionary>(xref_.get()));
+  resources->Set("Font", std::make_unique<TPdfDictionary>(xref_.get()));
+  resources->Set("XObject", std::make_unique<TPdfDictionary>(xref_.get()));
+  resources->Set("ProcSet", TPdfArray::CreateFromNames(xref_.get(), {"PDF", "Text", "ImageC"}));
+  page->SetValue("Contents", CreateStream());
+  canvas_->SetPage(page);
+  return page;
+}
+
+TPdfPage::TPdfPage(TPdfDocument& document) : TPdfDictionary(&document.Xref()), document_(document) {
+  media_box_ = Set("MediaBox", TPdfArray::CreateFromIntegers(
+                                   ObjectMgr, {0, 0, document.DefaultPageWidth(), document.DefaultPageHeight()}));
+}
+
+void TPdfPage::SetPageWidth(std::int32_t width) { static_cast<TPdfNumber*>(media_box_->Item(2))->Value = width; }
+
+void TPdfPage::SetPageHeight(std::int32_t height) {
+  static_cast<TPdfNumber*>(media_box_->Item(3))->Value = height;
+}
+
+TPdfDictionary* TPdfPage::ResourceDictionary(std::string_view key) const {
+  const TPdfDictionary* const resources = FindDictionary("Resources");
+  return resources != nullptr ? resources->FindDictionary(key) : nullptr;
+}
+
+}  // namespace tarnwell::pdf

@@ -1,0 +1,132 @@
+// TPdfDocument: a whole PDF built in memory and written in one pass.
+//
+// The document owns its object registry (TPdfXref), which owns every indirect
+// object: catalog, information dictionaries, page tree, pages, content streams and
+// images. Pointers it hands out are non-owning and live as long as the document.
+// A document is filled, saved once (saving settles "ModDate" and the streams'
+// filters and lengths) and freed; it is used by one thread at a time.
+//
+// Numbering in a document of N images made as the converter does: 1 catalog,
+// 2 default information, 3 page tree, 4 information from SetInformation, then for
+// each frame k: 5+3k page, 6+3k its content stream, 7+3k its image.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/bitmap.h"
+#include "pdf/canvas.h"
+#include "pdf/catalog.h"
+#include "pdf/image.h"
+#include "pdf/page.h"
+#include "pdf/streams.h"
+#include "pdf/writer.h"
+#include "pdf/xref.h"
+
+namespace tarnwell::pdf {
+
+// Default page sizes (PDF units) by paper-size index.
+enum class TPaperSize : std::uint8_t { A4 = 0, A5 = 1, A3 = 2, Letter = 3, Legal = 4, UserDefined = 5 };
+
+class TPdfDocument {
+ public:
+  // `codePage` 0 means the process's ANSI code page (platform::AnsiCodePage()).
+  // The outline tree and the PDF/A material are not built by this engine: a true
+  // `useOutlines` or `pdfA` only records the flag (pdfA also picks the 1.4 header).
+  TPdfDocument(bool useOutlines, std::int32_t codePage, bool pdfA);
+  ~TPdfDocument();
+  TPdfDocument(const TPdfDocument&) = delete;
+  TPdfDocument& operator=(const TPdfDocument&) = delete;
+
+  // Pages, catalog, information.
+  // Appends a page of the default size and binds the canvas to it.
+  TPdfPage* AddPage();
+  TPdfCanvas* Canvas() { return canvas_.get(); }
+  TPdfCatalog* Catalog() { return catalog_; }
+  // The current information wrapper (made when there is none).
+  TPdfInfo* Information();
+  // Registers a new information dictionary with these six texts (in this order) and
+  // makes "Info" refer to it. The previous one stays in the file, unreferenced.
+  void SetInformation(const std::string& producer, const std::string& creator, const std::string& title,
+                      const std::string& author, const std::string& subject, const std::string& keywords);
+  // Chooses the size of pages made from now on; UserDefined keeps the current size.
+  void SetDefaultPaperSize(TPaperSize size);
+  std::int32_t DefaultPageWidth() const { return default_width_; }
+  std::int32_t DefaultPageHeight() const { return default_height_; }
+  TPaperSize DefaultPaperSize() const { return default_paper_; }
+
+  // Images and external objects.
+  // Makes an image of `bitmap`, registers it as "VoxImg<n>" (n = number of external
+  // objects so far) and returns the name.
+  std::string ImageForBitmap(const TBitmap& bitmap);
+  // Registers `image` under `name`. EPdfInvalidValue "AddXObject: dup name <name>"
+  // or "AddXObject: invalid TPdfImage <name>"; then nothing is registered and the
+  // image is freed.
+  int AddXObject(const std::string& name, std::unique_ptr<TPdfXObject> image);
+  // Enters an external object in the registry of named objects. Returns its index,
+  // or -1 when it already carries a "Name". EPdfInvalidValue "RegisterXObject: no
+  // AObject", "RegisterXObject: no XObject", "RegisterXObject: dup name <name>".
+  int RegisterXObject(std::unique_ptr<TPdfXObject> object, const std::string& name);
+  // The same for an object that is registered already (owned by Xref()).
+  int RegisterXObject(TPdfXObject* object, const std::string& name);
+  TPdfXObject* FindXObject(std::string_view name) const;
+  int XObjectCount() const { return xobjects_ ? xobjects_->Count() : 0; }
+
+  // Saving.
+  // Writes the whole file to `stream` from its present position. `modDate` defaults
+  // to now. EPdfInvalidOperation "GetPage" (nothing written) without a page; a
+  // stream failure propagates.
+  void WriteToStream(TOutputStream& stream, std::optional<TDateTime> modDate = std::nullopt);
+  // Writes the file through a temporary file in the target's folder, flushed and
+  // synced, then renamed over `path`. False on any failure (no page, no such
+  // folder, no access, full disk); an existing file at `path` is then left exactly
+  // as it was and no temporary file remains. A replaced file's permission bits are
+  // kept; a new file gets 0666 less the umask.
+  bool WriteToFile(const std::string& path) noexcept;
+
+  // Structure, for the engine's own parts and for tests.
+  TPdfXref& Xref() { return *xref_; }
+  TPdfTrailer& Trailer() { return *trailer_; }
+  TPdfDictionary* RootPages() const { return root_pages_; }
+  std::uint32_t CodePage() const { return code_page_; }
+  bool UseOutlines() const { return use_outlines_; }
+  bool PdfA() const { return pdf_a_; }
+  // A new stream registered under the next object number.
+  TPdfStream* CreateStream();
+  // Appends a reference to `object` to the node's "Kids" and updates "Count".
+  static void AppendKid(TPdfDictionary& node, TPdfObject* object);
+
+  bool CompressStreams = true;
+
+ private:
+  void StartNewDocument();
+  void ReleaseStructure();
+  void CreateInformation();
+  TPdfDictionary* AddPagesNode();
+  TPdfInfo* AddInfoWrapper(TPdfDictionary* dictionary);
+
+  bool use_outlines_;
+  bool pdf_a_;
+  std::uint32_t code_page_;
+  std::int32_t default_width_ = 595;
+  std::int32_t default_height_ = 842;
+  TPaperSize default_paper_ = TPaperSize::A4;
+
+  // The structure StartNewDocument builds; xobjects_ marks it as built.
+  std::unique_ptr<TPdfXref> xref_;
+  std::unique_ptr<TPdfRawText> header_;
+  std::unique_ptr<TPdfTrailer> trailer_;
+  std::unique_ptr<TPdfArray> xobjects_;
+  std::vector<std::unique_ptr<TPdfDictionaryWrapper>> wrappers_;
+  TPdfCatalog* catalog_ = nullptr;
+  TPdfInfo* info_ = nullptr;
+  TPdfDictionary* root_pages_ = nullptr;
+
+  std::unique_ptr<TPdfCanvas> canvas_;
+};
+
+}  // namespace tarnwell::pdf

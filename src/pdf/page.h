@@ -1,0 +1,33 @@
+// TPdfPage: one page dictionary of a document.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "pdf/containers.h"
+
+namespace tarnwell::pdf {
+
+class TPdfDocument;
+
+class TPdfPage final : public TPdfDictionary {
+ public:
+  // A page of the document's default size: its first entry is "MediaBox"
+  // [0 0 width height]. The document registers it (TPdfDocument::AddPage).
+  explicit TPdfPage(TPdfDocument& document);
+
+  // Change the third / fourth number of the media box in place.
+  void SetPageWidth(std::int32_t width);
+  void SetPageHeight(std::int32_t height);
+  // The dictionary under `key` inside "Resources", or null.
+  TPdfDictionary* ResourceDictionary(std::string_view key) const;
+
+  TPdfDocument& Document() const { return document_; }
+  TPdfArray& MediaBox() const { return *media_box_; }
+
+ private:
+  TPdfDocument& document_;
+  TPdfArray* media_box_;  // owned by this dictionary as its "MediaBox" value
+};
+
+}  // namespace tarnwell::pdf

@@ -1,0 +1,106 @@
+// TPdfWrite: the buffered, append-only writer through which every byte of a PDF file
+// and of its streams' data passes, plus the date texts of the information dictionary.
+//
+// The writer keeps a 512-byte buffer in front of a target stream it does not own. At
+// most 511 bytes are ever pending (the end mark); operations that loop over
+// characters flush once 507 bytes are pending (the per-character mark), so each step
+// has room for four bytes. OutputPosition() is always the offset in the target at
+// which the next byte will land; offsets are 64-bit, so files past 2 GiB keep
+// correct positions. Every append returns the writer so that calls chain.
+//
+// The writer itself raises nothing; a target that refuses bytes throws from Flush()
+// or from a long-block append (see TOutputStream). Destroying a writer does not
+// flush: its owner calls Flush() when the output must be complete.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "pdf/streams.h"
+
+namespace tarnwell::pdf {
+
+// A local date and time, whole seconds.
+struct TDateTime {
+  int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+  // The current local time.
+  static TDateTime Now();
+  bool operator==(const TDateTime&) const = default;
+};
+
+class TPdfWrite {
+ public:
+  static constexpr std::size_t kBufferSize = 512;
+  static constexpr std::size_t kEndMark = 511;
+  static constexpr std::size_t kCharMark = 507;
+
+  // Writes to `target` from its present position. `codePage` is the Windows code
+  // page of the 8-bit texts this writer converts to UTF-16 (and that TPdfText
+  // consults to choose between a literal and a UTF-16 string).
+  TPdfWrite(TOutputStream& target, std::uint32_t codePage);
+  TPdfWrite(const TPdfWrite&) = delete;
+  TPdfWrite& operator=(const TPdfWrite&) = delete;
+
+  TPdfWrite& AppendChar(char c);
+  TPdfWrite& AppendInteger(std::int64_t value);
+  TPdfWrite& AppendIntegerSpace(std::int64_t value);
+  // `value` as exactly `width` (1..15) digits, zero-padded on the left, keeping only
+  // the last `width` digits of a longer value; a negative value counts as 0. Then
+  // one space.
+  TPdfWrite& AppendPadded(std::int64_t value, int width);
+  // At most two decimals, trailing zeros removed, always "." as the point.
+  TPdfWrite& AppendReal(double value);
+  // "0 " below a magnitude of 0.01, else AppendReal and one space.
+  TPdfWrite& AppendRealSpace(double value);
+  TPdfWrite& AppendText(std::string_view text);
+  TPdfWrite& AppendBytes(const void* data, std::size_t count);
+  // The body of a literal string: escapes \b \t \n \f ( ) and backslash, drops CR,
+  // stops at the first NUL byte.
+  TPdfWrite& AppendEscapedText(std::string_view text);
+  // The body of a name: delimiters, controls, "#", "%" and bytes from 0x7F up become
+  // "#XX"; stops at the first NUL byte.
+  TPdfWrite& AppendEscapedName(std::string_view text);
+  // For each of `count` pixels, the bytes at offsets 2, 1, 0; `step` bytes a pixel.
+  TPdfWrite& AppendBgrAsRgb(const std::uint8_t* pixels, std::size_t step, std::size_t count);
+  // Four upper-case hex digits per UTF-16 unit, high byte first.
+  TPdfWrite& AppendUnicodeHex(const char16_t* units, std::size_t count);
+  // `text` converted from CodePage() to UTF-16, then as AppendUnicodeHex.
+  TPdfWrite& AppendTextAsUnicodeHex(std::string_view text);
+  TPdfWrite& AppendHexWord(std::uint16_t value);
+  // "YYYY-MM-DDTHH:MM:SS".
+  TPdfWrite& AppendIsoDateTime(const TDateTime& date);
+
+  // Hands the pending bytes to the target.
+  void Flush();
+  std::uint64_t OutputPosition() const { return flushed_base_ + cursor_; }
+  std::uint64_t FlushedBase() const { return flushed_base_; }
+  std::uint32_t CodePage() const { return code_page_; }
+  // Everything written so far; needs a target that started empty and can be read
+  // back (THeapMemoryStream), else throws EPdfInvalidOperation "ContentsAsString".
+  std::string ContentsAsString();
+
+ private:
+  std::size_t Room() const { return kEndMark - cursor_; }
+  void EnsureRoom(std::size_t bytes) {
+    if (Room() < bytes) Flush();
+  }
+  void CharStep() {
+    if (cursor_ >= kCharMark) Flush();
+  }
+
+  TOutputStream& target_;
+  std::uint64_t flushed_base_;
+  std::uint32_t code_page_;
+  std::size_t cursor_ = 0;
+  char buffer_[kBufferSize];
+};
+
+// "D:YYYYMMDDHHMMSS" (16 characters), no time zone.
+std::string DateToPdfText(const TDateTime& date);
+// The inverse of DateToPdfText. Throws EConvertError "Invalid argument to date
+// encode" for a text that is not 16 characters or not a valid date and time.
+TDateTime PdfTextToDate(std::string_view text);
+
+}  // namespace tarnwell::pdf
