@@ -1,0 +1,42 @@
+// Buttons and check boxes whose focus frame can be switched off: the frame is
+// then not drawn even while the control has the keyboard focus.
+#pragma once
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace tarnwell::ui {
+
+class TButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  TButton(QWidget* parent, const QString& name, const QRect& place, const QString& caption);
+
+  void SetShowFocus(bool show);
+  [[nodiscard]] bool ShowFocus() const { return FocusFrame; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool FocusFrame = true;
+};
+
+class TCheckBox : public QCheckBox {
+  Q_OBJECT
+
+ public:
+  TCheckBox(QWidget* parent, const QString& name, const QRect& place, const QString& caption);
+
+  void SetShowFocus(bool show);
+  [[nodiscard]] bool ShowFocus() const { return FocusFrame; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool FocusFrame = true;
+};
+
+}  // namespace tarnwell::ui

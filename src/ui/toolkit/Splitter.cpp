@@ -1,0 +1,67 @@
+#include "ui/toolkit/Splitter.h"
+
+#include "ui/toolkit/DockLayout.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tarnwell::ui {
+
+TSplitter::TSplitter(QWidget* parent, const QString& name, const QRect& place, QWidget* left,
+                     QWidget* client)
+    : QWidget(parent), Left(left), Client(client) {
+  setObjectName(name);
+  setGeometry(place);
+  setCursor(Qt::SplitHCursor);
+}
+
+int TSplitter::MoveTo(int leftWidth) {
+  // The client gives up width down to its minimum; the left control never goes
+  // below its own.
+  const int most = Left->width() + std::max(0, Client->width() - Client->minimumWidth());
+  const int width = std::clamp(leftWidth, Left->minimumWidth(), std::max(Left->minimumWidth(), most));
+  if (width != Left->width()) {
+    Left->resize(width, Left->height());
+    if (auto* dock = dynamic_cast<TDockLayout*>(parentWidget()->layout())) {
+      dock->Rearrange();
+    }
+    emit Moved();
+  }
+  return width;
+}
+
+void TSplitter::paintEvent(QPaintEvent*) {
+  // The grip: a short column of dots in the middle of the bar.
+  QPainter painter(this);
+  const int cx = width() / 2;
+  const int cy = height() / 2;
+  for (int i = -3; i <= 3; ++i) {
+    const int y = cy + i * 4;
+    painter.fillRect(cx - 1, y, 2, 2, palette().color(QPalette::Dark));
+    painter.fillRect(cx, y + 1, 1, 1, palette().color(QPalette::Light));
+  }
+}
+
+void TSplitter::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    Dragging = true;
+    DragStartX = event->globalPosition().toPoint().x();
+    DragStartWidth = Left->width();
+  }
+}
+
+void TSplitter::mouseMoveEvent(QMouseEvent* event) {
+  if (Dragging) {
+    MoveTo(DragStartWidth + event->globalPosition().toPoint().x() - DragStartX);
+  }
+}
+
+void TSplitter::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    Dragging = false;
+  }
+}
+
+}  // namespace tarnwell::ui
