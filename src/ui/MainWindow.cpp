@@ -1,0 +1,110 @@
+// TMainForm: construction of the window as a whole, the icon lists, the window
+// size and the jobs it waits for when it closes.
+#include "ui/MainWindow.h"
+
+#include "ui/toolkit/DockLayout.h"
+#include "ui/toolkit/JobThread.h"
+#include "ui/toolkit/Panel.h"
+#include "ui/toolkit/Splitter.h"
+#include "ui/toolkit/StatusBar.h"
+
+#include "tarnwell/build_info.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace tarnwell::ui {
+
+namespace {
+
+QString IconFile(const char* name) { return QStringLiteral(":/icons/") + QLatin1String(name) + QStringLiteral(".svg"); }
+
+std::vector<QString> SmallIconFiles() {
+  // Indexes 6, 7, 11, 12, 13 and 17 are unused by the window.
+  return {IconFile("add_image"), IconFile("add_folder"), IconFile("move_up"), IconFile("move_down"),
+          IconFile("previous"),  IconFile("next"),       QString(),           QString(),
+          IconFile("remove"),    IconFile("clear"),      IconFile("website"), QString(),
+          QString(),             QString(),              IconFile("select_all"), IconFile("deselect_all"),
+          IconFile("tutorial"),  QString(),              IconFile("open_pdf")};
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent),
+      sOpenDialogAddImage{QStringLiteral("Graphics Interchange Format (*.gif)"), QStringLiteral("*.gif"),
+                          /*MultiSelect=*/true, /*MustExist=*/true},
+      sPathDialogAddFolder{/*StartAtDesktop=*/true, /*ShowRootButtons=*/true},
+      sAlphaImageList1(QSize(24, 24), {IconFile("start"), IconFile("stop")}),
+      sAlphaImageList2(QSize(16, 16), {IconFile("edit_glyph"), IconFile("edit_glyph_hot")}),
+      sAlphaImageList3(QSize(16, 16), SmallIconFiles()) {
+  setObjectName(QStringLiteral("TMainForm"));
+  setWindowTitle(QString::fromLatin1(kProductName));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  // The client area: the left half, the splitter and the right half, docked.
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  client->resize(kClientWidth, 477);
+  ClientDock = new TDockLayout(client, 0);
+  setCentralWidget(client);
+
+  CreateLeftHalf(client);
+  CreateRightHalf(client);
+  sSplitter1 = new TSplitter(client, QStringLiteral("sSplitter1"), QRect(420, 0, 4, 477), sPanel1, sPanel4);
+  ClientDock->AddDocked(sPanel1, TDock::Left);
+  ClientDock->AddDocked(sSplitter1, TDock::Left);
+  ClientDock->AddDocked(sPanel4, TDock::Client);
+
+  CreateStatusBar();
+  CreateMenus();
+  ConnectHandlers();
+  SetTabOrder();
+  CollectBusySet();
+
+  // Design size, centred on the desktop.
+  resize(kClientWidth, MainMenu1->sizeHint().height() + kClientHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  ResizeMainForm();
+  sPanel1Resize();
+}
+
+TMainForm::~TMainForm() = default;
+
+int TMainForm::OuterWidth() const { return width() + kFrameAllowance; }
+
+void TMainForm::SetOuterWidth(int outerWidth) { resize(outerWidth - kFrameAllowance, height()); }
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // Lay the client out at the new size first: the rules read the panels' sizes.
+  if (QLayout* l = layout()) {
+    l->activate();
+  }
+  ResizeMainForm();
+}
+
+void TMainForm::TrackJob(TJobThread* job) {
+  std::erase_if(Jobs, [](const QPointer<TJobThread>& j) { return j.isNull(); });
+  Jobs.emplace_back(job);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  // A job still running is asked to stop and waited for; while waiting, the
+  // routines it hands to this thread keep being run, so it cannot hang on us.
+  for (const QPointer<TJobThread>& job : Jobs) {
+    if (!job.isNull()) {
+      job->StopAndWait();
+    }
+  }
+  Jobs.clear();
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace tarnwell::ui

@@ -1,0 +1,298 @@
+// The program's main window.
+//
+// TMainForm holds the image list with its editing buttons (left half), the
+// preview, the document information fields, the output file and the Start
+// button (right half), a status bar with the progress of a running job and two
+// links, and a menu bar that repeats every command. This unit fixes the
+// controls and their settings, the two resize rules, the busy flags and the
+// busy states a running job puts the window into, and the preview's title and
+// hint. What each command does is supplied by the handlers declared below;
+// those whose behaviour belongs to later work are present and do nothing yet,
+// except that a menu command that repeats a button clicks that button.
+//
+// Controls are owned by Qt's parent-child tree (the window owns everything
+// below it); the pointer members only observe them.
+//
+// Geometry: the design's places are in client coordinates of a window whose
+// outer size is 778 x 555. The window manager draws the frame here, so the
+// window's client area is made 770 pixels wide (the design's client width) and
+// OuterWidth() adds the design's frame allowance of 4 pixels a side back on for
+// the rules that are stated in outer widths.
+#pragma once
+
+#include "ui/toolkit/IconList.h"
+#include "ui/toolkit/FileDialogs.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <atomic>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QToolButton;
+class QWidget;
+
+namespace tarnwell::ui {
+
+class TButton;
+class TCheckBox;
+class TDockLayout;
+class TFilenameEdit;
+class TImage;
+class TImageView;
+class TJobThread;
+class TListView;
+class TPanel;
+class TSplitter;
+class TStatusBar;
+
+enum class TBusyKind { Conversion, Reading };
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Outer size of the window by design and the frame allowance added to the
+  // client width to get the outer width.
+  static constexpr int kDesignOuterWidth = 778;
+  static constexpr int kDesignOuterHeight = 555;
+  static constexpr int kFrameAllowance = 8;
+  static constexpr int kClientWidth = 770;   // panels and status bar
+  static constexpr int kClientHeight = 501;  // panels (477) and status bar (24), below the menu bar
+
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  // Width of the window with the frame allowance (778 at the design size).
+  [[nodiscard]] int OuterWidth() const;
+  // Gives the window the outer width asked for (the client gets it less the
+  // frame allowance).
+  void SetOuterWidth(int outerWidth);
+
+  // Busy states; UI thread only (jobs reach them through Synchronize).
+  void EnterBusyState(TBusyKind kind);
+  void LeaveBusyState(TBusyKind kind);
+  // The four top-level menus and the 21 controls a busy state disables, in
+  // the order they are switched.
+  [[nodiscard]] const std::vector<QMenu*>& BusyMenus() const { return BusyMenuList; }
+  [[nodiscard]] const std::vector<QWidget*>& BusyControls() const { return BusyControlList; }
+
+  // Shortens the path above the preview to the room it has.
+  void FitNameLabel();
+  // Sets or clears the hint shown in the empty preview area.
+  void UpdatePreviewHint();
+
+  // A running job to stop and wait for when the window closes. The window
+  // holds it weakly: the job still frees itself.
+  void TrackJob(TJobThread* job);
+
+  // Busy flags: each is written by its job's thread and read on the UI thread.
+  // They are the window's members (one window per process) rather than
+  // module-level variables, so that each window instance in the tests has its
+  // own.
+  std::atomic<bool> IsConverting{false};
+  std::atomic<bool> IsReading{false};
+  // Path of the file the preview shows; empty when none.
+  QString PreviewFileName;
+
+  // ---- Controls (names as the window's design names them) ----
+  // Top level
+  TPanel* sPanel1 = nullptr;
+  TSplitter* sSplitter1 = nullptr;
+  TPanel* sPanel4 = nullptr;
+  TStatusBar* sStatusBar1 = nullptr;
+  QMenuBar* MainMenu1 = nullptr;
+  // Left half
+  TPanel* sPanel2 = nullptr;
+  TButton* sBitBtnAddImage = nullptr;
+  TButton* sBitBtnAddFolder = nullptr;
+  TButton* sButtonRemove = nullptr;
+  TButton* sBitBtnClear = nullptr;
+  TButton* sBitBtnTutorial = nullptr;
+  TListView* sListViewImages = nullptr;
+  TPanel* sPanel8 = nullptr;
+  TButton* sButtonSelectAll = nullptr;
+  TButton* sButtonDeselectAll = nullptr;
+  TButton* sButtonInverseSelection = nullptr;
+  TButton* sButtonMoveUp = nullptr;
+  TButton* sButtonMoveDown = nullptr;
+  QLabel* sLabelListInfo = nullptr;
+  QWidget* WebBrowserPlayer = nullptr;
+  // Right half
+  TPanel* sPanel5 = nullptr;
+  TCheckBox* sCheckBoxShowPreviewDuringConversion = nullptr;
+  QLabel* sLabelName = nullptr;
+  TPanel* sPanel11 = nullptr;
+  TButton* sBitBtnPreviewPrev = nullptr;
+  TButton* sBitBtnPreviewNext = nullptr;
+  TPanel* sPanel12 = nullptr;
+  TPanel* sPanel7 = nullptr;
+  TPanel* sPanelPreviewImage = nullptr;
+  TImage* Image2 = nullptr;
+  TImage* Image3 = nullptr;
+  TImage* Image4 = nullptr;
+  TImage* Image5 = nullptr;
+  TPanel* sPanel9 = nullptr;
+  TPanel* sPanelContent = nullptr;
+  TImageView* tImage32Preview = nullptr;
+  TImage* ImageAnimatedGIF = nullptr;
+  TPanel* sPanel10 = nullptr;
+  QLabel* sLabelScale = nullptr;
+  QLabel* sLabelProperties = nullptr;
+  TImage* ImagePlayAnim1 = nullptr;
+  TImage* ImagePauseAnim1 = nullptr;
+  TImage* ImagePlayAnim2 = nullptr;
+  TImage* ImagePauseAnim2 = nullptr;
+  TPanel* sPanel6 = nullptr;
+  QGroupBox* sGroupBox5 = nullptr;
+  QGroupBox* sGroupBox4 = nullptr;
+  TImage* ImageClearOutput = nullptr;
+  TFilenameEdit* sFilenameEditOutput = nullptr;
+  QToolButton* sSpeedButtonOpenPDF = nullptr;
+  TButton* sBitBtnStart = nullptr;
+  QLabel* sLabelTitle = nullptr;
+  QLabel* sLabel1 = nullptr;
+  QLabel* sLabelSubject = nullptr;
+  QLabel* sLabelKeywords = nullptr;
+  QLineEdit* sEditTextTitle = nullptr;
+  QLineEdit* sEditAuthor = nullptr;
+  QLineEdit* sEditSubject = nullptr;
+  QLineEdit* sEditKeywords = nullptr;
+  TCheckBox* sCheckBoxThumbnails = nullptr;
+  // Status bar
+  TImage* ImageDonate = nullptr;
+  QProgressBar* sGaugeProcess = nullptr;
+  QLabel* sLabelFXProcessing = nullptr;
+  QLabel* sLabelFXCurrentImage = nullptr;
+  TImage* sLabelFXWebpage = nullptr;  // a clickable label
+  // Menus
+  QMenu* FileMenu = nullptr;
+  QAction* Addimage1 = nullptr;
+  QAction* Addfolder1 = nullptr;
+  QAction* N6 = nullptr;
+  QAction* Startconversion1 = nullptr;
+  QAction* N4 = nullptr;
+  QAction* Exit = nullptr;
+  QMenu* EditMenu = nullptr;
+  QAction* Selectallimages1 = nullptr;
+  QAction* Deselectall1 = nullptr;
+  QAction* InverseSelection1 = nullptr;
+  QAction* N3 = nullptr;
+  QAction* Removeduplications1 = nullptr;
+  QAction* Removeselected1 = nullptr;
+  QAction* Clearlist1 = nullptr;
+  QAction* N5 = nullptr;
+  QAction* MenuItemShowgrid = nullptr;
+  QMenu* AnimationMenu = nullptr;
+  QAction* Playanimation1 = nullptr;
+  QAction* Pauseanimation1 = nullptr;
+  QAction* N7 = nullptr;
+  QAction* Loopanimation1 = nullptr;
+  QMenu* HelpMenu = nullptr;
+  QAction* Website = nullptr;
+  QAction* Videotutorial1 = nullptr;
+  QAction* Feedback1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* Donate1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* About1 = nullptr;
+
+  // ---- Non-visual parts ----
+  TOpenDialog sOpenDialogAddImage;
+  TPathDialog sPathDialogAddFolder;
+  TIconList sAlphaImageList1;  // 24 x 24: 0 start, 1 stop
+  TIconList sAlphaImageList2;  // output edit's button: 0 normal, 1 hot and pressed
+  TIconList sAlphaImageList3;  // 16 x 16 small icons, indexes as the buttons name them
+
+ public slots:
+  // Resize rules
+  void ResizeMainForm();
+  void sPanel1Resize();
+
+  // Command handlers (behaviour supplied by later work where empty)
+  void sBitBtnAddImageClick();
+  void sBitBtnAddFolderClick();
+  void sButtonRemoveClick();
+  void sBitBtnClearClick();
+  void sBitBtnTutorialClick();
+  void sButtonSelectAllClick();
+  void sButtonDeselectAllClick();
+  void sButtonInverseSelectionClick();
+  void sButtonMoveUpClick();
+  void sButtonMoveDownClick();
+  void sListViewImagesChange();
+  void SelectImageFromList();
+  void sBitBtnPreviewPrevClick();
+  void sBitBtnPreviewNextClick();
+  void PreviewResize();
+  void sPanel10MouseMove();
+  void ImagePlayAnim2Click();
+  void ImagePlayAnim2MouseMove();
+  void ImagePauseAnim2Click();
+  void ImagePauseAnim2MouseMove();
+  void sBitBtnStartClick();
+  void ImageClearOutputClick();
+  void sFilenameEditOutputClick();
+  void sSpeedButtonOpenPDFClick();
+  void ImageDonateClick();
+  void ClickWebpageFX();
+
+  // Menu handlers
+  void Addimage1Click();
+  void Addfolder1Click();
+  void Startconversion1Click();
+  void ExitClick();
+  void Selectallimages1Click();
+  void Deselectall1Click();
+  void InverseSelection1Click();
+  void Removeduplications1Click();
+  void Removeselected1Click();
+  void Clearlist1Click();
+  void MenuItemShowgridClick();
+  void Playanimation1Click();
+  void Pauseanimation1Click();
+  void Loopanimation1Click();
+  void WebsiteClick();
+  void Videotutorial1Click();
+  void Feedback1Click();
+  void Donate1Click();
+  void About1Click();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Construction, by area (each in its own source file).
+  void CreateLeftHalf(QWidget* client);
+  void CreateRightHalf(QWidget* client);
+  void CreatePreviewArea();
+  void CreateDocumentSettings();
+  void CreateStatusBar();
+  void CreateMenus();
+  void ConnectHandlers();
+  void SetTabOrder();
+  void CollectBusySet();
+
+  // Enables or disables a top-level menu together with its commands, so a
+  // disabled menu's shortcuts do nothing either. A command's own enabled
+  // state is remembered while its menu is off.
+  void SetMenuEnabled(QMenu* menu, bool enabled);
+
+  TDockLayout* ClientDock = nullptr;
+  std::vector<QMenu*> BusyMenuList;
+  std::vector<QWidget*> BusyControlList;
+  std::vector<QPointer<TJobThread>> Jobs;
+};
+
+}  // namespace tarnwell::ui
