@@ -1,0 +1,128 @@
+// The one open GIF file, read frame by frame.
+//
+// TMultiFrameImage holds at most one file open as a FreeImage multi-page bitmap and
+// lets one frame of it be locked at a time. Frames are raw, as stored in the file:
+// each has its own width, height and colour table; the animation's logical screen,
+// frame offsets and transparency play no part. A file's type comes from its content,
+// never from its name.
+//
+// Threads: the object is shared by the window's thread and at most one background
+// job. FrameAccessLock serialises every open, close, frame count and each whole
+// lock-use-unlock sequence; every member function takes it itself, and a caller
+// holds it (most simply through TFrameLock) around a sequence that must not be
+// interleaved. It is re-entrant so that a holder may call any member function. Never
+// hold it while waiting for another thread that may itself use this object.
+//
+// Lifetime: made after the TImageLibrary it is given and destroyed before it; the
+// destructor closes any open file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "imaging/gif_frame_sizes.h"
+#include "pdf/bitmap.h"
+
+struct FIMULTIBITMAP;
+struct FIBITMAP;
+
+namespace tarnwell::imaging {
+
+class TBufferedFile;
+class TImageLibrary;
+
+class TMultiFrameImage {
+ public:
+  explicit TMultiFrameImage(const TImageLibrary& library);
+  ~TMultiFrameImage();
+  TMultiFrameImage(const TMultiFrameImage&) = delete;
+  TMultiFrameImage& operator=(const TMultiFrameImage&) = delete;
+
+  // Closes any open file, then opens `path` as the current image and sets
+  // CurrentPageIndex to 0. Raises nothing for a file that cannot be read: a missing
+  // or unreadable file, or content of a type FreeImage does not know, leaves no image
+  // open (CurrentImage() null).
+  void OpenMultiFrameImage(const std::string& path);
+  // Closes the current image (unlocking a locked frame first). Does nothing when no
+  // image is open.
+  void CloseMultiFrameImage();
+  // The number of frames of the current image; 0 when none is open.
+  int FrameCount() const;
+
+  // Locks frame `index` (0-based) as CurrentPage, unlocking any frame locked before.
+  // With no image open or an index outside 0 .. FrameCount() - 1 CurrentPage becomes
+  // null; so it does when FreeImage fails to decode the frame, and for a GIF frame
+  // whose declared size exceeds pdf::TBitmap::kMaxPixels (it is never decoded).
+  void LockFrame(int index);
+  // Releases the locked frame and clears CurrentPage. Does nothing when none is
+  // locked.
+  void UnlockFrame();
+
+  // The locked frame's size and bits per pixel; 0 when no frame is locked.
+  unsigned FrameWidth() const;
+  unsigned FrameHeight() const;
+  unsigned FrameBitsPerPixel() const;
+
+  // The locked frame as a bitmap in the display format (pfDevice), its own size,
+  // every pixel the colour its index names in the frame's palette (indices the
+  // palette does not hold show black). 1-, 4- and 8-bit palette frames are read, and
+  // 24- and 32-bit frames of other file types. The caller owns the result.
+  // Throws EImageError when no frame is locked ("Cannot decode frame 3 of PATH" for
+  // a frame FreeImage could not decode), when the frame is larger than
+  // pdf::TBitmap::kMaxPixels or memory runs out ("Frame 3 of PATH is too large
+  // (W x H pixels)", "Not enough memory for frame 3 of PATH"), or for a pixel
+  // layout it does not read. Frame numbers in messages count from 1.
+  std::unique_ptr<pdf::TBitmap> CreateFrameBitmap() const;
+
+  // The open image's handle; null when none is open (or the last open failed).
+  FIMULTIBITMAP* CurrentImage() const { return current_image_; }
+  // The locked frame's handle; null when none is locked.
+  FIBITMAP* CurrentPage() const { return current_page_; }
+  // The path given to the last successful open; empty when no image is open.
+  const std::string& CurrentPath() const { return current_path_; }
+
+  // The frame the next lock takes. Set to 0 by every open; the conversion job steps
+  // it through the frames of its file, under FrameAccessLock.
+  int CurrentPageIndex = 0;
+
+  mutable std::recursive_mutex FrameAccessLock;
+
+ private:
+  // Whether frame `index` declares more pixels than a bitmap may hold.
+  bool IsOversized(int index) const;
+  [[noreturn]] void ThrowTooLarge(unsigned width, unsigned height) const;
+  // "frame N of PATH" for the frame asked for last, counting from 1.
+  std::string FrameName() const;
+
+  FIMULTIBITMAP* current_image_ = nullptr;
+  FIBITMAP* current_page_ = nullptr;
+  // The index given to the last LockFrame, for error messages.
+  int requested_index_ = 0;
+  std::string current_path_;
+  // The file behind current_image_; FreeImage reads from it until the close.
+  std::unique_ptr<TBufferedFile> current_file_;
+  // For GIF files: each frame's size as its descriptor declares it, read at the open.
+  std::vector<TFrameSize> declared_sizes_;
+};
+
+// Locks one frame for the lifetime of the guard: takes FrameAccessLock, locks the
+// frame, and on destruction unlocks it (clearing CurrentPage) and releases the lock,
+// on every path. The frame may be null; check Locked().
+class TFrameLock {
+ public:
+  TFrameLock(TMultiFrameImage& image, int index);
+  ~TFrameLock();
+  TFrameLock(const TFrameLock&) = delete;
+  TFrameLock& operator=(const TFrameLock&) = delete;
+
+  bool Locked() const { return image_.CurrentPage() != nullptr; }
+
+ private:
+  TMultiFrameImage& image_;
+  std::lock_guard<std::recursive_mutex> hold_;
+};
+
+}  // namespace tarnwell::imaging

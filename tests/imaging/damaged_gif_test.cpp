@@ -1,0 +1,191 @@
+// Damaged, hostile and mislabelled files: whatever FreeImage makes of them, the
+// image source never crashes, never hands out a bitmap of the wrong size, and
+// reports a frame it cannot turn into a bitmap as an EImageError.
+#include <FreeImage.h>
+
+#include "imaging/errors.h"
+#include "imaging_fixture.h"
+
+namespace tarnwell::imaging {
+namespace {
+
+using testsupport::DistinctPalette;
+using testsupport::GifFrame;
+using testsupport::GifImage;
+using testsupport::GifLayout;
+using testsupport::PatternIndices;
+
+GifImage ThreeFrames() {
+  GifImage gif;
+  gif.ScreenWidth = 64;
+  gif.ScreenHeight = 48;
+  gif.GlobalPalette = DistinctPalette(16, 2);
+  for (unsigned i = 0; i < 3; ++i) {
+    GifFrame frame;
+    frame.Width = 64;
+    frame.Height = 48;
+    frame.Indices = PatternIndices(64, 48, 16, i);
+    gif.Frames.push_back(frame);
+  }
+  return gif;
+}
+
+// Every frame FreeImage offers either becomes a bitmap of exactly the frame's size
+// or fails with an EImageError naming the frame; nothing else may happen.
+void ExpectEveryFrameBitmapOrError(TMultiFrameImage& image) {
+  for (int i = 0; i < image.FrameCount(); ++i) {
+    TFrameLock lock(image, i);
+    try {
+      const auto bitmap = image.CreateFrameBitmap();
+      EXPECT_EQ(static_cast<unsigned>(bitmap->Width()), image.FrameWidth());
+      EXPECT_EQ(static_cast<unsigned>(bitmap->Height()), image.FrameHeight());
+    } catch (const EImageError& e) {
+      EXPECT_NE(std::string(e.what()).find("frame " + std::to_string(i + 1) + " of "), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(image.CurrentPage(), nullptr);
+}
+
+TEST_F(ImagingTest, HugeDeclaredFrameIsRefusedWithoutDecoding) {
+  GifImage gif;
+  gif.ScreenWidth = 65535;
+  gif.ScreenHeight = 65535;
+  gif.GlobalPalette = DistinctPalette(256, 1);
+  GifFrame frame;
+  frame.Width = 65535;
+  frame.Height = 65535;
+  frame.Indices = PatternIndices(100, 10, 256, 1);  // the data ends long before the frame does
+  gif.Frames.push_back(frame);
+  const std::string path = Write("huge.gif", gif);
+  ASSERT_LT(std::filesystem::file_size(path), 4096u);
+
+  image_.OpenMultiFrameImage(path);
+  ASSERT_EQ(image_.FrameCount(), 1);
+  TFrameLock lock(image_, 0);
+  EXPECT_FALSE(lock.Locked());
+  EXPECT_EQ(image_.FrameWidth(), 0u);
+  try {
+    image_.CreateFrameBitmap();
+    FAIL() << "a 65535 x 65535 frame became a bitmap";
+  } catch (const EImageError& e) {
+    EXPECT_EQ(std::string(e.what()), "Frame 1 of " + path + " is too large (65535 x 65535 pixels)");
+  }
+}
+
+TEST_F(ImagingTest, HugeScreenWithSmallFrameDecodesTheFrame) {
+  GifImage gif = ThreeFrames();
+  gif.ScreenWidth = 65535;
+  gif.ScreenHeight = 65535;
+  gif.Frames.resize(1);
+  gif.Frames[0].Left = 60000;
+  gif.Frames[0].Top = 60000;
+  image_.OpenMultiFrameImage(Write("screen.gif", gif));
+  ExpectFrameMatches(gif, 0);
+}
+
+// Files cut short or garbled at various places. FreeImage 3.18 gives up on the whole
+// file when its scan of the blocks runs into the damage (it then reports no frames);
+// the test holds only what must stay true whatever the library does.
+enum class Damage { CutInFirstFrameData, CutInSecondFrameData, CutInDescriptor, CutBeforeFirstFrame, GarbledData, BadCodeSize };
+
+std::string DamageName(const ::testing::TestParamInfo<Damage>& info) {
+  static constexpr const char* kNames[] = {"CutInFirstFrameData", "CutInSecondFrameData", "CutInDescriptor",
+                                           "CutBeforeFirstFrame", "GarbledData", "BadCodeSize"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+class DamagedGifTest : public ImagingTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedGifTest, NeverCrashesAndGivesNoWrongSizedBitmap) {
+  const GifImage gif = ThreeFrames();
+  GifLayout layout;
+  std::vector<std::uint8_t> bytes = testsupport::EncodeGif(gif, &layout);
+  const auto& f0 = layout.Frames[0];
+  const auto& f1 = layout.Frames[1];
+  switch (GetParam()) {
+    case Damage::CutInFirstFrameData: bytes = testsupport::Truncated(bytes, (f0.DataBegin + f0.DataEnd) / 2); break;
+    case Damage::CutInSecondFrameData: bytes = testsupport::Truncated(bytes, (f1.DataBegin + f1.DataEnd) / 2); break;
+    case Damage::CutInDescriptor: bytes = testsupport::Truncated(bytes, f0.Descriptor + 4); break;
+    case Damage::CutBeforeFirstFrame: bytes = testsupport::Truncated(bytes, f0.Descriptor); break;
+    case Damage::GarbledData:
+      for (std::size_t i = f1.DataBegin + 2; i + 2 < f1.DataEnd; ++i) bytes[i] ^= 0x5A;
+      break;
+    case Damage::BadCodeSize: bytes[f1.DataBegin] = 11; break;
+  }
+  image_.OpenMultiFrameImage(WriteBytes("damaged.gif", bytes));
+  EXPECT_LE(image_.FrameCount(), 3);
+  ExpectEveryFrameBitmapOrError(image_);
+  // The object stays usable: a sound file opens afterwards.
+  image_.OpenMultiFrameImage(Write("sound.gif", gif));
+  EXPECT_EQ(image_.FrameCount(), 3);
+  ExpectFrameMatches(gif, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedGifTest,
+                         ::testing::Values(Damage::CutInFirstFrameData, Damage::CutInSecondFrameData,
+                                           Damage::CutInDescriptor, Damage::CutBeforeFirstFrame,
+                                           Damage::GarbledData, Damage::BadCodeSize),
+                         DamageName);
+
+TEST_F(ImagingTest, FrameWhoseDataEndsEarlyKeepsItsDeclaredSize) {
+  GifImage gif = ThreeFrames();
+  gif.Frames.resize(1);
+  gif.Frames[0].Indices.resize(100);
+  image_.OpenMultiFrameImage(Write("short.gif", gif));
+  ASSERT_EQ(image_.FrameCount(), 1);
+  ExpectEveryFrameBitmapOrError(image_);
+}
+
+// A 24-bit picture written by FreeImage in the given format.
+bool SavePicture(FREE_IMAGE_FORMAT format, const std::string& path) {
+  FIBITMAP* picture = FreeImage_Allocate(7, 5, 24);
+  if (!picture) return false;
+  for (unsigned y = 0; y < 5; ++y) {
+    BYTE* line = FreeImage_GetScanLine(picture, static_cast<int>(y));  // 0 is the bottom row
+    for (unsigned x = 0; x < 7; ++x) {
+      line[3 * x + FI_RGBA_RED] = static_cast<BYTE>(x * 30);
+      line[3 * x + FI_RGBA_GREEN] = static_cast<BYTE>(y * 40);
+      line[3 * x + FI_RGBA_BLUE] = 200;
+    }
+  }
+  const bool saved = FreeImage_Save(format, picture, path.c_str(), 0);
+  FreeImage_Unload(picture);
+  return saved;
+}
+
+// A TIFF named .gif opens by its content; its 24-bit pixels come through unchanged.
+TEST_F(ImagingTest, TiffNamedGifOpensByContent) {
+  const std::string path = (folder_ / "really-a-tiff.gif").string();
+  ASSERT_TRUE(SavePicture(FIF_TIFF, path));
+  image_.OpenMultiFrameImage(path);
+  ASSERT_EQ(image_.FrameCount(), 1);
+  TFrameLock lock(image_, 0);
+  EXPECT_EQ(image_.FrameBitsPerPixel(), 24u);
+  const auto bitmap = image_.CreateFrameBitmap();
+  ASSERT_EQ(bitmap->Width(), 7);
+  ASSERT_EQ(bitmap->Height(), 5);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      const auto color = bitmap->PixelColor(x, y);
+      EXPECT_EQ(color.Red, x * 30);
+      EXPECT_EQ(color.Green, (4 - y) * 40);  // bitmap rows count from the top
+      EXPECT_EQ(color.Blue, 200);
+    }
+  }
+}
+
+// FreeImage opens a single-page format such as PNG as one page but cannot lock it
+// through its multi-page interface (by path or by handle alike): the frame is
+// reported as undecodable, never as an empty success.
+TEST_F(ImagingTest, PngNamedGifOpensButItsFrameIsReportedWhenItCannotBeRead) {
+  const std::string path = (folder_ / "really-a-png.gif").string();
+  ASSERT_TRUE(SavePicture(FIF_PNG, path));
+  image_.OpenMultiFrameImage(path);
+  ASSERT_NE(image_.CurrentImage(), nullptr);
+  ASSERT_EQ(image_.FrameCount(), 1);
+  ExpectEveryFrameBitmapOrError(image_);
+}
+
+}  // namespace
+}  // namespace tarnwell::imaging

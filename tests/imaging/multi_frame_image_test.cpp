@@ -1,0 +1,232 @@
+#include <atomic>
+#include <thread>
+
+#include "imaging/errors.h"
+#include "imaging_fixture.h"
+
+namespace tarnwell::imaging {
+namespace {
+
+using testsupport::DistinctPalette;
+using testsupport::GifFrame;
+using testsupport::GifImage;
+using testsupport::PatternIndices;
+
+GifFrame Frame(int width, int height, int colors, unsigned seed) {
+  GifFrame frame;
+  frame.Width = width;
+  frame.Height = height;
+  frame.Indices = PatternIndices(width, height, colors, seed);
+  return frame;
+}
+
+GifImage SingleFrame(int width, int height, int colors, unsigned seed) {
+  GifImage gif;
+  gif.ScreenWidth = width;
+  gif.ScreenHeight = height;
+  gif.GlobalPalette = DistinctPalette(colors, seed);
+  gif.Frames.push_back(Frame(width, height, colors, seed));
+  return gif;
+}
+
+// Three frames of differing sizes on a larger screen, placed at offsets, each with a
+// local palette of its own size, one with a transparent index and one interlaced.
+GifImage Animation() {
+  GifImage gif;
+  gif.ScreenWidth = 120;
+  gif.ScreenHeight = 90;
+  gif.LoopCount = 0;
+  gif.GlobalPalette = DistinctPalette(4, 9);
+  GifFrame a = Frame(120, 90, 4, 1);
+  a.DelayCentiseconds = 10;
+  GifFrame b = Frame(33, 17, 16, 2);
+  b.Left = 50;
+  b.Top = 60;
+  b.LocalPalette = DistinctPalette(16, 2);
+  b.TransparentIndex = 3;
+  GifFrame c = Frame(71, 45, 256, 3);
+  c.Left = 7;
+  c.Top = 5;
+  c.LocalPalette = DistinctPalette(256, 3);
+  c.Interlaced = true;
+  gif.Frames = {a, b, c};
+  return gif;
+}
+
+TEST_F(ImagingTest, AnimationOpensWithEveryFrameAtItsOwnSize) {
+  const GifImage gif = Animation();
+  image_.OpenMultiFrameImage(Write("anim.gif", gif));
+  ASSERT_NE(image_.CurrentImage(), nullptr);
+  EXPECT_EQ(image_.FrameCount(), 3);
+  EXPECT_EQ(image_.CurrentPageIndex, 0);
+  for (int i = 0; i < 3; ++i) ExpectFrameMatches(gif, i);
+  EXPECT_EQ(image_.CurrentPage(), nullptr);
+}
+
+TEST_F(ImagingTest, SingleFrameCountsOne) {
+  image_.OpenMultiFrameImage(Write("one.gif", SingleFrame(10, 10, 16, 4)));
+  EXPECT_EQ(image_.FrameCount(), 1);
+}
+
+TEST_F(ImagingTest, TransparentIndexShowsItsPaletteColour) {
+  GifImage gif = SingleFrame(8, 8, 4, 5);
+  gif.Frames[0].Indices.assign(64, 2);
+  gif.Frames[0].TransparentIndex = 2;
+  image_.OpenMultiFrameImage(Write("transparent.gif", gif));
+  ExpectFrameMatches(gif, 0);
+}
+
+TEST_F(ImagingTest, SecondOpenClosesTheFirst) {
+  image_.OpenMultiFrameImage(Write("anim.gif", Animation()));
+  ASSERT_EQ(image_.FrameCount(), 3);
+  image_.CurrentPageIndex = 2;
+  const GifImage one = SingleFrame(21, 13, 256, 6);
+  image_.OpenMultiFrameImage(Write("one.gif", one));
+  EXPECT_EQ(image_.FrameCount(), 1);
+  EXPECT_EQ(image_.CurrentPageIndex, 0);
+  ExpectFrameMatches(one, 0);
+
+  // A failed open leaves no image at all, not the previous one.
+  image_.OpenMultiFrameImage((folder_ / "missing.gif").string());
+  EXPECT_EQ(image_.CurrentImage(), nullptr);
+  EXPECT_EQ(image_.FrameCount(), 0);
+}
+
+TEST_F(ImagingTest, CloseWithNoImageDoesNothing) {
+  image_.CloseMultiFrameImage();
+  image_.CloseMultiFrameImage();
+  EXPECT_EQ(image_.CurrentImage(), nullptr);
+  image_.UnlockFrame();
+  EXPECT_EQ(image_.FrameCount(), 0);
+}
+
+TEST_F(ImagingTest, NullFrameQueriesGiveZero) {
+  {
+    TFrameLock none(image_, 0);  // no image open
+    EXPECT_FALSE(none.Locked());
+    EXPECT_EQ(image_.FrameWidth(), 0u);
+    EXPECT_THROW(image_.CreateFrameBitmap(), EImageError);
+  }
+  image_.OpenMultiFrameImage(Write("one.gif", SingleFrame(5, 5, 2, 1)));
+  for (const int index : {-1, 1, 1000}) {
+    TFrameLock lock(image_, index);
+    EXPECT_FALSE(lock.Locked()) << index;
+    EXPECT_EQ(image_.FrameWidth(), 0u);
+    EXPECT_EQ(image_.FrameHeight(), 0u);
+    EXPECT_EQ(image_.FrameBitsPerPixel(), 0u);
+    EXPECT_THROW(image_.CreateFrameBitmap(), EImageError);
+  }
+}
+
+TEST_F(ImagingTest, FrameLockUnlocksWhenAnErrorLeavesTheScope) {
+  image_.OpenMultiFrameImage(Write("one.gif", SingleFrame(5, 5, 2, 1)));
+  try {
+    TFrameLock lock(image_, 0);
+    ASSERT_TRUE(lock.Locked());
+    throw std::runtime_error("later step failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(image_.CurrentPage(), nullptr);
+  // The lock is free again for another thread.
+  std::thread other([&] { EXPECT_EQ(image_.FrameCount(), 1); });
+  other.join();
+}
+
+TEST_F(ImagingTest, TypeComesFromContentNotName) {
+  const GifImage gif = SingleFrame(9, 7, 16, 7);
+  for (const char* name : {"picture.png", "picture.dat", "PICTURE.GIF", "no-extension"}) {
+    image_.OpenMultiFrameImage(Write(name, gif));
+    EXPECT_EQ(image_.FrameCount(), 1) << name;
+    ExpectFrameMatches(gif, 0);
+  }
+  image_.OpenMultiFrameImage(WriteBytes("text.gif", {'h', 'e', 'l', 'l', 'o', '\n'}));
+  EXPECT_EQ(image_.CurrentImage(), nullptr);
+  image_.OpenMultiFrameImage(WriteBytes("empty.gif", {}));
+  EXPECT_EQ(image_.CurrentImage(), nullptr);
+  image_.OpenMultiFrameImage(folder_.string());  // a folder is not a file
+  EXPECT_EQ(image_.CurrentImage(), nullptr);
+}
+
+// Palette sizes and the bits per pixel FreeImage keeps them in; widths that do not
+// fill the last byte of a row, interlaced or not, global or local tables.
+struct PaletteCase {
+  int colors;
+  unsigned bpp;
+  int width;
+  int height;
+  bool interlaced;
+  bool local;
+};
+
+class PaletteDepthTest : public ImagingTest, public ::testing::WithParamInterface<PaletteCase> {};
+
+TEST_P(PaletteDepthTest, PixelsEqualTheEncodedColours) {
+  const PaletteCase c = GetParam();
+  GifImage gif = SingleFrame(c.width, c.height, c.colors, static_cast<unsigned>(c.colors + c.width));
+  gif.Frames[0].Interlaced = c.interlaced;
+  if (c.local) {
+    gif.Frames[0].LocalPalette = gif.GlobalPalette;
+    gif.GlobalPalette = DistinctPalette(256, 99);  // must not be used
+  }
+  image_.OpenMultiFrameImage(Write("depth.gif", gif));
+  ASSERT_EQ(image_.FrameCount(), 1);
+  {
+    TFrameLock lock(image_, 0);
+    EXPECT_EQ(image_.FrameBitsPerPixel(), c.bpp);
+  }
+  ExpectFrameMatches(gif, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PaletteDepthTest,
+                         ::testing::Values(PaletteCase{2, 1, 13, 11, false, false},
+                                           PaletteCase{2, 1, 64, 9, true, true},
+                                           PaletteCase{16, 4, 15, 10, false, true},
+                                           PaletteCase{16, 4, 8, 33, true, false},
+                                           PaletteCase{256, 8, 37, 23, false, false},
+                                           PaletteCase{256, 8, 3, 70, true, true},
+                                           // Large enough for the LZW table to fill and clear.
+                                           PaletteCase{256, 8, 320, 240, false, true}),
+                         [](const ::testing::TestParamInfo<PaletteCase>& info) {
+                           const PaletteCase& c = info.param;
+                           return std::to_string(c.colors) + "colours_" + std::to_string(c.width) + "x" +
+                                  std::to_string(c.height) + (c.interlaced ? "_interlaced" : "") +
+                                  (c.local ? "_local" : "_global");
+                         });
+
+// Two threads each run whole open / lock-use-unlock sequences under FrameAccessLock
+// on different files; each must always see its own file's frames.
+TEST_F(ImagingTest, ThreadsHoldingTheLockDoNotDisturbEachOther) {
+  const GifImage a = SingleFrame(31, 17, 16, 1);
+  const GifImage b = Animation();
+  const std::string path_a = Write("a.gif", a);
+  const std::string path_b = Write("b.gif", b);
+  std::atomic<int> failures{0};
+  auto worker = [&](const std::string& path, const GifImage& gif) {
+    for (int round = 0; round < 40; ++round) {
+      std::lock_guard hold(image_.FrameAccessLock);
+      image_.OpenMultiFrameImage(path);
+      if (image_.FrameCount() != static_cast<int>(gif.Frames.size())) ++failures;
+      for (int i = 0; i < image_.FrameCount(); ++i) {
+        image_.CurrentPageIndex = i;
+        TFrameLock lock(image_, image_.CurrentPageIndex);
+        const auto bitmap = image_.CreateFrameBitmap();
+        const auto& frame = gif.Frames[static_cast<std::size_t>(i)];
+        const auto want = testsupport::FrameColors(gif, static_cast<std::size_t>(i));
+        const auto got = bitmap->PixelColor(frame.Width - 1, frame.Height - 1);
+        const auto& last = want.back();
+        if (bitmap->Width() != frame.Width || got.Red != last.Red || got.Green != last.Green ||
+            got.Blue != last.Blue) {
+          ++failures;
+        }
+      }
+    }
+  };
+  std::thread first(worker, path_a, std::cref(a));
+  std::thread second(worker, path_b, std::cref(b));
+  first.join();
+  second.join();
+  EXPECT_EQ(failures.load(), 0);
+}
+
+}  // namespace
+}  // namespace tarnwell::imaging
