@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -98,6 +99,17 @@ class TemporaryFile {
   bool committed_ = false;
 };
 
+// Makes the rename durable. The file is complete and in place already, so a
+// failure here changes nothing for the caller.
+void SyncFolderOf(const std::string& target) {
+  const std::size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 bool TPdfDocument::WriteToFile(const std::string& path) noexcept {
@@ -105,19 +117,28 @@ bool TPdfDocument::WriteToFile(const std::string& path) noexcept {
     if (path.empty() || path.back() == '/') return false;
     // A document without a page fails before any file is touched.
     canvas_->GetPage();
+    // Replacing a symbolic link replaces the file it points to, not the link.
+    std::string target = path;
     struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+      char* const resolved = ::realpath(path.c_str(), nullptr);
+      if (resolved == nullptr) return false;
+      target = resolved;
+      std::free(resolved);
+    }
     mode_t mode = 0;
-    if (::stat(path.c_str(), &existing) == 0) {
+    if (::stat(target.c_str(), &existing) == 0) {
       if (!S_ISREG(existing.st_mode)) return false;
       mode = existing.st_mode & 07777;
     } else {
       mode = NewFileMode();
     }
-    TemporaryFile temporary(path);
+    TemporaryFile temporary(target);
     TStdioStream stream(temporary.File());
     WriteToStream(stream, std::nullopt);
     temporary.Close(mode);
-    temporary.Commit(path);
+    temporary.Commit(target);
+    SyncFolderOf(target);
     return true;
   } catch (...) {
     return false;

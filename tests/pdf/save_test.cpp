@@ -80,6 +80,20 @@ TEST_F(FailedSaveKeepsExistingFile, SuccessReplacesItAndKeepsItsMode) {
   }
 }
 
+TEST(SaveToFile, SymbolicLinkKeepsPointingAtTheReplacedFile) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("real.pdf"), "old");
+  ASSERT_EQ(symlink("real.pdf", dir.File("link.pdf").c_str()), 0);
+  const TBitmap frame = test::NoisyBitmap(3, 3, TPixelFormat::pf24bit);
+  auto document = test::ConverterDocument({&frame});
+  ASSERT_TRUE(document->WriteToFile(dir.File("link.pdf")));
+  struct stat info {};
+  ASSERT_EQ(lstat(dir.File("link.pdf").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(test_support::ReadFileBytes(dir.File("real.pdf")).substr(0, 9), "%PDF-1.3\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.pdf", "real.pdf"}));
+}
+
 TEST(SaveToFile, NewFileGetsModeFromUmask) {
   test::TempDir dir;
   const TBitmap frame = test::NoisyBitmap(3, 3, TPixelFormat::pf24bit);

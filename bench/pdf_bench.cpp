@@ -1,0 +1,131 @@
+// Benchmarks of the PDF engine: appending image rows into a stream's writer, and
+// saving documents of 100 noisy 320 x 240 images to memory and to a file.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pdf/document.h"
+
+namespace {
+
+using tarnwell::pdf::TBitmap;
+using tarnwell::pdf::TPdfDocument;
+using tarnwell::pdf::TPixelFormat;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// Noisy pixels: they do not compress well, as photographs and dithered GIFs do not.
+TBitmap NoisyBitmap(TPixelFormat format, std::uint32_t seed) {
+  TBitmap bitmap(kWidth, kHeight, format);
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint8_t* row = bitmap.ScanLine(y);
+    for (std::size_t i = 0; i < bitmap.BytesPerRow(); ++i) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      row[i] = static_cast<std::uint8_t>(state);
+    }
+  }
+  return bitmap;
+}
+
+void AppendRows(benchmark::State& state, TPixelFormat format) {
+  const TBitmap bitmap = NoisyBitmap(format, 1);
+  const std::size_t step = format == TPixelFormat::pf24bit ? 3 : 4;
+  for (auto _ : state) {
+    tarnwell::pdf::THeapMemoryStream target;
+    tarnwell::pdf::TPdfWrite writer(target, 1252);
+    for (int y = 0; y < kHeight; ++y) writer.AppendBgrAsRgb(bitmap.ScanLine(y), step, kWidth);
+    writer.Flush();
+    benchmark::DoNotOptimize(target.Memory());
+  }
+  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 3);
+}
+
+void BM_AppendRows_pf24bit(benchmark::State& state) { AppendRows(state, TPixelFormat::pf24bit); }
+void BM_AppendRows_pfDevice(benchmark::State& state) { AppendRows(state, TPixelFormat::pfDevice); }
+BENCHMARK(BM_AppendRows_pf24bit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendRows_pfDevice)->Unit(benchmark::kMicrosecond);
+
+// A document of 100 pages as the converter makes it.
+std::unique_ptr<TPdfDocument> HundredImageDocument(const std::vector<TBitmap>& frames) {
+  auto document = std::make_unique<TPdfDocument>(false, 1252, false);
+  document->SetInformation("Tarnwell", "Tarnwell", "Benchmark", "", "", "");
+  for (const TBitmap& frame : frames) {
+    auto* page = document->AddPage();
+    page->SetPageWidth(kWidth);
+    page->SetPageHeight(kHeight);
+    const std::string name = document->ImageForBitmap(frame);
+    document->Canvas()->DrawXObject(0, 0, kWidth, kHeight, name);
+  }
+  return document;
+}
+
+std::vector<TBitmap> HundredFrames() {
+  std::vector<TBitmap> frames;
+  for (std::uint32_t i = 0; i < 100; ++i) frames.push_back(NoisyBitmap(TPixelFormat::pfDevice, i + 1));
+  return frames;
+}
+
+// Building the document (samples into the streams) without saving it.
+void BM_BuildHundredImages(benchmark::State& state) {
+  const std::vector<TBitmap> frames = HundredFrames();
+  for (auto _ : state) benchmark::DoNotOptimize(HundredImageDocument(frames));
+  state.SetBytesProcessed(state.iterations() * 100 * kWidth * kHeight * 3);
+}
+BENCHMARK(BM_BuildHundredImages)->Unit(benchmark::kMillisecond);
+
+// Saving (deflate and write) only: a document is saved once, so each iteration
+// builds a fresh one outside the timing.
+void BM_SaveHundredImagesToMemory(benchmark::State& state) {
+  const std::vector<TBitmap> frames = HundredFrames();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto document = HundredImageDocument(frames);
+    tarnwell::pdf::THeapMemoryStream target;
+    state.ResumeTiming();
+    document->WriteToStream(target);
+    size = target.Size();
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+  state.counters["file_bytes"] = static_cast<double>(size);
+  state.SetBytesProcessed(state.iterations() * 100 * kWidth * kHeight * 3);
+}
+BENCHMARK(BM_SaveHundredImagesToMemory)->Unit(benchmark::kMillisecond);
+
+void BM_SaveHundredImagesToFile(benchmark::State& state) {
+  const std::vector<TBitmap> frames = HundredFrames();
+  char folder[] = "/tmp/tarnwell-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    state.SkipWithError("mkdtemp failed");
+    return;
+  }
+  const std::string path = std::string(folder) + "/hundred.pdf";
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto document = HundredImageDocument(frames);
+    state.ResumeTiming();
+    if (!document->WriteToFile(path)) state.SkipWithError("WriteToFile failed");
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+  std::remove(path.c_str());
+  rmdir(folder);
+  state.SetBytesProcessed(state.iterations() * 100 * kWidth * kHeight * 3);
+}
+BENCHMARK(BM_SaveHundredImagesToFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
