@@ -1,0 +1,42 @@
+// The conversion job's host on a console: inputs from the command line, reports on
+// stderr through a TProgressView, the stop request from Ctrl+C.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "jobs/conversion_host.h"
+#include "progress_view.h"
+
+namespace tarnwell::cli {
+
+class TConsoleHost final : public jobs::IConversionHost {
+ public:
+  // `inputs` is what ReadInputs gives; `view` and `stopFlag` must outlive the host.
+  TConsoleHost(jobs::TConversionInputs inputs, TProgressView& view,
+               const std::atomic<bool>& stopFlag);
+
+  jobs::TConversionInputs ReadInputs() override { return inputs_; }
+  bool ShowPreviewsDuringConversion() override { return false; }
+  void SetConverting(bool) override {}
+  void UpdatePreviewHint() override {}
+  void EnterBusyState() override {}
+  void SelectCurrentRow(int) override {}
+  void ShowPageStatus(const jobs::TPageStatus& status) override;
+  // Printed with the file and page it happened on.
+  void ShowFrameError(const std::string& message) override;
+  void ShowWritingStatus() override;
+  // "Error on PDF file creation!" and the reason (DescribeSaveFailure).
+  void ShowSaveError(const jobs::TSaveFailure& failure) override;
+  void LeaveBusyState() override {}
+  void OpenWithShell(const std::string& path) override;
+  bool StopRequested() override;
+
+ private:
+  const jobs::TConversionInputs inputs_;
+  TProgressView& view_;
+  const std::atomic<bool>& stopFlag_;
+  std::string lastStatus_;
+};
+
+}  // namespace tarnwell::cli

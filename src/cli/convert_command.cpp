@@ -1,0 +1,113 @@
+#include "convert_command.h"
+
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "console_host.h"
+#include "imaging/image_library.h"
+#include "imaging/multi_frame_image.h"
+#include "interrupt.h"
+#include "jobs/conversion_process.h"
+#include "jobs/image_gathering.h"
+#include "jobs/job_texts.h"
+#include "progress_view.h"
+
+namespace tarnwell::cli {
+
+namespace {
+
+void Warn(const std::string& text) {
+  std::fprintf(stderr, "tarnwell-convert: %s\n", text.c_str());
+}
+
+std::size_t TerminalColumns() {
+  winsize size {};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    return size.ws_col;
+  }
+  return 80;
+}
+
+TProgressView MakeView(const TOptions& options) {
+  if (options.Quiet) {
+    return TProgressView(stderr, TProgressMode::Silent, 80);
+  }
+  if (::isatty(STDERR_FILENO)) {
+    return TProgressView(stderr, TProgressMode::Bar, TerminalColumns());
+  }
+  return TProgressView(stderr, TProgressMode::Lines, 80);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+jobs::TConversionInputs MakeInputs(const TOptions& options,
+                                   const std::vector<std::string>& files) {
+  jobs::TConversionInputs inputs;
+  for (const std::string& file : files) {
+    inputs.Rows.push_back(jobs::TImageListRow{file, true});
+  }
+  inputs.Title = options.Title;
+  inputs.Author = options.Author;
+  inputs.Subject = options.Subject;
+  inputs.Keywords = options.Keywords;
+  inputs.Thumbnails = options.Thumbnails;
+  inputs.OpenAfter = options.Open;
+  inputs.OutputPath = options.Output;
+  return inputs;
+}
+
+}  // namespace
+
+int RunConversion(const TOptions& options) {
+  for (const std::string& input : options.Inputs) {
+    if (!Exists(input)) {
+      Warn(input + ": no such file or folder");
+      return kExitUsage;
+    }
+  }
+  const jobs::TGatheredPaths gathered = jobs::GatherImagePaths(options.Inputs);
+  for (const std::string& skipped : gathered.Skipped) {
+    Warn("skipping " + skipped + ": not a GIF file (no .gif extension)");
+  }
+  for (const std::string& folder : gathered.EmptyFolders) {
+    Warn("no GIF images in folder " + folder);
+  }
+  if (gathered.Files.empty()) {
+    Warn(jobs::kNoGifFoundText);
+    return kExitUsage;
+  }
+  if (Exists(options.Output) && !options.Force) {
+    Warn(options.Output + " exists; use --force to replace it");
+    return kExitUsage;
+  }
+
+  TProgressView view = MakeView(options);
+  const std::atomic<bool>& stop = InstallStopOnInterrupt();
+  TConsoleHost host(MakeInputs(options, gathered.Files), view, stop);
+  const imaging::TImageLibrary library;
+  imaging::TMultiFrameImage images(library);
+  jobs::TConversionProcess job(images, host);
+  const jobs::TConversionResult result = job.Execute();
+
+  for (const std::string& file : result.UnreadableFiles) {
+    Warn(file + ": not a readable GIF image; no page added");
+  }
+  if (result.Stopped) {
+    view.ShowStopped();
+    return kExitStopped;
+  }
+  if (!result.Written) {
+    return kExitSaveFailed;
+  }
+  view.ShowDone(options.Output, result.PageCount);
+  return kExitWritten;
+}
+
+}  // namespace tarnwell::cli

@@ -1,0 +1,133 @@
+#include "options.h"
+
+#include <optional>
+#include <utility>
+
+namespace tarnwell::cli {
+
+namespace {
+
+struct TValueOption {
+  const char* Name;
+  std::string TOptions::*Field;
+};
+
+struct TFlagOption {
+  const char* Name;
+  bool TOptions::*Field;
+};
+
+constexpr TValueOption kValueOptions[] = {
+    {"--output", &TOptions::Output},   {"--title", &TOptions::Title},
+    {"--author", &TOptions::Author},   {"--subject", &TOptions::Subject},
+    {"--keywords", &TOptions::Keywords},
+};
+
+constexpr TFlagOption kFlagOptions[] = {
+    {"--thumbnails", &TOptions::Thumbnails}, {"--open", &TOptions::Open},
+    {"--force", &TOptions::Force},           {"--quiet", &TOptions::Quiet},
+    {"--help", &TOptions::Help},             {"--version", &TOptions::Version},
+};
+
+}  // namespace
+
+TOptions ParseOptions(const std::vector<std::string>& arguments) {
+  TOptions options;
+  bool outputGiven = false;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      // A lone "-" is taken as an input name like any other.
+      options.Inputs.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument == "-h") {
+      options.Help = true;
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    std::optional<std::string> inlineValue;
+    if (equals != std::string::npos) {
+      inlineValue = argument.substr(equals + 1);
+    }
+    bool known = false;
+    for (const TValueOption& option : kValueOptions) {
+      if (name != option.Name) {
+        continue;
+      }
+      known = true;
+      if (inlineValue) {
+        options.*option.Field = *inlineValue;
+      } else if (i + 1 < arguments.size()) {
+        options.*option.Field = arguments[++i];
+      } else {
+        throw EUsageError("option " + name + " needs a value");
+      }
+      if (option.Field == &TOptions::Output) {
+        outputGiven = true;
+      }
+    }
+    for (const TFlagOption& option : kFlagOptions) {
+      if (name != option.Name) {
+        continue;
+      }
+      known = true;
+      if (inlineValue) {
+        throw EUsageError("option " + name + " takes no value");
+      }
+      options.*option.Field = true;
+    }
+    if (!known) {
+      throw EUsageError("unknown option " + argument);
+    }
+  }
+  if (options.Help || options.Version) {
+    return options;
+  }
+  if (!outputGiven || options.Output.empty()) {
+    throw EUsageError("no output file given (--output OUT.pdf)");
+  }
+  if (options.Inputs.empty()) {
+    throw EUsageError("no input given (GIF files or folders)");
+  }
+  return options;
+}
+
+std::string UsageText() {
+  return "Usage: tarnwell-convert --output OUT.pdf [--title T] [--author A] [--subject S]\n"
+         "                        [--keywords K] [--thumbnails] [--open] [--force]\n"
+         "                        [--quiet] INPUT...\n"
+         "\n"
+         "Turns every frame of every GIF image into one page of OUT.pdf, each page the\n"
+         "frame's size, in the order the inputs are given and, within a file, in frame\n"
+         "order.\n"
+         "\n"
+         "INPUT is a GIF file or a folder. A folder contributes the GIF files directly\n"
+         "inside it (not hidden ones, not those in subfolders), sorted by name. Files\n"
+         "are taken by their extension \".gif\" in any letter case; others are skipped\n"
+         "with a warning.\n"
+         "\n"
+         "Options:\n"
+         "  --output OUT.pdf  the PDF file to write\n"
+         "  --title T, --author A, --subject S, --keywords K\n"
+         "                    the document's information texts (empty by default)\n"
+         "  --thumbnails      the document opens with its thumbnails pane\n"
+         "  --open            open the finished file with the desktop's viewer\n"
+         "  --force           replace OUT.pdf if it exists\n"
+         "  --quiet           show no progress\n"
+         "  --help            show this text\n"
+         "  --version         show the program's version\n"
+         "\n"
+         "Ctrl+C stops after the current file's frames; nothing is written then.\n"
+         "\n"
+         "Exit status: 0 written; 1 the file could not be written; 2 a usage error, an\n"
+         "existing OUT.pdf without --force, or no GIF input; 130 stopped.\n";
+}
+
+}  // namespace tarnwell::cli

@@ -1,0 +1,41 @@
+// The command line of tarnwell-convert.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarnwell::cli {
+
+struct TOptions {
+  std::string Output;
+  std::string Title;
+  std::string Author;
+  std::string Subject;
+  std::string Keywords;
+  bool Thumbnails = false;
+  bool Open = false;
+  bool Force = false;
+  bool Quiet = false;
+  bool Help = false;
+  bool Version = false;
+  std::vector<std::string> Inputs;  // files and folders, in the order given
+};
+
+// A command line that cannot be used; what() says why, in one line.
+class EUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments after the program name. Options and inputs may be mixed;
+// "--" ends the options. A value follows its option as the next argument or after
+// "=" (--title=T). Empty values are allowed (an empty Title is still a Title).
+// Throws EUsageError for an unknown option, a missing value, and, unless --help or
+// --version was asked for, a missing --output or no input.
+TOptions ParseOptions(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string UsageText();
+
+}  // namespace tarnwell::cli

@@ -1,0 +1,82 @@
+// What the conversion job needs from whoever runs it: its inputs, and the places it
+// reports to. The window implements it with calls that run on its UI thread while the
+// job waits; the command-line converter implements it directly on the console.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tarnwell::jobs {
+
+// One row of the image list as the conversion job sees it.
+struct TImageListRow {
+  std::string Path;     // the row's caption: the GIF file's full path
+  bool Ticked = false;  // the row takes part in the conversion
+};
+
+// Everything the job reads once, at its start.
+struct TConversionInputs {
+  std::vector<TImageListRow> Rows;  // in list order
+  std::string Title;                // the four information texts, as typed
+  std::string Author;
+  std::string Subject;
+  std::string Keywords;
+  bool Thumbnails = false;  // the document opens with its thumbnails pane
+  bool OpenAfter = false;   // open the written file with the desktop's viewer
+  std::string OutputPath;
+};
+
+// The status of the frame about to be converted.
+struct TPageStatus {
+  std::string Caption;  // the row's caption (the file's path)
+  int ItemNumber = 0;   // one-based number of the row
+  int FrameIndex = 0;   // zero-based frame index
+  int FrameCount = 0;   // frames of the open file
+  int Progress = 0;     // percent of the ticked rows begun, this one included
+
+  // The status line: the caption, and for a file of more than one frame
+  // " - Page " i + 1 " of " n.
+  std::string Text() const;
+};
+
+// Why the document could not be saved, for hosts that explain it.
+struct TSaveFailure {
+  std::string OutputPath;
+  int PageCount = 0;  // pages the document had; 0 means no frame became a page
+};
+
+// The conversion job's view of its runner. Every call comes from the job's thread;
+// none is made while the job holds the image source's FrameAccessLock, so a host may
+// open images (for a preview) from inside any of them. Exceptions a host throws end
+// the job: the busy state is still left (LeaveBusyState, UpdatePreviewHint) and the
+// exception then reaches the job's caller.
+class IConversionHost {
+ public:
+  virtual ~IConversionHost() = default;
+
+  // The job's inputs, read once at its start (before the busy state is entered).
+  virtual TConversionInputs ReadInputs() = 0;
+  // Whether each row should be selected (and so previewed) while it is converted.
+  // Asked before every row, as the option may change while the job runs.
+  virtual bool ShowPreviewsDuringConversion() = 0;
+  // The busy flag the window reads: true from the job's first step to its end.
+  virtual void SetConverting(bool converting) = 0;
+  virtual void UpdatePreviewHint() = 0;
+  virtual void EnterBusyState() = 0;
+  // Selects the one-based row `itemNumber` of the list.
+  virtual void SelectCurrentRow(int itemNumber) = 0;
+  virtual void ShowPageStatus(const TPageStatus& status) = 0;
+  // A frame failed to become a page; the job goes on with the next frame.
+  virtual void ShowFrameError(const std::string& message) = 0;
+  // Shows kWritingStatusText.
+  virtual void ShowWritingStatus() = 0;
+  // The document could not be saved: shows kSaveErrorText (a host may add the reason).
+  virtual void ShowSaveError(const TSaveFailure& failure) = 0;
+  virtual void LeaveBusyState() = 0;
+  // Opens the written file with the desktop's viewer.
+  virtual void OpenWithShell(const std::string& path) = 0;
+  // True once a stop was requested; polled before each row and before writing.
+  virtual bool StopRequested() = 0;
+};
+
+}  // namespace tarnwell::jobs

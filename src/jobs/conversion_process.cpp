@@ -1,0 +1,193 @@
+#include "jobs/conversion_process.h"
+
+#include <memory>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+
+#include "imaging/multi_frame_image.h"
+#include "jobs/job_texts.h"
+#include "pdf/document.h"
+
+namespace tarnwell::jobs {
+
+namespace {
+
+// The text a frame error shows: the exception's own message; running out of memory
+// gets a readable one instead of the library's type name.
+std::string FrameErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return "Out of memory";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown error";
+  }
+}
+
+}  // namespace
+
+std::string TPageStatus::Text() const {
+  if (FrameCount <= 1) {
+    return Caption;
+  }
+  return Caption + " - Page " + std::to_string(FrameIndex + 1) + " of " +
+         std::to_string(FrameCount);
+}
+
+TConversionProcess::TConversionProcess(imaging::TMultiFrameImage& images, IConversionHost& host)
+    : images_(images), host_(host) {}
+
+TConversionResult TConversionProcess::Execute() {
+  TConversionResult result;
+  host_.SetConverting(true);
+  checkedCount_ = 0;
+  itemsStarted_ = 0;
+
+  TConversionInputs inputs;
+  bool busy = false;
+  // Leaves the busy state on every path; the document is already gone by then.
+  const auto finish = [&] {
+    host_.SetConverting(false);
+    if (busy) {
+      host_.LeaveBusyState();
+    }
+    host_.UpdatePreviewHint();
+  };
+
+  try {
+    inputs = host_.ReadInputs();
+    for (const TImageListRow& row : inputs.Rows) {
+      if (row.Ticked) {
+        ++checkedCount_;
+      }
+    }
+    result.CheckedCount = checkedCount_;
+    host_.UpdatePreviewHint();
+    host_.EnterBusyState();
+    busy = true;
+
+    // The document lives only inside this block; it is freed on every way out.
+    auto document = std::make_unique<pdf::TPdfDocument>(false, 0, false);
+    if (inputs.Thumbnails) {
+      document->Catalog()->SetPageMode(2);  // "UseThumbs"
+    }
+    document->SetInformation(ProducerText(), CreatorText(), inputs.Title, inputs.Author,
+                             inputs.Subject, inputs.Keywords);
+    document->Information()->SetCreationDate(pdf::TDateTime::Now());
+
+    for (std::size_t index = 0; index < inputs.Rows.size(); ++index) {
+      if (host_.StopRequested()) {
+        result.Stopped = true;
+        break;
+      }
+      if (!inputs.Rows[index].Ticked) {
+        continue;
+      }
+      itemNumber_ = static_cast<std::int32_t>(index + 1);
+      ConvertRow(*document, inputs.Rows[index], result);
+    }
+    if (!result.Stopped && host_.StopRequested()) {
+      result.Stopped = true;
+    }
+    if (!result.Stopped) {
+      WriteDocument(*document, inputs, result);
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  if (result.Written && inputs.OpenAfter) {
+    host_.OpenWithShell(inputs.OutputPath);
+  }
+  return result;
+}
+
+void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row,
+                                    TConversionResult& result) {
+  if (host_.ShowPreviewsDuringConversion()) {
+    host_.SelectCurrentRow(itemNumber_);
+  }
+  ++itemsStarted_;
+
+  int frameCount = 0;
+  {
+    const std::lock_guard lock(images_.FrameAccessLock);
+    try {
+      images_.OpenMultiFrameImage(row.Path);
+      frameCount = images_.FrameCount();
+    } catch (const std::exception&) {
+      // A file the image library cannot take (even by running out of memory while
+      // opening it) contributes no page, like a file of an unknown type.
+      images_.CloseMultiFrameImage();
+      frameCount = 0;
+    }
+  }
+  if (frameCount <= 0) {
+    result.UnreadableFiles.push_back(row.Path);
+    return;
+  }
+
+  for (int frame = 0; frame < frameCount; ++frame) {
+    {
+      const std::lock_guard lock(images_.FrameAccessLock);
+      images_.CurrentPageIndex = frame;
+    }
+    TPageStatus status;
+    status.Caption = row.Path;
+    status.ItemNumber = itemNumber_;
+    status.FrameIndex = frame;
+    status.FrameCount = frameCount;
+    status.Progress = PercentOf(itemsStarted_, checkedCount_);
+    host_.ShowPageStatus(status);
+    ConvertCurrentFrame(document, result);
+  }
+}
+
+bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document,
+                                             TConversionResult& result) {
+  std::exception_ptr error;
+  {
+    const std::lock_guard lock(images_.FrameAccessLock);
+    // The frame stays locked, and its bitmap alive, only inside this block.
+    const imaging::TFrameLock frame(images_, images_.CurrentPageIndex);
+    try {
+      const std::unique_ptr<pdf::TBitmap> bitmap = images_.CreateFrameBitmap();
+      const auto width = static_cast<std::int32_t>(images_.FrameWidth());
+      const auto height = static_cast<std::int32_t>(images_.FrameHeight());
+      pdf::TPdfPage* page = document.AddPage();
+      ++result.PageCount;
+      page->SetPageWidth(width);
+      page->SetPageHeight(height);
+      const std::string name = document.ImageForBitmap(*bitmap);
+      document.Canvas()->DrawXObject(0.0f, 0.0f, static_cast<float>(width),
+                                     static_cast<float>(height), name);
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  if (error) {
+    ++result.FailedFrames;
+    host_.ShowFrameError(FrameErrorText(error));
+    return false;
+  }
+  return true;
+}
+
+void TConversionProcess::WriteDocument(pdf::TPdfDocument& document,
+                                       const TConversionInputs& inputs,
+                                       TConversionResult& result) {
+  host_.ShowWritingStatus();
+  // A document without pages is no valid PDF; it is reported as a failed save
+  // without touching the output path, so an existing file there stays as it was.
+  if (result.PageCount > 0 && document.WriteToFile(inputs.OutputPath)) {
+    result.Written = true;
+    return;
+  }
+  host_.ShowSaveError(TSaveFailure{inputs.OutputPath, result.PageCount});
+}
+
+}  // namespace tarnwell::jobs

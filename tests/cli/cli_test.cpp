@@ -1,0 +1,229 @@
+// tarnwell-convert run as a user runs it: the real program, files in a temporary
+// folder, and the written PDF checked by real readers.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "gif_fixtures.h"
+#include "pdf_probe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ts = tarnwell::testsupport;
+
+const std::string kConvert = TARNWELL_CONVERT_PATH;
+
+class ConvertProgram : public ::testing::Test {
+ protected:
+  ts::TProcessResult Run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), kConvert);
+    return ts::RunProcess(arguments, folder.Path().string());
+  }
+
+  std::string Gif(const std::string& name, const ts::GifImage& image) {
+    const std::string path = folder.File(name);
+    fs::create_directories(fs::path(path).parent_path());
+    ts::WriteGif(path, image);
+    return path;
+  }
+
+  // The names in the temp folder, to show that nothing was left behind.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  ts::TTempFolder folder;
+  const std::string output = folder.File("out.pdf");
+};
+
+TEST_F(ConvertProgram, ConvertsFilesAndFoldersInTheGivenOrder) {
+  // The folder contributes its own visible GIF files sorted by name, in its place.
+  const ts::GifImage a = ts::SingleFrame(11, 7, 1);
+  const ts::GifImage b = ts::SingleFrame(13, 7, 2);
+  const ts::GifImage first = ts::SingleFrame(17, 9, 3);
+  const ts::GifImage last = ts::MixedAnimation();
+  Gif("pics/b.gif", b);
+  Gif("pics/A.GIF", a);
+  Gif("pics/.hidden.gif", ts::SingleFrame(5, 5, 4));
+  Gif("pics/sub/deep.gif", ts::SingleFrame(5, 5, 5));
+  const std::string firstPath = Gif("first.gif", first);
+  const std::string lastPath = Gif("last.gif", last);
+
+  const ts::TProcessResult result =
+      Run({"--output", output, "--title", "T", firstPath, folder.File("pics"), lastPath});
+
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_TRUE(result.Out.empty());
+  const std::vector<ts::TRgbImage> expected = {
+      ts::ExpectedPage(first, 0), ts::ExpectedPage(a, 0), ts::ExpectedPage(b, 0),
+      ts::ExpectedPage(last, 0),  ts::ExpectedPage(last, 1), ts::ExpectedPage(last, 2)};
+  EXPECT_EQ(ts::RenderPages(output), expected);
+  EXPECT_EQ(ts::RenderPagesMuPdf(output), expected);
+  EXPECT_EQ(ts::ImageObjects(output), expected);
+  EXPECT_TRUE(ts::QpdfCheckClean(output));
+  EXPECT_EQ(ts::PdfInfoEntry(output, "Creator"), "Tarnwell");
+  // stderr is a pipe here: plain progress lines, one per frame.
+  EXPECT_NE(result.Err.find("[ 25%] " + firstPath + "\n"), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find("[100%] " + lastPath + " - Page 2 of 3\n"), std::string::npos)
+      << result.Err;
+  EXPECT_NE(result.Err.find("Writing PDF document...\n"), std::string::npos);
+}
+
+TEST_F(ConvertProgram, QuietShowsNothingAndThumbnailsSetThePageMode) {
+  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
+  const ts::TProcessResult result = Run({"--quiet", "--thumbnails", "--output", output, gif});
+  ASSERT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Err, "");
+  EXPECT_EQ(result.Out, "");
+  EXPECT_NE(ts::ReadFileBytes(output).find("/PageMode /UseThumbs"), std::string::npos);
+}
+
+TEST_F(ConvertProgram, ReplacesAnExistingFileOnlyWithForce) {
+  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
+  ts::WriteBytes(output, {'o', 'l', 'd'});
+
+  const ts::TProcessResult refused = Run({"--output", output, gif});
+  EXPECT_EQ(refused.ExitCode, 2);
+  EXPECT_NE(refused.Err.find("--force"), std::string::npos);
+  EXPECT_EQ(ts::ReadFileBytes(output), "old");
+
+  const ts::TProcessResult forced = Run({"--force", "--output", output, gif});
+  EXPECT_EQ(forced.ExitCode, 0) << forced.Err;
+  EXPECT_TRUE(ts::QpdfCheckClean(output));
+}
+
+TEST_F(ConvertProgram, WarnsAboutSkippedInputsAndUnreadableFiles) {
+  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
+  const std::string text = folder.File("notes.txt");
+  ts::WriteBytes(text, {'x'});
+  const std::string fake = folder.File("fake.gif");
+  ts::WriteBytes(fake, {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'});
+  fs::create_directory(folder.Path() / "empty");
+
+  const ts::TProcessResult result =
+      Run({"--output", output, text, fake, folder.File("empty"), gif});
+
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_NE(result.Err.find("skipping " + text), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find("no GIF images in folder " + folder.File("empty")), std::string::npos);
+  EXPECT_NE(result.Err.find(fake + ": not a readable GIF image"), std::string::npos);
+  EXPECT_EQ(ts::PageSizes(output).size(), 1U);
+}
+
+TEST_F(ConvertProgram, AFrameErrorIsPrintedAndTheJobGoesOn) {
+  ts::GifImage huge = ts::SingleFrame(16, 16, 6);
+  huge.ScreenWidth = huge.Frames[0].Width = 17000;
+  huge.ScreenHeight = huge.Frames[0].Height = 17000;
+  const std::string hugePath = Gif("huge.gif", huge);
+  const std::string good = Gif("good.gif", ts::SingleFrame(9, 9, 1));
+
+  const ts::TProcessResult result = Run({"--quiet", "--output", output, hugePath, good});
+
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_NE(result.Err.find("tarnwell-convert: " + hugePath + ": "), std::string::npos)
+      << result.Err;
+  EXPECT_EQ(ts::RenderPages(output).back(), ts::ExpectedPage(ts::SingleFrame(9, 9, 1), 0));
+}
+
+struct UsageCase {
+  const char* Name;
+  std::vector<std::string> Arguments;
+  const char* Message;
+};
+
+void PrintTo(const UsageCase& usage, std::ostream* out) { *out << usage.Name; }
+
+class ConvertUsage : public ConvertProgram, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ConvertUsage, ExitsWithTwoAndWritesNothing) {
+  fs::create_directory(folder.Path() / "nothing");
+  const ts::TProcessResult result = Run(GetParam().Arguments);
+  EXPECT_EQ(result.ExitCode, 2);
+  EXPECT_NE(result.Err.find(GetParam().Message), std::string::npos) << result.Err;
+  EXPECT_FALSE(fs::exists(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConvertUsage,
+    ::testing::Values(
+        UsageCase{"NoArguments", {}, "Try 'tarnwell-convert --help'"},
+        UsageCase{"NoInput", {"--output", "out.pdf"}, "no input"},
+        UsageCase{"NoOutput", {"a.gif"}, "no output"},
+        UsageCase{"UnknownOption", {"--output", "out.pdf", "--fast", "a.gif"}, "unknown option --fast"},
+        UsageCase{"MissingInput", {"--output", "out.pdf", "missing.gif"}, "missing.gif: no such"},
+        UsageCase{"NoGifAnywhere", {"--output", "out.pdf", "nothing"},
+                  "Could not found any GIF images!"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ConvertProgram, HelpAndVersion) {
+  const ts::TProcessResult help = Run({"--help"});
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: tarnwell-convert --output OUT.pdf", 0), 0U);
+  const ts::TProcessResult version = Run({"--version"});
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Out.rfind("tarnwell-convert (Tarnwell) ", 0), 0U) << version.Out;
+}
+
+// Ctrl+C after the first progress line: the first file's frames finish, nothing is
+// written, and an existing output stays as it was.
+TEST_F(ConvertProgram, InterruptStopsWithoutWriting) {
+  std::vector<std::string> arguments = {kConvert, "--force", "--output", output};
+  for (int i = 0; i < 4; ++i) {
+    arguments.push_back(Gif("anim" + std::to_string(i) + ".gif",
+                            ts::NoisyAnimation(40, 160, 120, static_cast<unsigned>(i))));
+  }
+  ts::WriteBytes(output, {'k', 'e', 'e', 'p'});
+
+  ts::TChildProcess child(arguments, folder.Path().string());
+  ASSERT_TRUE(child.WaitForErrLine("anim0.gif - Page 1 of 40", std::chrono::seconds(60)));
+  child.SendSignal(SIGINT);
+  const ts::TProcessResult result = child.Wait();
+
+  EXPECT_EQ(result.ExitCode, 130) << result.Err;
+  EXPECT_NE(result.Err.find("anim0.gif - Page 40 of 40"), std::string::npos);
+  EXPECT_EQ(result.Err.find("anim1.gif"), std::string::npos) << "no later file was started";
+  EXPECT_EQ(result.Err.find("Writing PDF document..."), std::string::npos);
+  EXPECT_EQ(ts::ReadFileBytes(output), "keep");
+}
+
+// A save that fails part-way (here: the file size limit stops the write) reports
+// the error, exits 1 and leaves the existing file and the folder as they were.
+TEST_F(ConvertProgram, AFailedSaveKeepsTheExistingFile) {
+  const std::string gif = Gif("noisy.gif", ts::NoisyAnimation(2, 200, 200, 3));
+  ts::WriteBytes(output, std::vector<std::uint8_t>(100, 'k'));
+  const std::set<std::string> before = Names();
+
+  // bash keeps SIGXFSZ ignored across exec, so the write fails with EFBIG instead
+  // of the signal ending the program.
+  const ts::TProcessResult result = ts::RunProcess(
+      {"bash", "-c", "trap '' XFSZ; ulimit -f 8; exec \"$@\"", "bash", kConvert, "--force",
+       "--output", output, gif},
+      folder.Path().string());
+
+  EXPECT_EQ(result.ExitCode, 1) << result.Err;
+  EXPECT_NE(result.Err.find("Error on PDF file creation!"), std::string::npos) << result.Err;
+  EXPECT_EQ(ts::ReadFileBytes(output), std::string(100, 'k'));
+  EXPECT_EQ(Names(), before);
+}
+
+TEST_F(ConvertProgram, ASaveIntoAMissingFolderNamesIt) {
+  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
+  const std::string target = folder.File("missing/out.pdf");
+  const ts::TProcessResult result = Run({"--quiet", "--output", target, gif});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_NE(result.Err.find("Error on PDF file creation! folder " + folder.File("missing")),
+            std::string::npos)
+      << result.Err;
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+// The conversion job end to end: real GIF files, the real image source and engine,
+// and the written PDF read back by qpdf, poppler and our own stream inflation.
+#include "jobs/conversion_process.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "gif_fixtures.h"
+#include "imaging/image_library.h"
+#include "imaging/multi_frame_image.h"
+#include "jobs/job_texts.h"
+#include "pdf_probe.h"
+
+namespace tarnwell::jobs {
+namespace {
+
+using testsupport::ExpectedPage;
+using testsupport::GifImage;
+using testsupport::TRgbImage;
+using testsupport::TTempFolder;
+
+// A host that records every call, checks that FrameAccessLock is free whenever the
+// job calls it (tried from another thread, as the lock is re-entrant), and opens the
+// selected row's file itself, as the window's preview does.
+class TRecordingHost : public IConversionHost {
+ public:
+  explicit TRecordingHost(imaging::TMultiFrameImage& images) : images_(images) {}
+
+  TConversionInputs Inputs;
+  bool Previews = false;
+  // Called at each page status; may set Stop.
+  std::function<void(const TPageStatus&)> OnPageStatus;
+  bool Stop = false;
+
+  std::vector<std::string> Calls;
+  std::vector<TPageStatus> Statuses;
+  std::vector<int> SelectedRows;
+  std::vector<std::string> FrameErrors;
+  std::vector<TSaveFailure> SaveErrors;
+  std::vector<std::string> Opened;
+  bool LockWasHeldDuringACall = false;
+
+  TConversionInputs ReadInputs() override { return Record("ReadInputs"), Inputs; }
+  bool ShowPreviewsDuringConversion() override { return Previews; }
+  void SetConverting(bool converting) override {
+    Record(converting ? "SetConverting(true)" : "SetConverting(false)");
+  }
+  void UpdatePreviewHint() override { Record("UpdatePreviewHint"); }
+  void EnterBusyState() override { Record("EnterBusyState"); }
+  void SelectCurrentRow(int itemNumber) override {
+    Record("SelectCurrentRow");
+    SelectedRows.push_back(itemNumber);
+    images_.OpenMultiFrameImage(Inputs.Rows[static_cast<std::size_t>(itemNumber - 1)].Path);
+  }
+  void ShowPageStatus(const TPageStatus& status) override {
+    Record("ShowPageStatus");
+    Statuses.push_back(status);
+    if (OnPageStatus) {
+      OnPageStatus(status);
+    }
+  }
+  void ShowFrameError(const std::string& message) override {
+    Record("ShowFrameError");
+    FrameErrors.push_back(message);
+  }
+  void ShowWritingStatus() override { Record("ShowWritingStatus"); }
+  void ShowSaveError(const TSaveFailure& failure) override {
+    Record("ShowSaveError");
+    SaveErrors.push_back(failure);
+  }
+  void LeaveBusyState() override { Record("LeaveBusyState"); }
+  void OpenWithShell(const std::string& path) override {
+    Record("OpenWithShell");
+    Opened.push_back(path);
+  }
+  bool StopRequested() override { return Stop; }
+
+  // The calls other than the per-frame ones, to check the job's frame of steps.
+  std::vector<std::string> OutlineCalls() const {
+    std::vector<std::string> outline;
+    for (const std::string& call : Calls) {
+      if (call != "ShowPageStatus" && call != "SelectCurrentRow" && call != "ShowFrameError") {
+        outline.push_back(call);
+      }
+    }
+    return outline;
+  }
+
+ private:
+  void Record(const std::string& call) {
+    Calls.push_back(call);
+    const bool free = std::async(std::launch::async, [this] {
+                        if (!images_.FrameAccessLock.try_lock()) {
+                          return false;
+                        }
+                        images_.FrameAccessLock.unlock();
+                        return true;
+                      }).get();
+    LockWasHeldDuringACall = LockWasHeldDuringACall || !free;
+  }
+
+  imaging::TMultiFrameImage& images_;
+};
+
+class ConversionJob : public ::testing::Test {
+ protected:
+  // Writes `image` as `name` in the temp folder and returns its path.
+  std::string Gif(const std::string& name, const GifImage& image) {
+    const std::string path = folder.File(name);
+    testsupport::WriteGif(path, image);
+    return path;
+  }
+
+  TConversionResult Run() {
+    TConversionProcess job(images, host);
+    return job.Execute();
+  }
+
+  TTempFolder folder;
+  const imaging::TImageLibrary library;
+  imaging::TMultiFrameImage images{library};
+  TRecordingHost host{images};
+  const std::string output = folder.File("out.pdf");
+};
+
+TEST_F(ConversionJob, PagesComeInListAndFrameOrderWithTheFramesOwnPixels) {
+  const GifImage mixed = testsupport::MixedAnimation();
+  const GifImage single = testsupport::SingleFrame(120, 80, 5);
+  const GifImage unticked = testsupport::SingleFrame(30, 30, 9);
+  host.Inputs.Rows = {{Gif("mixed.gif", mixed), true},
+                      {Gif("skipped.gif", unticked), false},
+                      {Gif("SINGLE.GIF", single), true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.OpenAfter = true;
+  host.Previews = true;
+
+  const TConversionResult result = Run();
+
+  ASSERT_TRUE(result.Written);
+  EXPECT_EQ(result.PageCount, 4);
+  EXPECT_TRUE(host.FrameErrors.empty());
+  EXPECT_FALSE(host.LockWasHeldDuringACall);
+  std::string report;
+  EXPECT_TRUE(testsupport::QpdfCheckClean(output, &report)) << report;
+
+  const std::vector<TRgbImage> expected = {ExpectedPage(mixed, 0), ExpectedPage(mixed, 1),
+                                           ExpectedPage(mixed, 2), ExpectedPage(single, 0)};
+  const auto sizes = testsupport::PageSizes(output);
+  ASSERT_EQ(sizes.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(sizes[i].Width, expected[i].Width) << "page " << i + 1;
+    EXPECT_EQ(sizes[i].Height, expected[i].Height) << "page " << i + 1;
+  }
+  EXPECT_EQ(testsupport::ImageObjects(output), expected);
+  EXPECT_EQ(testsupport::RenderPages(output), expected);
+  EXPECT_EQ(testsupport::RenderPagesMuPdf(output), expected);
+
+  // Rows 1 and 3 are selected for the preview; the unticked row 2 is passed over.
+  EXPECT_EQ(host.SelectedRows, (std::vector<int>{1, 3}));
+  ASSERT_EQ(host.Statuses.size(), 4U);
+  EXPECT_EQ(host.Statuses[1].Text(), host.Inputs.Rows[0].Path + " - Page 2 of 3");
+  EXPECT_EQ(host.Statuses[3].Text(), host.Inputs.Rows[2].Path);
+  EXPECT_EQ(host.Statuses[3].ItemNumber, 3);
+  EXPECT_EQ(host.Opened, std::vector<std::string>{output});
+  EXPECT_EQ(host.OutlineCalls(),
+            (std::vector<std::string>{"SetConverting(true)", "ReadInputs", "UpdatePreviewHint",
+                                      "EnterBusyState", "ShowWritingStatus",
+                                      "SetConverting(false)", "LeaveBusyState",
+                                      "UpdatePreviewHint", "OpenWithShell"}));
+}
+
+TEST_F(ConversionJob, ProgressIsByRowAndTheStatusNamesThePage) {
+  host.Inputs.Rows = {{Gif("a.gif", testsupport::SingleFrame(8, 8, 1)), true},
+                      {Gif("b.gif", testsupport::NoisyAnimation(5, 16, 12, 2)), true},
+                      {Gif("c.gif", testsupport::SingleFrame(8, 8, 3)), true}};
+  host.Inputs.OutputPath = output;
+
+  ASSERT_TRUE(Run().Written);
+
+  std::vector<int> progress;
+  for (const TPageStatus& status : host.Statuses) {
+    progress.push_back(status.Progress);
+  }
+  EXPECT_EQ(progress, (std::vector<int>{33, 67, 67, 67, 67, 67, 100}));
+  EXPECT_EQ(host.Statuses[2].Text(), host.Inputs.Rows[1].Path + " - Page 2 of 5");
+  EXPECT_TRUE(host.SelectedRows.empty());
+  EXPECT_TRUE(host.Opened.empty());
+}
+
+TEST_F(ConversionJob, InformationEntriesAndPageMode) {
+  host.Inputs.Rows = {{Gif("a.gif", testsupport::SingleFrame(8, 8, 1)), true}};
+  host.Inputs.OutputPath = output;
+  ASSERT_TRUE(Run().Written);
+
+  const std::string info = testsupport::InfoDictionary(output);
+  for (const char* key : {"/Title", "/Author", "/Subject", "/Keywords"}) {
+    EXPECT_NE(info.find(std::string(key) + " ()"), std::string::npos) << key << " in " << info;
+  }
+  EXPECT_EQ(testsupport::PdfInfoEntry(output, "Producer"), ProducerText());
+  EXPECT_EQ(testsupport::PdfInfoEntry(output, "Creator"), "Tarnwell");
+  EXPECT_EQ(testsupport::ReadFileBytes(output).find("/PageMode"), std::string::npos);
+
+  host.Inputs.Title = "Holiday";
+  host.Inputs.Keywords = "  spaced  ";
+  host.Inputs.Thumbnails = true;
+  ASSERT_TRUE(Run().Written);
+  EXPECT_EQ(testsupport::PdfInfoEntry(output, "Title"), "Holiday");
+  EXPECT_NE(testsupport::InfoDictionary(output).find("/Keywords (  spaced  )"), std::string::npos);
+  EXPECT_NE(testsupport::ReadFileBytes(output).find("/PageMode /UseThumbs"), std::string::npos);
+}
+
+// Files the image library cannot take, or frames it cannot decode, cost their pages
+// and nothing else.
+TEST_F(ConversionJob, DamagedInputsAddNoPageAndTheJobGoesOn) {
+  const GifImage good = testsupport::SingleFrame(20, 10, 4);
+  const std::string notGif = folder.File("text.gif");
+  testsupport::WriteBytes(notGif, {'h', 'e', 'l', 'l', 'o'});
+  const std::vector<std::uint8_t> bytes = testsupport::EncodeGif(testsupport::MixedAnimation());
+  const std::string truncated = folder.File("truncated.gif");
+  testsupport::WriteBytes(truncated, testsupport::Truncated(bytes, bytes.size() / 2));
+  // A frame declared far larger than a bitmap may be, with almost no data.
+  GifImage huge = testsupport::SingleFrame(16, 16, 6);
+  huge.ScreenWidth = huge.Frames[0].Width = 17000;
+  huge.ScreenHeight = huge.Frames[0].Height = 17000;
+  host.Inputs.Rows = {{notGif, true},
+                      {truncated, true},
+                      {Gif("huge.gif", huge), true},
+                      {folder.File("missing.gif"), true},
+                      {Gif("good.gif", good), true}};
+  host.Inputs.OutputPath = output;
+
+  const TConversionResult result = Run();
+
+  ASSERT_TRUE(result.Written);
+  EXPECT_EQ(result.FailedFrames, static_cast<int>(host.FrameErrors.size()));
+  EXPECT_GE(host.FrameErrors.size(), 1U) << "the oversized frame is reported";
+  for (const std::string& message : host.FrameErrors) {
+    EXPECT_FALSE(message.empty());
+  }
+  // How much of a truncated file the library still reads is its own affair: no
+  // frame, or some frames; either way the job goes on.
+  std::vector<std::string> unreadable = result.UnreadableFiles;
+  std::erase(unreadable, truncated);
+  EXPECT_EQ(unreadable, (std::vector<std::string>{notGif, folder.File("missing.gif")}));
+  const std::vector<TRgbImage> pages = testsupport::RenderPages(output);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.back(), ExpectedPage(good, 0));
+  EXPECT_TRUE(testsupport::QpdfCheckClean(output));
+}
+
+struct StopCase {
+  const char* Name;
+  int StopAtStatus;         // the page status (1-based) at which Stop is pressed
+  std::size_t StatusesSeen;  // page statuses shown in all
+};
+
+void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.Name; }
+
+class ConversionStop : public ConversionJob, public ::testing::WithParamInterface<StopCase> {};
+
+// A stop during the first row lets its three frames finish; a stop during the last
+// frame of the last row is seen just before writing. Neither writes anything.
+TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
+  const std::vector<std::uint8_t> previous = {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'};
+  testsupport::WriteBytes(output, previous);
+  host.Inputs.Rows = {{Gif("a.gif", testsupport::MixedAnimation()), true},
+                      {Gif("b.gif", testsupport::SingleFrame(8, 8, 2)), true},
+                      {Gif("c.gif", testsupport::SingleFrame(8, 8, 3)), true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.OpenAfter = true;
+  host.OnPageStatus = [this](const TPageStatus&) {
+    if (static_cast<int>(host.Statuses.size()) == GetParam().StopAtStatus) {
+      host.Stop = true;
+    }
+  };
+
+  const TConversionResult result = Run();
+
+  EXPECT_TRUE(result.Stopped);
+  EXPECT_FALSE(result.Written);
+  EXPECT_EQ(host.Statuses.size(), GetParam().StatusesSeen);
+  EXPECT_EQ(result.PageCount, static_cast<int>(GetParam().StatusesSeen));
+  EXPECT_TRUE(host.SaveErrors.empty());
+  EXPECT_TRUE(host.Opened.empty());
+  EXPECT_EQ(host.OutlineCalls(),
+            (std::vector<std::string>{"SetConverting(true)", "ReadInputs", "UpdatePreviewHint",
+                                      "EnterBusyState", "SetConverting(false)",
+                                      "LeaveBusyState", "UpdatePreviewHint"}));
+  const std::string kept = testsupport::ReadFileBytes(output);
+  EXPECT_EQ(std::vector<std::uint8_t>(kept.begin(), kept.end()), previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ConversionStop,
+                         ::testing::Values(StopCase{"DuringFirstRow", 1, 3},
+                                           StopCase{"BeforeWriting", 5, 5}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
+  testsupport::WriteBytes(output, {'k', 'e', 'e', 'p'});
+  const std::string notGif = folder.File("text.gif");
+  testsupport::WriteBytes(notGif, {'G', 'I', 'F'});
+  host.Inputs.Rows = {{notGif, true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.OpenAfter = true;
+
+  const TConversionResult result = Run();
+
+  EXPECT_FALSE(result.Written);
+  ASSERT_EQ(host.SaveErrors.size(), 1U);
+  EXPECT_EQ(host.SaveErrors[0].PageCount, 0);
+  EXPECT_EQ(host.SaveErrors[0].OutputPath, output);
+  EXPECT_TRUE(host.Opened.empty());
+  EXPECT_EQ(testsupport::ReadFileBytes(output), "keep");
+}
+
+TEST_F(ConversionJob, AnUnwritableTargetIsASaveError) {
+  host.Inputs.Rows = {{Gif("a.gif", testsupport::SingleFrame(8, 8, 1)), true}};
+  host.Inputs.OutputPath = folder.File("no-such-folder/out.pdf");
+
+  const TConversionResult result = Run();
+
+  EXPECT_FALSE(result.Written);
+  ASSERT_EQ(host.SaveErrors.size(), 1U);
+  EXPECT_EQ(host.SaveErrors[0].PageCount, 1);
+  EXPECT_EQ(host.OutlineCalls().back(), "UpdatePreviewHint");
+}
+
+}  // namespace
+}  // namespace tarnwell::jobs

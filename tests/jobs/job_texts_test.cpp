@@ -1,0 +1,74 @@
+#include "jobs/job_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+
+#include "jobs/save_failure.h"
+#include "tarnwell/build_info.h"
+
+namespace tarnwell::jobs {
+namespace {
+
+struct SizeCase {
+  std::int64_t Bytes;
+  const char* Text;
+};
+
+class FileSizeTextTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(FileSizeTextTest, RoundsHalfToEvenInItsUnit) {
+  EXPECT_EQ(FileSizeText(GetParam().Bytes), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, FileSizeTextTest,
+    ::testing::Values(SizeCase{0, "0"}, SizeCase{500, "500"}, SizeCase{1023, "1023"},
+                      SizeCase{1024, "1 KB"}, SizeCase{1536, "2 KB"}, SizeCase{2560, "2 KB"},
+                      SizeCase{1048575, "1024 KB"}, SizeCase{1048576, "1 MB"},
+                      SizeCase{1572864, "2 MB"}, SizeCase{2621440, "2 MB"},
+                      // Beyond a 32-bit count: still the right number of MB.
+                      SizeCase{5368709120LL, "5120 MB"}));
+
+struct PercentCase {
+  int Done;
+  int Total;
+  int Percent;
+};
+
+class PercentOfTest : public ::testing::TestWithParam<PercentCase> {};
+
+TEST_P(PercentOfTest, RoundsHalfToEven) {
+  EXPECT_EQ(PercentOf(GetParam().Done, GetParam().Total), GetParam().Percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PercentOfTest,
+                         ::testing::Values(PercentCase{1, 3, 33}, PercentCase{2, 3, 67},
+                                           PercentCase{3, 3, 100}, PercentCase{1, 8, 12},
+                                           PercentCase{3, 8, 38}, PercentCase{5, 8, 62},
+                                           PercentCase{1, 4, 25}, PercentCase{0, 0, 0}));
+
+TEST(PercentOfTest, IgnoresTheRoundingModeItFinds) {
+  const int saved = std::fegetround();
+  std::fesetround(FE_UPWARD);
+  EXPECT_EQ(PercentOf(1, 8), 12);
+  EXPECT_EQ(std::fegetround(), FE_UPWARD);
+  std::fesetround(saved);
+}
+
+TEST(DocumentTextsTest, ProducerAndCreatorComeFromTheBuild) {
+  EXPECT_EQ(MakerWebAddress(), std::string("http://") + tarnwell::MakerWebHost);
+  EXPECT_EQ(ProducerText(), "Velmora PDF Engine - " + MakerWebAddress());
+  EXPECT_EQ(CreatorText(), "Tarnwell");
+}
+
+TEST(DescribeSaveFailureTest, NamesTheCause) {
+  EXPECT_EQ(DescribeSaveFailure({"/tmp/out.pdf", 0}), "no page was converted");
+  EXPECT_NE(DescribeSaveFailure({"/nonexistent-folder-tarnwell/out.pdf", 2})
+                .find("folder /nonexistent-folder-tarnwell"),
+            std::string::npos);
+  EXPECT_NE(DescribeSaveFailure({"/tmp", 2}).find("Is a directory"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarnwell::jobs

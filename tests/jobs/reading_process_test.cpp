@@ -1,0 +1,96 @@
+// The image list loading job over real files and the real image source.
+#include "jobs/reading_process.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "gif_fixtures.h"
+#include "imaging/image_library.h"
+#include "imaging/multi_frame_image.h"
+
+namespace tarnwell::jobs {
+namespace {
+
+using testsupport::TTempFolder;
+
+class TRecordingReadingHost : public IReadingHost {
+ public:
+  int StopAfterRows = -1;  // requests a stop once this many rows were added
+  std::vector<std::string> Calls;
+  std::vector<TFileStatus> Statuses;
+  std::vector<TImageRowInfo> Rows;
+
+  void SetReading(bool reading) override {
+    Calls.push_back(reading ? "SetReading(true)" : "SetReading(false)");
+  }
+  void EnterBusyState() override { Calls.push_back("EnterBusyState"); }
+  void ShowFileStatus(const TFileStatus& status) override { Statuses.push_back(status); }
+  void AddImageRow(const TImageRowInfo& row) override { Rows.push_back(row); }
+  void LeaveBusyState() override { Calls.push_back("LeaveBusyState"); }
+  void UpdatePreviewHint() override { Calls.push_back("UpdatePreviewHint"); }
+  bool StopRequested() override {
+    return StopAfterRows >= 0 && static_cast<int>(Rows.size()) >= StopAfterRows;
+  }
+};
+
+class ReadingJob : public ::testing::Test {
+ protected:
+  TTempFolder folder;
+  const imaging::TImageLibrary library;
+  imaging::TMultiFrameImage images{library};
+  TRecordingReadingHost host;
+};
+
+TEST_F(ReadingJob, ReadsFramesFirstFrameSizeAndFileSize) {
+  const std::string animation = folder.File("anim.GIF");
+  testsupport::WriteGif(animation, testsupport::MixedAnimation());
+  const std::string single = folder.File("single.gif");
+  testsupport::WriteGif(single, testsupport::SingleFrame(120, 80, 3));
+  ASSERT_EQ(::chmod(single.c_str(), 0444), 0);  // read-only files are read like others
+  const std::string broken = folder.File("broken.gif");
+  testsupport::WriteBytes(broken, std::vector<std::uint8_t>(1536, 'x'));
+  const std::string notes = folder.File("notes.txt");
+
+  TReadingImagesProcess job(images, host, {animation, notes, single, broken});
+  EXPECT_EQ(job.Execute(), 3);
+
+  ASSERT_EQ(host.Rows.size(), 3U);
+  EXPECT_EQ(host.Rows[0].Caption, animation);
+  EXPECT_EQ(host.Rows[0].Frames, "3");
+  EXPECT_EQ(host.Rows[0].Dimensions, "64 x 48");
+  EXPECT_EQ(host.Rows[1].Frames, "1");
+  EXPECT_EQ(host.Rows[1].Dimensions, "120 x 80");
+  // A file the library cannot open still gets its row.
+  EXPECT_EQ(host.Rows[2].Frames, "0");
+  EXPECT_EQ(host.Rows[2].Dimensions, "0 x 0");
+  EXPECT_EQ(host.Rows[2].Size, "2 KB");
+
+  // The skipped entry counts in the total: files 1, 3 and 4 of 4.
+  ASSERT_EQ(host.Statuses.size(), 3U);
+  EXPECT_EQ(host.Statuses[0].Progress, 25);
+  EXPECT_EQ(host.Statuses[1].Progress, 75);
+  EXPECT_EQ(host.Statuses[2].Progress, 100);
+  EXPECT_EQ(host.Calls, (std::vector<std::string>{"SetReading(true)", "EnterBusyState",
+                                                  "LeaveBusyState", "UpdatePreviewHint",
+                                                  "SetReading(false)"}));
+}
+
+TEST_F(ReadingJob, AStopWhileTheThirdFileIsReadKeepsThreeRows) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i) {
+    files.push_back(folder.File("f" + std::to_string(i) + ".gif"));
+    testsupport::WriteGif(files.back(), testsupport::SingleFrame(4 + i, 4, static_cast<unsigned>(i)));
+  }
+  host.StopAfterRows = 3;
+  TReadingImagesProcess job(images, host, files);
+  EXPECT_EQ(job.Execute(), 3);
+  ASSERT_EQ(host.Rows.size(), 3U);
+  EXPECT_EQ(host.Rows[2].Dimensions, "6 x 4");
+  EXPECT_EQ(host.Calls.back(), "SetReading(false)");
+}
+
+}  // namespace
+}  // namespace tarnwell::jobs

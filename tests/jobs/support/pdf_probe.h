@@ -1,0 +1,60 @@
+// Looking into a written PDF file from tests, with real readers (qpdf, poppler) and
+// with a small reader of our own that finds the image objects and inflates their
+// samples with zlib.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tarnwell::testsupport {
+
+// An RGB picture, 3 bytes a pixel, rows from the top.
+struct TRgbImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Rgb;
+  bool operator==(const TRgbImage&) const = default;
+};
+
+// For test failure messages: the size and a digest of the samples.
+void PrintTo(const TRgbImage& image, std::ostream* out);
+
+// The whole file's bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// `qpdf --check`: true when qpdf exits 0 and reports no errors or warnings; the
+// report is stored in `report` when given.
+bool QpdfCheckClean(const std::filesystem::path& pdf, std::string* report = nullptr);
+
+// Each page's media box width and height, from poppler's pdfinfo, in page order.
+struct TPageSize {
+  double Width = 0;
+  double Height = 0;
+};
+std::vector<TPageSize> PageSizes(const std::filesystem::path& pdf);
+
+// The value pdfinfo prints for an entry such as "Producer" ("" when absent).
+std::string PdfInfoEntry(const std::filesystem::path& pdf, const std::string& key);
+
+// Every page as poppler's pdftoppm renders it, one pixel per PDF unit. Poppler
+// smooths images drawn at their own size, so the pages are rendered at four times
+// the size (where it draws each sample as a plain 4 x 4 block) and the centre of
+// each block is taken.
+std::vector<TRgbImage> RenderPages(const std::filesystem::path& pdf);
+
+// Every page as MuPDF's mutool draw renders it at 72 dpi (one PDF unit, one pixel).
+std::vector<TRgbImage> RenderPagesMuPdf(const std::filesystem::path& pdf);
+
+// The image XObjects of the file in object-number order, their samples inflated
+// with zlib. Throws std::runtime_error for an image the probe cannot read (not
+// 8-bit DeviceRGB, or a stream that does not inflate to Width * Height * 3 bytes).
+std::vector<TRgbImage> ImageObjects(const std::filesystem::path& pdf);
+
+// The text of the document information object that the trailer's /Info names
+// (between "obj" and "endobj"); empty when there is none.
+std::string InfoDictionary(const std::filesystem::path& pdf);
+
+}  // namespace tarnwell::testsupport
