@@ -192,13 +192,20 @@ TPdfWrite& TPdfWrite::AppendEscapedName(std::string_view text) {
 }
 
 TPdfWrite& TPdfWrite::AppendBgrAsRgb(const std::uint8_t* pixels, std::size_t step, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i, pixels += step) {
+  while (count > 0) {
     CharStep();
-    char* const out = buffer_ + cursor_;
-    out[0] = static_cast<char>(pixels[2]);
-    out[1] = static_cast<char>(pixels[1]);
-    out[2] = static_cast<char>(pixels[0]);
-    cursor_ += 3;
+    // Pixels that start before the per-character mark: the same flush points as a
+    // check before every pixel, without the check in the inner loop.
+    std::size_t run = (kCharMark - cursor_ + 2) / 3;
+    if (run > count) run = count;
+    char* out = buffer_ + cursor_;
+    for (std::size_t i = 0; i < run; ++i, pixels += step, out += 3) {
+      out[0] = static_cast<char>(pixels[2]);
+      out[1] = static_cast<char>(pixels[1]);
+      out[2] = static_cast<char>(pixels[0]);
+    }
+    cursor_ += run * 3;
+    count -= run;
   }
   return *this;
 }

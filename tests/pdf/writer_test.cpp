@@ -96,6 +96,22 @@ TEST(WriterBuffer, PerCharacterOperationsFlushAtMark507) {
   writer.AppendEscapedText("()");  // 506 < 507: "\(" fits; then 508 >= 507 flushes
   EXPECT_EQ(target.writes, (std::vector<std::size_t>{508}));
   EXPECT_EQ(writer.OutputPosition(), 510u);
+
+  // Pixels: with 501 pending, pixels go in at 501 and 504; at 507 the buffer flushes,
+  // and so every 169 pixels after that.
+  RecordingStream pixels_target;
+  TPdfWrite pixel_writer(pixels_target, 1252);
+  pixel_writer.AppendText(std::string(501, 'x'));
+  std::vector<std::uint8_t> pixels(3 * 400);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i);
+  pixel_writer.AppendBgrAsRgb(pixels.data(), 3, 400);
+  EXPECT_EQ(pixels_target.writes, (std::vector<std::size_t>{507, 507, 507}));
+  pixel_writer.Flush();
+  ASSERT_EQ(pixels_target.bytes.size(), 501u + 1200u);
+  for (std::size_t i = 0; i < 400; ++i) {
+    ASSERT_EQ(static_cast<std::uint8_t>(pixels_target.bytes[501 + 3 * i]), pixels[3 * i + 2]) << i;
+    ASSERT_EQ(static_cast<std::uint8_t>(pixels_target.bytes[501 + 3 * i + 2]), pixels[3 * i]) << i;
+  }
 }
 
 TEST(WriterPositions, OffsetsPastFourGiBStayExact) {
