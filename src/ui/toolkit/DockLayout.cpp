@@ -12,17 +12,27 @@ namespace {
 constexpr std::array kPlacingOrder = {TDock::Top, TDock::Bottom, TDock::Left, TDock::Right,
                                       TDock::Client};
 
+// The least size of a docked control: what a panel's own docked children need,
+// or else only the minimum set on the control itself (a plain control's size
+// hint does not count, so a 4-pixel picture stays 4 pixels).
+QSize LeastSize(const QLayoutItem& item) {
+  const QWidget* w = item.widget();
+  if (w == nullptr || w->layout() != nullptr) {
+    return item.minimumSize();
+  }
+  return w->minimumSize();
+}
+
 // The size a docked control keeps along its docking axis: its own, but never
-// below its minimum.
+// below its least size.
 int KeptWidth(const QLayoutItem& item) {
   const QWidget* w = item.widget();
-  return std::max(w != nullptr ? w->width() : item.sizeHint().width(), item.minimumSize().width());
+  return std::max(w != nullptr ? w->width() : item.sizeHint().width(), LeastSize(item).width());
 }
 
 int KeptHeight(const QLayoutItem& item) {
   const QWidget* w = item.widget();
-  return std::max(w != nullptr ? w->height() : item.sizeHint().height(),
-                  item.minimumSize().height());
+  return std::max(w != nullptr ? w->height() : item.sizeHint().height(), LeastSize(item).height());
 }
 
 }  // namespace
@@ -82,7 +92,7 @@ QSize TDockLayout::minimumSize() const {
     if (e.Item->isEmpty()) {
       continue;
     }
-    const QSize min = e.Item->minimumSize();
+    const QSize min = LeastSize(*e.Item);
     switch (e.Dock) {
       case TDock::Top:
       case TDock::Bottom:

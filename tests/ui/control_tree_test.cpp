@@ -1,0 +1,394 @@
+// The window's controls as built: names, kinds, captions, hints, places and
+// start states; the list's settings; the menus; the fonts; the tab order.
+#include "form_fixture.h"
+
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/Panel.h"
+#include "ui/toolkit/StatusBar.h"
+
+#include "tarnwell/build_info.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <optional>
+
+namespace {
+
+using tarnwell::ui::TMainForm;
+
+struct TControlCase {
+  const char* Name;
+  const char* Kind;  // a Qt class the control must be
+  std::optional<QRect> Place;
+  std::optional<QString> Caption;
+  QString Hint;
+  bool Hidden = false;
+};
+
+void PrintTo(const TControlCase& c, std::ostream* os) { *os << c.Name; }
+
+QString CaptionOf(const QWidget* w) {
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+  if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+  if (const auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+  if (const auto* p = qobject_cast<const tarnwell::ui::TPanel*>(w)) return p->Caption();
+  if (const auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+  return {};
+}
+
+const TControlCase kControls[] = {
+    // Top level (the status bar is checked by size in its own test)
+    {"sPanel1", "QFrame", QRect(0, 0, 420, 477), {}, {}},
+    {"sSplitter1", "QWidget", QRect(420, 0, 4, 477), {}, {}},
+    {"sPanel4", "QFrame", QRect(424, 0, 346, 477), {}, {}},
+    // Left half
+    {"sPanel2", "QFrame", QRect(1, 1, 418, 30), {}, {}},
+    {"sBitBtnAddImage", "QPushButton", QRect(4, 3, 80, 25), QStringLiteral("Add image"), {}},
+    {"sBitBtnAddFolder", "QPushButton", QRect(88, 3, 80, 25), QStringLiteral("Add folder"), {}},
+    {"sButtonRemove", "QPushButton", QRect(172, 3, 74, 25), QStringLiteral("Remove"), QStringLiteral("Remove selected items")},
+    {"sBitBtnClear", "QPushButton", QRect(250, 3, 74, 25), QStringLiteral("Clear"), QStringLiteral("Clear list")},
+    // Placed by sPanel1Resize: 7 pixels from the right edge of the 420-pixel panel.
+    {"sBitBtnTutorial", "QPushButton", QRect(339, 3, 74, 25), QStringLiteral("Tutorial"), QStringLiteral("Play video tutorial"), true},
+    {"sListViewImages", "QTreeWidget", QRect(1, 31, 418, 415), {}, {}},
+    {"sPanel8", "QFrame", QRect(1, 446, 418, 30), {}, {}},
+    {"sButtonSelectAll", "QPushButton", QRect(4, 3, 90, 25), QStringLiteral("Select all"), {}},
+    {"sButtonDeselectAll", "QPushButton", QRect(98, 3, 90, 25), QStringLiteral("Deselect all"), {}},
+    {"sButtonInverseSelection", "QPushButton", QRect(192, 3, 90, 25), QStringLiteral("Inverse selection"), {}},
+    {"sButtonMoveUp", "QPushButton", QRect(294, 3, 28, 25), QString(), QStringLiteral("Move up selected images")},
+    {"sButtonMoveDown", "QPushButton", QRect(326, 3, 28, 25), QString(), QStringLiteral("Move down selected images")},
+    {"sLabelListInfo", "QLabel", {}, {}, QStringLiteral("Selected / All images")},
+    {"WebBrowserPlayer", "QWidget", QRect(28, 72, 393, 277), {}, {}, true},
+    // Right half
+    {"sPanel5", "QFrame", QRect(1, 1, 344, 30), {}, {}},
+    {"sCheckBoxShowPreviewDuringConversion", "QCheckBox", QRect(4, 7, 20, 18), QString(), QStringLiteral("Show previews during the conversion")},
+    {"sLabelName", "QLabel", {}, QStringLiteral("Preview Image"), {}},
+    {"sPanel11", "QFrame", QRect(267, 1, 76, 28), {}, {}},
+    {"sBitBtnPreviewPrev", "QPushButton", QRect(9, 2, 30, 25), QString(), QStringLiteral("Previous image")},
+    {"sBitBtnPreviewNext", "QPushButton", QRect(42, 2, 30, 25), QString(), QStringLiteral("Next image")},
+    {"sPanel12", "QFrame", QRect(66, 0, 10, 28), {}, {}},
+    {"sPanel7", "QFrame", QRect(1, 31, 344, 445), {}, {}},
+    {"sPanelPreviewImage", "QFrame", QRect(1, 1, 342, 249), {}, {}},
+    {"Image2", "QLabel", QRect(0, 0, 342, 4), {}, {}},
+    {"Image3", "QLabel", QRect(0, 4, 4, 241), {}, {}},
+    {"Image4", "QLabel", QRect(0, 245, 342, 4), {}, {}},
+    {"Image5", "QLabel", QRect(338, 4, 4, 241), {}, {}},
+    {"sPanel9", "QFrame", QRect(4, 4, 334, 241), {}, {}},
+    {"sPanelContent", "QFrame", QRect(0, 0, 334, 218), QStringLiteral("Click on the list to preview an image"), {}},
+    {"tImage32Preview", "QWidget", QRect(1, 1, 332, 216), {}, {}, true},
+    {"ImageAnimatedGIF", "QLabel", QRect(0, 0, 200, 216), {}, {}, true},
+    {"sPanel10", "QFrame", QRect(0, 218, 334, 23), {}, {}},
+    {"sLabelScale", "QLabel", QRect(300, 1, 33, 21), {}, {}},
+    {"sLabelProperties", "QLabel", QRect(1, 1, 26, 21), {}, {}},
+    {"ImagePlayAnim1", "QLabel", QRect(50, 6, 12, 12), {}, {}, true},
+    {"ImagePauseAnim1", "QLabel", QRect(66, 6, 12, 12), {}, {}, true},
+    {"ImagePlayAnim2", "QLabel", QRect(84, 6, 12, 12), {}, QStringLiteral("Play animation"), true},
+    {"ImagePauseAnim2", "QLabel", QRect(100, 6, 12, 12), {}, QStringLiteral("Pause animation"), true},
+    {"sPanel6", "QFrame", QRect(1, 250, 342, 194), {}, {}},
+    {"sGroupBox5", "QGroupBox", QRect(6, 4, 330, 128), QStringLiteral("PDF Properties"), {}},
+    {"sGroupBox4", "QGroupBox", QRect(6, 137, 240, 46), QStringLiteral("Output PDF"), {}},
+    {"ImageClearOutput", "QLabel", QRect(6, 20, 16, 16), {}, QStringLiteral("Clear output PDF")},
+    {"sFilenameEditOutput", "QLineEdit", QRect(25, 17, 184, 21), QString(), {}},
+    {"sSpeedButtonOpenPDF", "QToolButton", QRect(212, 17, 22, 21), {}, QStringLiteral("Open PDF after conversion<br>Status: <b>on</b>")},
+    {"sBitBtnStart", "QPushButton", QRect(252, 142, 84, 42), QStringLiteral("Start"), {}},
+    {"sLabelTitle", "QLabel", {}, QStringLiteral("Title:"), {}},
+    {"sLabel1", "QLabel", {}, QStringLiteral("Author:"), {}},
+    {"sLabelSubject", "QLabel", {}, QStringLiteral("Subject:"), {}},
+    {"sLabelKeywords", "QLabel", {}, QStringLiteral("Keywords:"), {}},
+    {"sEditTextTitle", "QLineEdit", QRect(62, 20, 260, 21), QString(), {}},
+    {"sEditAuthor", "QLineEdit", QRect(62, 46, 260, 21), QString(), {}},
+    {"sEditSubject", "QLineEdit", QRect(62, 72, 260, 21), QString(), {}},
+    {"sEditKeywords", "QLineEdit", QRect(62, 98, 171, 21), QString(), {}},
+    {"sCheckBoxThumbnails", "QCheckBox", QRect(242, 99, 82, 19), QStringLiteral("Thumbnails"), QStringLiteral("Show thumbnails when PDF opened")},
+    // Status bar
+    {"ImageDonate", "QLabel", QRect(4, 5, 42, 16), {}, QStringLiteral("Donation")},
+    {"sGaugeProcess", "QProgressBar", QRect(54, 3, 224, 19), {}, {}},
+    {"sLabelFXProcessing", "QLabel", QRect(285, 4, 73, 19), QStringLiteral("Processing:"), {}, true},
+    {"sLabelFXCurrentImage", "QLabel", QRect(354, 3, 73, 19), QString(), {}, true},
+    {"sLabelFXWebpage", "QLabel", {}, QString::fromLatin1(tarnwell::MakerWebHost), {}},
+};
+
+class ControlTree : public MainFormTest, public ::testing::WithParamInterface<TControlCase> {};
+
+TEST_P(ControlTree, ControlHasItsDesignSettings) {
+  const TControlCase& c = GetParam();
+  const auto* w = Form->findChild<QWidget*>(QString::fromLatin1(c.Name));
+  ASSERT_NE(w, nullptr) << "no control named " << c.Name;
+  EXPECT_TRUE(w->inherits(c.Kind)) << w->metaObject()->className();
+  if (c.Place) {
+    EXPECT_EQ(w->geometry(), *c.Place);
+  }
+  if (c.Caption) {
+    EXPECT_EQ(CaptionOf(w), *c.Caption);
+  }
+  EXPECT_EQ(w->toolTip(), c.Hint);
+  EXPECT_EQ(w->isHidden(), c.Hidden);
+  EXPECT_TRUE(w->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainForm, ControlTree, ::testing::ValuesIn(kControls),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MainFormTest, MembersAreTheNamedControls) {
+  EXPECT_EQ(Form->findChild<QWidget*>(QStringLiteral("sListViewImages")), Form->sListViewImages);
+  EXPECT_EQ(Form->findChild<QWidget*>(QStringLiteral("sBitBtnStart")), Form->sBitBtnStart);
+  EXPECT_EQ(Form->findChild<QWidget*>(QStringLiteral("sStatusBar1")), Form->sStatusBar1);
+  EXPECT_EQ(Form->findChild<QMenuBar*>(QStringLiteral("MainMenu1")), Form->MainMenu1);
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tarnwell"));
+}
+
+TEST_F(MainFormTest, WindowAndStatusBarHaveTheDesignSize) {
+  EXPECT_EQ(Form->OuterWidth(), TMainForm::kDesignOuterWidth);
+  EXPECT_EQ(Form->centralWidget()->size(), QSize(770, 477));
+  EXPECT_EQ(Form->sStatusBar1->size(), QSize(770, 24));
+  EXPECT_EQ(Form->sStatusBar1->PanelCount(), 4);
+  EXPECT_EQ(Form->sStatusBar1->PanelWidth(0), 52);
+  EXPECT_EQ(Form->sStatusBar1->PanelWidth(1), 233);
+  // Panel 2 follows the window (778 - 392); the last takes the rest.
+  EXPECT_EQ(Form->sStatusBar1->PanelWidth(2), 386);
+  EXPECT_EQ(Form->sStatusBar1->PanelWidth(3), 770 - 52 - 233 - 386);
+}
+
+TEST_F(MainFormTest, StartStatesOfTheOtherControls) {
+  EXPECT_TRUE(Form->sCheckBoxShowPreviewDuringConversion->isChecked());
+  EXPECT_FALSE(Form->sCheckBoxThumbnails->isChecked());
+  EXPECT_FALSE(Form->sCheckBoxThumbnails->ShowFocus());
+  EXPECT_FALSE(Form->sBitBtnStart->ShowFocus());
+  EXPECT_EQ(Form->sBitBtnStart->icon().cacheKey(), Form->sAlphaImageList1.Icon(0).cacheKey());
+  EXPECT_TRUE(Form->sSpeedButtonOpenPDF->isCheckable());
+  EXPECT_TRUE(Form->sSpeedButtonOpenPDF->isChecked());
+  EXPECT_EQ(Form->sSpeedButtonOpenPDF->icon().cacheKey(), Form->sAlphaImageList3.Icon(18).cacheKey());
+  EXPECT_TRUE(Form->sFilenameEditOutput->isReadOnly());
+  EXPECT_EQ(Form->sFilenameEditOutput->maxLength(), 255);
+  EXPECT_EQ(Form->sGaugeProcess->minimum(), 0);
+  EXPECT_EQ(Form->sGaugeProcess->maximum(), 100);
+  EXPECT_EQ(Form->sGaugeProcess->value(), 0);
+  EXPECT_FALSE(Form->sGaugeProcess->isTextVisible());
+  EXPECT_EQ(Form->sGaugeProcess->text(), QStringLiteral("0%"));
+  EXPECT_EQ(Form->sPanel1->minimumWidth(), 418);
+  EXPECT_EQ(Form->sPanel4->minimumWidth(), 346);
+  EXPECT_EQ(Form->sPanelPreviewImage->minimumHeight(), 120);
+  for (QWidget* w : {static_cast<QWidget*>(Form->ImageDonate), static_cast<QWidget*>(Form->sLabelFXWebpage),
+                     static_cast<QWidget*>(Form->ImagePlayAnim2), static_cast<QWidget*>(Form->ImageClearOutput)}) {
+    EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor) << w->objectName().toStdString();
+  }
+}
+
+TEST_F(MainFormTest, ButtonsCarryTheirIcons) {
+  const struct {
+    QAbstractButton* Button;
+    int Icon;
+  } icons[] = {{Form->sBitBtnAddImage, 0},  {Form->sBitBtnAddFolder, 1},  {Form->sButtonMoveUp, 2},
+               {Form->sButtonMoveDown, 3},  {Form->sBitBtnPreviewPrev, 4}, {Form->sBitBtnPreviewNext, 5},
+               {Form->sButtonRemove, 8},    {Form->sBitBtnClear, 9},       {Form->sButtonSelectAll, 14},
+               {Form->sButtonDeselectAll, 15}, {Form->sBitBtnTutorial, 16}};
+  for (const auto& i : icons) {
+    SCOPED_TRACE(i.Button->objectName().toStdString());
+    ASSERT_FALSE(i.Button->icon().isNull());
+    EXPECT_EQ(i.Button->icon().cacheKey(), Form->sAlphaImageList3.Icon(i.Icon).cacheKey());
+  }
+  EXPECT_TRUE(Form->sButtonInverseSelection->icon().isNull());
+  // Every picture of the lists renders (the SVG resources are there).
+  for (int i : {0, 1, 2, 3, 4, 5, 8, 9, 10, 14, 15, 16, 18}) {
+    EXPECT_FALSE(Form->sAlphaImageList3.Icon(i).pixmap(16, 16).isNull()) << i;
+  }
+  EXPECT_FALSE(Form->sAlphaImageList1.Icon(1).pixmap(24, 24).isNull());
+  EXPECT_FALSE(Form->ImageDonate->pixmap().isNull());
+}
+
+TEST_F(MainFormTest, LabelsOfTheDocumentFieldsEndFivePixelsLeftOfTheirEdits) {
+  const struct {
+    QLabel* Label;
+    QLineEdit* Edit;
+    int Top;
+  } rows[] = {{Form->sLabelTitle, Form->sEditTextTitle, 23},
+              {Form->sLabel1, Form->sEditAuthor, 49},
+              {Form->sLabelSubject, Form->sEditSubject, 75},
+              {Form->sLabelKeywords, Form->sEditKeywords, 101}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Label->objectName().toStdString());
+    EXPECT_EQ(r.Label->geometry().right() + 1, r.Edit->x() - 5);
+    EXPECT_EQ(r.Label->y(), r.Top);
+    EXPECT_GT(r.Label->width(), 0);
+  }
+}
+
+TEST_F(MainFormTest, ImageListIsAReportWithFourColumnsAndCheckBoxes) {
+  tarnwell::ui::TListView* list = Form->sListViewImages;
+  ASSERT_EQ(list->columnCount(), 4);
+  const struct {
+    const char* Caption;
+    int Width;
+    Qt::Alignment Alignment;
+  } columns[] = {{"Image", 230, Qt::AlignLeft}, {"Images", 50, Qt::AlignHCenter},
+                 {"Dimensions", 66, Qt::AlignHCenter}, {"File size", 50, Qt::AlignHCenter}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list->headerItem()->text(i), QString::fromLatin1(columns[i].Caption));
+    EXPECT_EQ(list->header()->sectionSize(i), columns[i].Width);
+    EXPECT_EQ(list->Column(i).Alignment, columns[i].Alignment);
+  }
+  EXPECT_FALSE(list->header()->sectionsClickable());
+  EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_TRUE(list->GridLines());
+  EXPECT_EQ(list->minimumWidth(), 360);
+  EXPECT_EQ(list->palette().color(QPalette::Base), QColor(Qt::white));
+
+  QTreeWidgetItem* row = list->AddRow(QStringLiteral("C:\\gifs\\a.gif"),
+                                      {QStringLiteral("3"), QStringLiteral("10 x 20"), QStringLiteral("1 KB")});
+  EXPECT_EQ(row->checkState(0), Qt::Checked);
+  EXPECT_TRUE(row->flags() & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(row->flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(row->text(2), QStringLiteral("10 x 20"));
+
+  // At most one highlighted row.
+  QTreeWidgetItem* other = list->AddRow(QStringLiteral("C:\\gifs\\b.gif"), {});
+  list->setCurrentItem(row);
+  list->setCurrentItem(other);
+  EXPECT_EQ(list->selectedItems().size(), 1);
+}
+
+TEST_F(MainFormTest, ColumnWidthsStayWithinTheirLimits) {
+  QHeaderView* header = Form->sListViewImages->header();
+  header->resizeSection(0, 100);  // below the minimum of 230
+  EXPECT_EQ(header->sectionSize(0), 230);
+  header->resizeSection(0, 400);  // no maximum
+  EXPECT_EQ(header->sectionSize(0), 400);
+  header->resizeSection(2, 90);  // 66 exactly
+  EXPECT_EQ(header->sectionSize(2), 66);
+  header->resizeSection(3, 10);
+  EXPECT_EQ(header->sectionSize(3), 50);
+}
+
+TEST_F(MainFormTest, FontsAreTheNearestFacesAtTheDesignPixelHeights) {
+  const struct {
+    QWidget* Control;
+    int PixelSize;
+    bool Bold;
+  } fonts[] = {{Form->sListViewImages, 11, false},    {Form->sLabelName, 11, false},
+               {Form->sLabelScale, 8, false},          {Form->sLabelProperties, 9, false},
+               {Form->sBitBtnStart, 13, true},         {Form->sGroupBox5, 11, true},
+               {Form->sGroupBox4, 11, true},           {Form->sEditTextTitle, 11, false},
+               {Form->sLabelFXProcessing, 11, true},   {Form->sLabelFXCurrentImage, 11, false},
+               {Form->sLabelFXWebpage, 11, true},      {Form->sBitBtnAddImage, 11, false}};
+  for (const auto& f : fonts) {
+    SCOPED_TRACE(f.Control->objectName().toStdString());
+    EXPECT_EQ(f.Control->font().pixelSize(), f.PixelSize);
+    EXPECT_EQ(f.Control->font().bold(), f.Bold);
+  }
+}
+
+TEST_F(MainFormTest, MenusHaveTheirItemsShortcutsAndStates) {
+  const struct {
+    QAction* Item;
+    const char* Caption;
+    QKeySequence Shortcut;
+    bool HasPicture;
+    bool Checkable;
+  } items[] = {
+      {Form->Addimage1, "Add image", QKeySequence(QStringLiteral("Ctrl+A")), true, false},
+      {Form->Addfolder1, "Add folder", QKeySequence(QStringLiteral("Ctrl+F")), true, false},
+      {Form->Startconversion1, "Start conversion", {}, true, false},
+      {Form->Exit, "Exit", QKeySequence(QStringLiteral("Ctrl+W")), true, false},
+      {Form->Selectallimages1, "Select all", {}, true, false},
+      {Form->Deselectall1, "Deselect all", {}, true, false},
+      {Form->InverseSelection1, "Inverse selection", {}, false, false},
+      {Form->Removeduplications1, "Remove duplications", {}, false, false},
+      {Form->Removeselected1, "Remove selected", {}, true, false},
+      {Form->Clearlist1, "Clear list", {}, true, false},
+      {Form->MenuItemShowgrid, "Show grid", QKeySequence(QStringLiteral("Ctrl+G")), false, true},
+      {Form->Playanimation1, "Play animation", QKeySequence(QStringLiteral("Ctrl+P")), true, false},
+      {Form->Pauseanimation1, "Pause animation", QKeySequence(QStringLiteral("Ctrl+U")), true, false},
+      {Form->Loopanimation1, "Loop animation", {}, false, true},
+      {Form->Website, "Website", {}, true, false},
+      {Form->Videotutorial1, "Video tutorial", {}, true, false},
+      {Form->Feedback1, "Feedback", {}, true, false},
+      {Form->Donate1, "Donate", QKeySequence(QStringLiteral("Ctrl+D")), true, false},
+      {Form->About1, "About", QKeySequence(QStringLiteral("Ctrl+B")), true, false},
+  };
+  for (const auto& i : items) {
+    SCOPED_TRACE(i.Caption);
+    EXPECT_EQ(i.Item->text(), QString::fromLatin1(i.Caption));
+    EXPECT_EQ(i.Item->shortcut(), i.Shortcut);
+    EXPECT_EQ(!i.Item->icon().isNull(), i.HasPicture);
+    EXPECT_EQ(i.Item->isCheckable(), i.Checkable);
+    if (i.Checkable) {
+      EXPECT_TRUE(i.Item->isChecked());
+    }
+    EXPECT_EQ(i.Item->isVisible(), i.Item != Form->Videotutorial1);
+  }
+  const struct {
+    QMenu* Menu;
+    const char* Caption;
+    QStringList Names;
+  } menus[] = {
+      {Form->FileMenu, "File", {"Addimage1", "Addfolder1", "N6", "Startconversion1", "N4", "Exit"}},
+      {Form->EditMenu, "Edit", {"Selectallimages1", "Deselectall1", "InverseSelection1", "N3", "Removeduplications1",
+                                "Removeselected1", "Clearlist1", "N5", "MenuItemShowgrid"}},
+      {Form->AnimationMenu, "Animation", {"Playanimation1", "Pauseanimation1", "N7", "Loopanimation1"}},
+      {Form->HelpMenu, "Help", {"Website", "Videotutorial1", "Feedback1", "N1", "Donate1", "N2", "About1"}},
+  };
+  ASSERT_EQ(Form->MainMenu1->actions().size(), 4);
+  for (int m = 0; m < 4; ++m) {
+    SCOPED_TRACE(menus[m].Caption);
+    EXPECT_EQ(Form->MainMenu1->actions()[m], menus[m].Menu->menuAction());
+    EXPECT_EQ(menus[m].Menu->title(), QString::fromLatin1(menus[m].Caption));
+    QStringList names;
+    for (const QAction* a : menus[m].Menu->actions()) {
+      names << a->objectName();
+      if (a->objectName().startsWith(QLatin1Char('N'))) {
+        EXPECT_TRUE(a->isSeparator()) << a->objectName().toStdString();
+      }
+    }
+    EXPECT_EQ(names, menus[m].Names);
+  }
+}
+
+TEST_F(MainFormTest, MenuCommandsThatRepeatAButtonClickIt) {
+  const struct {
+    QAction* Item;
+    QAbstractButton* Button;
+  } pairs[] = {{Form->Addimage1, Form->sBitBtnAddImage},           {Form->Addfolder1, Form->sBitBtnAddFolder},
+               {Form->Startconversion1, Form->sBitBtnStart},       {Form->Selectallimages1, Form->sButtonSelectAll},
+               {Form->Deselectall1, Form->sButtonDeselectAll},     {Form->InverseSelection1, Form->sButtonInverseSelection},
+               {Form->Removeselected1, Form->sButtonRemove},       {Form->Clearlist1, Form->sBitBtnClear}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.Item->objectName().toStdString());
+    QSignalSpy clicked(p.Button, &QAbstractButton::clicked);
+    p.Item->trigger();
+    EXPECT_EQ(clicked.count(), 1);
+  }
+}
+
+TEST_F(MainFormTest, TabOrderFollowsTheDesign) {
+  // The hidden Tutorial button is skipped by the focus chain.
+  const std::vector<QWidget*> expected = {
+      Form->sBitBtnAddImage,  Form->sBitBtnAddFolder,   Form->sButtonRemove,      Form->sBitBtnClear,
+      Form->sListViewImages,  Form->sButtonSelectAll,   Form->sButtonDeselectAll, Form->sButtonInverseSelection,
+      Form->sButtonMoveUp,    Form->sButtonMoveDown,    Form->sBitBtnPreviewPrev, Form->sBitBtnPreviewNext,
+      Form->sCheckBoxShowPreviewDuringConversion, Form->sFilenameEditOutput, Form->sBitBtnStart,
+      Form->sEditTextTitle,   Form->sEditAuthor,        Form->sEditSubject,       Form->sEditKeywords,
+      Form->sCheckBoxThumbnails};
+  expected.front()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected.front(); }, 2000));
+  for (std::size_t i = 1; i < expected.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), expected[i])
+        << "after " << expected[i - 1]->objectName().toStdString() << " came "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+  }
+}
+
+}  // namespace

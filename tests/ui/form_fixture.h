@@ -1,0 +1,52 @@
+// A shown, active main window at its design size, fresh for each test.
+#pragma once
+
+#include "ui/MainWindow.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/FilenameEdit.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/Panel.h"
+#include "ui/toolkit/Picture.h"
+#include "ui/toolkit/Splitter.h"
+#include "ui/toolkit/StatusBar.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable rectangles in test failures.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form = std::make_unique<tarnwell::ui::TMainForm>();
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  }
+
+  void TearDown() override { Form.reset(); }
+
+  // Resizes the window to an outer width and waits until it has it.
+  bool ResizeToOuterWidth(int outerWidth) {
+    Form->SetOuterWidth(outerWidth);
+    return QTest::qWaitFor([&] { return Form->OuterWidth() == outerWidth; }, 2000);
+  }
+
+  std::unique_ptr<tarnwell::ui::TMainForm> Form;
+};

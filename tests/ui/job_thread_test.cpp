@@ -1,0 +1,149 @@
+// The job thread: blocking calls onto the UI thread, the stop flag, freeing
+// itself, and stopping a job that is blocked on the UI thread.
+#include "ui/toolkit/JobThread.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+using tarnwell::ui::TJobThread;
+
+// A job whose body is a function given by the test; what it sees is written to
+// variables the test owns and outlives the job.
+class TLambdaJob final : public TJobThread {
+ public:
+  explicit TLambdaJob(std::function<void(TLambdaJob&)> body) : Body(std::move(body)) {}
+  using TJobThread::Synchronize;
+
+ protected:
+  void Execute() override { Body(*this); }
+
+ private:
+  std::function<void(TLambdaJob&)> Body;
+};
+
+// Waits (bounded, serving the event loop) until the job has deleted itself.
+bool WaitUntilFreed(QPointer<TJobThread>& job) {
+  return QTest::qWaitFor([&] { return job.isNull(); }, 10000);
+}
+
+TEST(JobThread, StartsOnlyWhenStartedAndFreesItselfWhenTheBodyEnds) {
+  std::atomic<bool> ran{false};
+  QPointer<TJobThread> job = new TLambdaJob([&](TLambdaJob&) { ran = true; });
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(job->isRunning());
+  EXPECT_FALSE(ran.load());
+
+  job->Start();
+  ASSERT_TRUE(WaitUntilFreed(job));
+  EXPECT_TRUE(ran.load());
+}
+
+TEST(JobThread, SynchronizeRunsOnTheUiThreadAndReturnsAfterIt) {
+  Qt::HANDLE uiThread = QThread::currentThreadId();
+  Qt::HANDLE ranOn = nullptr;
+  int seenAfterReturn = 0;
+  QPointer<TJobThread> job = new TLambdaJob([&](TLambdaJob& self) {
+    int value = 0;
+    self.Synchronize([&] {
+      ranOn = QThread::currentThreadId();
+      value = 42;
+    });
+    seenAfterReturn = value;  // the routine has run by the time Synchronize returns
+  });
+  job->Start();
+  ASSERT_TRUE(WaitUntilFreed(job));
+  EXPECT_EQ(ranOn, uiThread);
+  EXPECT_EQ(seenAfterReturn, 42);
+}
+
+TEST(JobThread, ExceptionInTheRoutineIsRethrownInTheJob) {
+  std::string caught;
+  QPointer<TJobThread> job = new TLambdaJob([&](TLambdaJob& self) {
+    try {
+      self.Synchronize([] { throw std::runtime_error("ShowPreview: cannot open"); });
+    } catch (const std::runtime_error& e) {
+      caught = e.what();
+    }
+  });
+  job->Start();
+  ASSERT_TRUE(WaitUntilFreed(job));
+  EXPECT_EQ(caught, "ShowPreview: cannot open");
+}
+
+TEST(JobThread, StopRequestIsSeenByTheBody) {
+  std::atomic<int> rowsDone{0};
+  std::atomic<bool> sawStop{false};
+  QPointer<TJobThread> job = new TLambdaJob([&](TLambdaJob& self) {
+    // Works through "rows" until asked to stop.
+    while (!self.Terminated()) {
+      ++rowsDone;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sawStop = true;
+  });
+  EXPECT_FALSE(job->Terminated());
+  job->Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rowsDone.load() > 0; }, 10000));
+  job->Terminate();
+  EXPECT_TRUE(job->Terminated());
+  ASSERT_TRUE(WaitUntilFreed(job));
+  EXPECT_TRUE(sawStop.load());
+}
+
+TEST(JobThread, StrayExceptionEndsTheJobQuietly) {
+  QPointer<TJobThread> job = new TLambdaJob([](TLambdaJob&) { throw std::logic_error("unexpected"); });
+  job->Start();
+  EXPECT_TRUE(WaitUntilFreed(job));
+}
+
+// The UI thread waits for a job that is blocked handing it a routine: the wait
+// must serve the routine instead of deadlocking.
+TEST(JobThreadShutdown, StopAndWaitServesAJobBlockedInSynchronize) {
+  std::atomic<bool> aboutToSynchronize{false};
+  std::atomic<int> routinesRun{0};
+  std::atomic<bool> sawStop{false};
+  QPointer<TJobThread> job = new TLambdaJob([&](TLambdaJob& self) {
+    while (!self.Terminated()) {
+      aboutToSynchronize = true;
+      self.Synchronize([&] { ++routinesRun; });
+    }
+    sawStop = true;
+  });
+  job->Start();
+  // Do not run the event loop: the job's first routine stays pending.
+  while (!aboutToSynchronize.load()) {
+    std::this_thread::yield();
+  }
+  job->StopAndWait();
+  EXPECT_TRUE(sawStop.load());
+  EXPECT_GE(routinesRun.load(), 1);
+  EXPECT_TRUE(WaitUntilFreed(job));
+}
+
+TEST(JobThreadShutdown, StopAndWaitOnAnEndedJobReturns) {
+  std::atomic<bool> ended{false};
+  auto* raw = new TLambdaJob([&](TLambdaJob&) { ended = true; });
+  QPointer<TJobThread> job = raw;
+  raw->Start();
+  while (!ended.load()) {
+    std::this_thread::yield();
+  }
+  raw->StopAndWait();  // still alive: deletion needs the event loop
+  EXPECT_TRUE(WaitUntilFreed(job));
+}
+
+}  // namespace

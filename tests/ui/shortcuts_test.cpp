@@ -1,0 +1,71 @@
+// Menu shortcuts: they work while idle and do nothing while a job runs.
+#include "form_fixture.h"
+
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/ListView.h"
+
+#include <QAction>
+#include <QSignalSpy>
+
+namespace {
+
+using tarnwell::ui::TBusyKind;
+
+const Qt::Key kShortcutKeys[] = {Qt::Key_A, Qt::Key_F, Qt::Key_W, Qt::Key_G,
+                                 Qt::Key_P, Qt::Key_U, Qt::Key_D, Qt::Key_B};
+
+TEST_F(MainFormTest, ShortcutsRunTheirCommandsWhileIdle) {
+  Form->sBitBtnStart->setFocus();
+  QSignalSpy addImage(Form->sBitBtnAddImage, &QAbstractButton::clicked);
+  QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(addImage.count(), 1);
+
+  QTest::keyClick(Form.get(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_FALSE(Form->MenuItemShowgrid->isChecked());
+  EXPECT_FALSE(Form->sListViewImages->GridLines());
+
+  QSignalSpy about(Form->About1, &QAction::triggered);
+  QTest::keyClick(Form.get(), Qt::Key_B, Qt::ControlModifier);
+  EXPECT_EQ(about.count(), 1);
+
+  QTest::keyClick(Form.get(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 2000));
+}
+
+class BusyShortcuts : public MainFormTest, public ::testing::WithParamInterface<TBusyKind> {};
+
+TEST_P(BusyShortcuts, DoNothingWhileBusy) {
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+  for (QAction* a : Form->actions()) {
+    spies.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
+  }
+  QSignalSpy addImage(Form->sBitBtnAddImage, &QAbstractButton::clicked);
+  QSignalSpy addFolder(Form->sBitBtnAddFolder, &QAbstractButton::clicked);
+
+  Form->EnterBusyState(GetParam());
+  Form->sBitBtnStart->setFocus();
+  for (const Qt::Key key : kShortcutKeys) {
+    QTest::keyClick(Form.get(), key, Qt::ControlModifier);
+  }
+  for (std::size_t i = 0; i < spies.size(); ++i) {
+    EXPECT_EQ(spies[i]->count(), 0) << Form->actions()[static_cast<int>(i)]->objectName().toStdString();
+  }
+  EXPECT_EQ(addImage.count(), 0);
+  EXPECT_EQ(addFolder.count(), 0);
+  EXPECT_TRUE(Form->isVisible());                   // Ctrl+W did not close it
+  EXPECT_TRUE(Form->MenuItemShowgrid->isChecked());  // Ctrl+G did not toggle
+  EXPECT_TRUE(Form->sListViewImages->GridLines());
+
+  // Back to idle, the same keys work again.
+  Form->LeaveBusyState(GetParam());
+  QTest::keyClick(Form.get(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_FALSE(Form->MenuItemShowgrid->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainForm, BusyShortcuts, ::testing::Values(TBusyKind::Conversion, TBusyKind::Reading),
+                         [](const auto& info) {
+                           return info.param == TBusyKind::Conversion ? std::string("Conversion")
+                                                                      : std::string("Reading");
+                         });
+
+}  // namespace
