@@ -29,6 +29,11 @@ TPdfObject* TPdfXref::ObjectByNumber(std::int32_t number) const {
 }
 
 void TPdfXref::WriteTable(TPdfWrite& writer) const {
+  // The table's offset field has ten digits; a larger offset cannot be written
+  // without corrupting the table, so such a file fails instead.
+  for (const TPdfXrefEntry& entry : entries_) {
+    if (entry.ByteOffset > kMaxByteOffset) throw EPdfInvalidOperation("WriteTable: file too large");
+  }
   writer.AppendText("xref\n0 ").AppendInteger(EntryCount()).AppendChar('\n');
   for (const TPdfXrefEntry& entry : entries_) {
     writer.AppendPadded(entry.ByteOffset, 10)

@@ -24,6 +24,9 @@ struct TPdfXrefEntry {
 
 class TPdfXref final : public TPdfObjectMgr {
  public:
+  // The largest offset the ten-digit field holds.
+  static constexpr std::int64_t kMaxByteOffset = 9'999'999'999;
+
   TPdfXref();
 
   TPdfObject* AddObject(std::unique_ptr<TPdfObject> object) override;
@@ -32,7 +35,9 @@ class TPdfXref final : public TPdfObjectMgr {
   int EntryCount() const { return static_cast<int>(entries_.size()); }
   TPdfXrefEntry& Entry(int index) { return entries_[static_cast<std::size_t>(index)]; }
   const TPdfXrefEntry& Entry(int index) const { return entries_[static_cast<std::size_t>(index)]; }
-  // "xref\n0 <count>\n" and one 20-byte line per entry.
+  // "xref\n0 <count>\n" and one 20-byte line per entry. Throws EPdfInvalidOperation
+  // "WriteTable: file too large" (writing nothing) when an offset exceeds
+  // kMaxByteOffset.
   void WriteTable(TPdfWrite& writer) const;
 
  private:

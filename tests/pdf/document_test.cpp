@@ -167,14 +167,31 @@ TEST(Documents, PageTreeCatalogAndPaperSizes) {
   EXPECT_EQ(ObjectValue(pdf, 5), "<<\n/Length 0\n>>");
 }
 
-// A target that starts 3 GiB into a file and keeps only what comes after that.
+// A target that starts far into a file and keeps only what comes after that.
 class FarTarget final : public TOutputStream {
  public:
   static constexpr std::uint64_t kStart = 3ull << 30;
+  explicit FarTarget(std::uint64_t start = kStart) : start_(start) {}
   void Write(const void* data, std::size_t count) override { bytes.append(static_cast<const char*>(data), count); }
-  std::uint64_t Position() const override { return kStart + bytes.size(); }
+  std::uint64_t Position() const override { return start_ + bytes.size(); }
   std::string bytes;
+
+ private:
+  std::uint64_t start_;
 };
+
+TEST(Documents, OffsetsPastTenDigitsFailInsteadOfCorruptingTheTable) {
+  const TBitmap frame = test::NoisyBitmap(8, 8, TPixelFormat::pf24bit);
+  auto document = test::ConverterDocument({&frame});
+  FarTarget target(9'999'999'900ull);
+  try {
+    document->WriteToStream(target, test::kModified);
+    ADD_FAILURE();
+  } catch (const EPdfInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "WriteTable: file too large");
+  }
+  EXPECT_EQ(target.bytes.find("xref\n"), std::string::npos);
+}
 
 TEST(Documents, OffsetsPastTwoGiBFillTheTenDigitField) {
   const TBitmap frame = test::NoisyBitmap(8, 8, TPixelFormat::pf24bit);
