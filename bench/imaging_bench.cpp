@@ -1,4 +1,5 @@
-// Decoding every frame of an animated GIF of 320 x 240 frames.
+// Decoding every frame of an animated GIF: 20 noisy 320 x 240 frames (argument 0) or
+// 20 flat, cartoon-like 640 x 480 frames (argument 1).
 //
 //  BM_FreeImagePathFrames    FreeImage opening the file by its path (its stdio reading)
 //  BM_FreeImageMemoryFrames  FreeImage decoding from a copy of the file in memory
@@ -26,22 +27,39 @@ namespace ts = tarnwell::testsupport;
 
 constexpr int kFrames = 20;
 
-// A temporary animation: noisy 256-colour frames, local palettes, like a screen capture.
+// Flat content: a few large areas of one colour with straight edges.
+std::vector<std::uint8_t> FlatIndices(int width, int height, unsigned seed) {
+  std::vector<std::uint8_t> indices;
+  indices.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int cell = (x + static_cast<int>(seed) * 7) / 80 + (y / 60) * 8;
+      indices.push_back(static_cast<std::uint8_t>(cell % 12));
+    }
+  }
+  return indices;
+}
+
+// A temporary animation: noisy 256-colour frames like a screen capture, or flat
+// 16-colour frames like a cartoon, each with a local palette.
 class AnimationFile {
  public:
-  AnimationFile() {
-    path_ = (std::filesystem::temp_directory_path() / ("tarnwell-bench-" + std::to_string(::getpid()) + ".gif"))
+  explicit AnimationFile(bool flat) {
+    path_ = (std::filesystem::temp_directory_path() /
+             ("tarnwell-bench-" + std::to_string(::getpid()) + (flat ? "-flat" : "-noisy") + ".gif"))
                 .string();
+    const int width = flat ? 640 : 320;
+    const int height = flat ? 480 : 240;
     ts::GifImage gif;
-    gif.ScreenWidth = 320;
-    gif.ScreenHeight = 240;
+    gif.ScreenWidth = width;
+    gif.ScreenHeight = height;
     gif.LoopCount = 0;
     for (unsigned i = 0; i < kFrames; ++i) {
       ts::GifFrame frame;
-      frame.Width = 320;
-      frame.Height = 240;
-      frame.LocalPalette = ts::DistinctPalette(256, i);
-      frame.Indices = ts::PatternIndices(320, 240, 256, i);
+      frame.Width = width;
+      frame.Height = height;
+      frame.LocalPalette = ts::DistinctPalette(flat ? 16 : 256, i);
+      frame.Indices = flat ? FlatIndices(width, height, i) : ts::PatternIndices(width, height, 256, i);
       frame.DelayCentiseconds = 4;
       gif.Frames.push_back(std::move(frame));
     }
@@ -54,9 +72,10 @@ class AnimationFile {
   std::string path_;
 };
 
-const AnimationFile& File() {
-  static const AnimationFile file;
-  return file;
+const AnimationFile& File(const benchmark::State& state) {
+  static const AnimationFile noisy(false);
+  static const AnimationFile flat(true);
+  return state.range(0) == 0 ? noisy : flat;
 }
 
 void DecodeAll(benchmark::State& state, FIMULTIBITMAP* image) {
@@ -71,7 +90,7 @@ void DecodeAll(benchmark::State& state, FIMULTIBITMAP* image) {
 
 void BM_FreeImagePathFrames(benchmark::State& state) {
   const tarnwell::imaging::TImageLibrary library;
-  const char* path = File().Path().c_str();
+  const char* path = File(state).Path().c_str();
   for (auto _ : state) {
     const FREE_IMAGE_FORMAT type = FreeImage_GetFileType(path, 0);
     FIMULTIBITMAP* image = FreeImage_OpenMultiBitmap(type, path, FALSE, TRUE, TRUE, 0);
@@ -80,11 +99,11 @@ void BM_FreeImagePathFrames(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFrames);
 }
-BENCHMARK(BM_FreeImagePathFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeImagePathFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FreeImageMemoryFrames(benchmark::State& state) {
   const tarnwell::imaging::TImageLibrary library;
-  std::ifstream in(File().Path(), std::ios::binary);
+  std::ifstream in(File(state).Path(), std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   for (auto _ : state) {
     FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
@@ -95,13 +114,13 @@ void BM_FreeImageMemoryFrames(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFrames);
 }
-BENCHMARK(BM_FreeImageMemoryFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeImageMemoryFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_HandleFrames(benchmark::State& state) {
   const tarnwell::imaging::TImageLibrary library;
   tarnwell::imaging::TMultiFrameImage image(library);
   for (auto _ : state) {
-    image.OpenMultiFrameImage(File().Path());
+    image.OpenMultiFrameImage(File(state).Path());
     for (int i = 0; i < image.FrameCount(); ++i) {
       const tarnwell::imaging::TFrameLock lock(image, i);
       if (!lock.Locked()) state.SkipWithError("frame did not decode");
@@ -110,13 +129,13 @@ void BM_HandleFrames(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFrames);
 }
-BENCHMARK(BM_HandleFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandleFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameBitmaps(benchmark::State& state) {
   const tarnwell::imaging::TImageLibrary library;
   tarnwell::imaging::TMultiFrameImage image(library);
   for (auto _ : state) {
-    image.OpenMultiFrameImage(File().Path());
+    image.OpenMultiFrameImage(File(state).Path());
     for (int i = 0; i < image.FrameCount(); ++i) {
       const tarnwell::imaging::TFrameLock lock(image, i);
       benchmark::DoNotOptimize(image.CreateFrameBitmap());
@@ -125,7 +144,7 @@ void BM_FrameBitmaps(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFrames);
 }
-BENCHMARK(BM_FrameBitmaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameBitmaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -44,7 +44,9 @@ class TMultiFrameImage {
   // Closes any open file, then opens `path` as the current image and sets
   // CurrentPageIndex to 0. Raises nothing for a file that cannot be read: a missing
   // or unreadable file, or content of a type FreeImage does not know, leaves no image
-  // open (CurrentImage() null).
+  // open (CurrentImage() null). A file FreeImage opens but finds no whole frame in
+  // (FreeImage 3.18 does so for a GIF cut short anywhere) stays open with a
+  // FrameCount() of 0.
   void OpenMultiFrameImage(const std::string& path);
   // Closes the current image (unlocking a locked frame first). Does nothing when no
   // image is open.
