@@ -1,0 +1,21 @@
+# Runs the window program with --screenshot and checks that it exits cleanly
+# and leaves a PNG of the window's design width (770 client pixels).
+file(REMOVE "${OUTPUT}")
+execute_process(COMMAND "${PROGRAM}" --screenshot "${OUTPUT}"
+                RESULT_VARIABLE result TIMEOUT 100)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "tarnwell --screenshot exited with ${result}")
+endif()
+if(NOT EXISTS "${OUTPUT}")
+  message(FATAL_ERROR "no picture written to ${OUTPUT}")
+endif()
+# PNG signature, then the IHDR chunk whose first field is the width.
+file(READ "${OUTPUT}" head LIMIT 24 HEX)
+string(SUBSTRING "${head}" 0 16 signature)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "not a PNG: ${signature}")
+endif()
+string(SUBSTRING "${head}" 32 8 width_hex)
+if(NOT width_hex STREQUAL "00000302")
+  message(FATAL_ERROR "picture is not 770 pixels wide (IHDR width 0x${width_hex})")
+endif()
