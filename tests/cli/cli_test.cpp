@@ -2,10 +2,12 @@
 // folder, and the written PDF checked by real readers.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -133,6 +135,35 @@ TEST_F(ConvertProgram, AFrameErrorIsPrintedAndTheJobGoesOn) {
   EXPECT_NE(result.Err.find("tarnwell-convert: " + hugePath + ": "), std::string::npos)
       << result.Err;
   EXPECT_EQ(ts::RenderPages(output).back(), ts::ExpectedPage(ts::SingleFrame(9, 9, 1), 0));
+}
+
+// --open hands the written file to the desktop's viewer: here a stand-in xdg-open
+// on PATH that records its argument.
+TEST_F(ConvertProgram, OpenHandsTheWrittenFileToXdgOpen) {
+  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
+  const fs::path bin = folder.Path() / "bin";
+  fs::create_directory(bin);
+  const std::string record = folder.File("opened");
+  ts::WriteBytes(bin / "xdg-open",
+                 [&] {
+                   const std::string script = "#!/bin/sh\nprintf '%s' \"$1\" > '" + record +
+                                              ".tmp' && mv '" + record + ".tmp' '" + record +
+                                              "'\n";
+                   return std::vector<std::uint8_t>(script.begin(), script.end());
+                 }());
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const char* path = ::getenv("PATH");
+
+  const ts::TProcessResult opened = ts::RunProcess(
+      {"env", "PATH=" + bin.string() + ":" + (path != nullptr ? path : ""), kConvert, "--quiet",
+       "--force", "--open", "--output", output, gif},
+      folder.Path().string());
+  ASSERT_EQ(opened.ExitCode, 0) << opened.Err;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(ts::ReadFileBytes(record), output);
 }
 
 struct UsageCase {

@@ -1,0 +1,111 @@
+// Writes the two animations the converter comparison runs on:
+//   noisy.gif    FRAMES frames of 320 x 240, every pixel a random one of 256 colours
+//                (content that LZW and deflate can hardly shrink);
+//   cartoon.gif  FRAMES frames of 640 x 480 in 12 flat colours: a sky, a ground and
+//                a few shapes that move from frame to frame (content that shrinks well).
+// The output is the same on every run (a fixed seed).
+//
+// Usage: tarnwell-bench-gifs OUTPUT_FOLDER [FRAMES]   (FRAMES defaults to 100)
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "gif_writer.h"
+
+namespace {
+
+using tarnwell::testsupport::GifColor;
+using tarnwell::testsupport::GifFrame;
+using tarnwell::testsupport::GifImage;
+
+GifImage Noisy(int frames) {
+  GifImage image;
+  image.ScreenWidth = 320;
+  image.ScreenHeight = 240;
+  image.LoopCount = 0;
+  image.GlobalPalette = tarnwell::testsupport::DistinctPalette(256, 7);
+  std::mt19937 random(20260101);
+  for (int f = 0; f < frames; ++f) {
+    GifFrame frame;
+    frame.Width = 320;
+    frame.Height = 240;
+    frame.DelayCentiseconds = 4;
+    frame.Indices.resize(320 * 240);
+    for (auto& index : frame.Indices) {
+      index = static_cast<std::uint8_t>(random() & 0xFF);
+    }
+    image.Frames.push_back(std::move(frame));
+  }
+  return image;
+}
+
+GifImage Cartoon(int frames) {
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 480;
+  GifImage image;
+  image.ScreenWidth = kWidth;
+  image.ScreenHeight = kHeight;
+  image.LoopCount = 0;
+  image.GlobalPalette = {{135, 206, 235}, {34, 139, 34}, {255, 215, 0},  {220, 20, 60},
+                         {255, 255, 255}, {0, 0, 0},     {139, 69, 19},  {30, 144, 255},
+                         {255, 140, 0},   {148, 0, 211}, {128, 128, 128}, {250, 128, 114}};
+  for (int f = 0; f < frames; ++f) {
+    GifFrame frame;
+    frame.Width = kWidth;
+    frame.Height = kHeight;
+    frame.DelayCentiseconds = 4;
+    frame.Indices.assign(kWidth * kHeight, 0);
+    const int sunX = 80 + f * 4 % 480;
+    const int ballX = (f * 9) % kWidth;
+    const int ballY = 300 - std::abs((f * 7) % 120 - 60);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        std::uint8_t& index = frame.Indices[static_cast<std::size_t>(y) * kWidth + x];
+        if (y > 340) {
+          index = 1;  // ground
+        }
+        if ((x - sunX) * (x - sunX) + (y - 80) * (y - 80) < 45 * 45) {
+          index = 2;  // sun
+        }
+        if (x > 400 && x < 560 && y > 220 && y <= 340) {
+          index = (x / 40 + y / 40) % 2 == 0 ? 6 : 8;  // house
+        }
+        if ((x - ballX) * (x - ballX) + (y - ballY) * (y - ballY) < 30 * 30) {
+          index = 3;  // ball
+        }
+        if (std::abs(x - y - f) % 97 == 0 && y > 345) {
+          index = 5;  // a few dark strokes in the grass
+        }
+      }
+    }
+    image.Frames.push_back(std::move(frame));
+  }
+  return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "Usage: tarnwell-bench-gifs OUTPUT_FOLDER [FRAMES]\n");
+    return 2;
+  }
+  try {
+    const std::filesystem::path folder = argv[1];
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 100;
+    if (frames <= 0) {
+      std::fprintf(stderr, "tarnwell-bench-gifs: FRAMES must be positive\n");
+      return 2;
+    }
+    std::filesystem::create_directories(folder);
+    tarnwell::testsupport::WriteGif(folder / "noisy.gif", Noisy(frames));
+    tarnwell::testsupport::WriteGif(folder / "cartoon.gif", Cartoon(frames));
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarnwell-bench-gifs: %s\n", e.what());
+    return 1;
+  }
+}

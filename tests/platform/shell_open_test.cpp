@@ -1,0 +1,74 @@
+// OpenWithShell against a stand-in xdg-open on PATH that records what it was given.
+#include "platform/shell_open.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace tarnwell::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OpenWithShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tarnwell-open-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    record_ = folder_ / "record";
+    const fs::path script = folder_ / "xdg-open";
+    // Writes its arguments, one per line, then renames the file into place so the
+    // test never reads a half-written record.
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record_.string()
+                          << ".tmp' && mv '" << record_.string() << ".tmp' '"
+                          << record_.string() << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const char* path = ::getenv("PATH");
+    savedPath_ = path != nullptr ? path : "";
+    ::setenv("PATH", (folder_.string() + ":" + savedPath_).c_str(), 1);
+  }
+
+  void TearDown() override {
+    ::setenv("PATH", savedPath_.c_str(), 1);
+    fs::remove_all(folder_);
+  }
+
+  // The stand-in's record, waiting for it at most ten seconds.
+  std::string Record() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(record_) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream in(record_);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  fs::path folder_;
+  fs::path record_;
+  std::string savedPath_;
+};
+
+TEST_F(OpenWithShellTest, PassesTheTargetAsOneUntouchedArgument) {
+  const std::string marker = (folder_ / "x").string();
+  const std::string target = "/tmp/a b/$(touch " + marker + "); 'quoted' `touch " + marker +
+                             "`.pdf";
+  OpenWithShell(target);
+  EXPECT_EQ(Record(), "1\n" + target + "\n");
+  EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(OpenWithShellTest, WithoutXdgOpenNothingHappens) {
+  ::setenv("PATH", folder_.string().append("/none").c_str(), 1);
+  OpenWithShell("http://www.example.com");  // must neither throw nor crash
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace tarnwell::platform
