@@ -30,6 +30,12 @@ inline void PrintTo(const QRect& r, std::ostream* os) {
 }
 inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
 
+namespace tarnwell::ui {
+inline void PrintTo(TBusyKind kind, std::ostream* os) {
+  *os << (kind == TBusyKind::Conversion ? "conversion" : "reading");
+}
+}  // namespace tarnwell::ui
+
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {

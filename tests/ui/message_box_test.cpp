@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ struct TEscapeCase {
   QMessageBox::StandardButtons Expected;
   TAnswer EscapeAnswer;
 };
+
+void PrintTo(const TEscapeCase& c, std::ostream* os) { *os << c.Name; }
 
 class EscapeKey : public MessageBoxTest, public ::testing::WithParamInterface<TEscapeCase> {};
 
@@ -117,6 +120,41 @@ TEST(HintHtml, BreaksLinesAndKeepsBold) {
   EXPECT_EQ(HintHtml(QStringLiteral("Open PDF<br>Status: <b>on</b>")), QStringLiteral("Open PDF<br>Status: <b>on</b>"));
   EXPECT_EQ(HintHtml(QStringLiteral("first\r\nsecond\nthird")), QStringLiteral("<qt>first<br>second<br>third</qt>"));
   EXPECT_TRUE(Qt::mightBeRichText(HintHtml(QStringLiteral("a<br><b>b</b>"))));
+}
+
+}  // namespace
+
+namespace {
+
+// The hint renderer's style as the user sees it: a real tooltip of a long
+// two-line hint.
+TEST(HintStyle, PaleYellowAtMostTwoHundredFortyPixelsWide) {
+  QWidget owner;
+  owner.resize(200, 100);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  const QString hint = tarnwell::ui::HintHtml(
+      QStringLiteral("Open PDF after conversion, a hint long enough to need more than one line of text\r\n"
+                     "Status: <b>on</b>"));
+  QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), hint, &owner);
+  QWidget* tip = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (w->inherits("QTipLabel") && w->isVisible()) {
+            tip = w;
+          }
+        }
+        return tip != nullptr;
+      },
+      2000));
+  EXPECT_LE(tip->width(), 240);
+  EXPECT_EQ(tip->grab().toImage().pixelColor(tip->width() - 3, 2).rgb() & 0xffffff,
+            QColor(250, 252, 182).rgb() & 0xffffff);
+  if (qEnvironmentVariableIsSet("TARNWELL_SAVE_HINT")) {
+    tip->grab().save(qEnvironmentVariable("TARNWELL_SAVE_HINT"));
+  }
+  QToolTip::hideText();
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ struct THintCase {
   bool Hint;
 };
 
+void PrintTo(const THintCase& c, std::ostream* os) { *os << c.Name; }
+
 class PreviewHint : public MainFormTest, public ::testing::WithParamInterface<THintCase> {};
 
 TEST_P(PreviewHint, ShownOnlyForAListWithRowsButNoHighlightWhileNotConverting) {
