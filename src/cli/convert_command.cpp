@@ -96,8 +96,9 @@ int RunConversion(const TOptions& options) {
   jobs::TConversionProcess job(images, host);
   const jobs::TConversionResult result = job.Execute();
 
+  // Through the view, so a progress bar still on screen is ended first.
   for (const std::string& file : result.UnreadableFiles) {
-    Warn(file + ": not a readable GIF image; no page added");
+    view.ShowError("tarnwell-convert: " + file + ": not a readable GIF image; no page added");
   }
   if (result.Stopped) {
     view.ShowStopped();
