@@ -209,19 +209,21 @@ TEST_F(ConvertProgram, HelpAndVersion) {
 // written, and an existing output stays as it was.
 TEST_F(ConvertProgram, InterruptStopsWithoutWriting) {
   std::vector<std::string> arguments = {kConvert, "--force", "--output", output};
-  for (int i = 0; i < 4; ++i) {
+  // A long first file, so the signal surely lands while its frames are converted.
+  for (int i = 0; i < 3; ++i) {
+    const int frames = i == 0 ? 150 : 2;
     arguments.push_back(Gif("anim" + std::to_string(i) + ".gif",
-                            ts::NoisyAnimation(40, 160, 120, static_cast<unsigned>(i))));
+                            ts::NoisyAnimation(frames, 160, 120, static_cast<unsigned>(i))));
   }
   ts::WriteBytes(output, {'k', 'e', 'e', 'p'});
 
   ts::TChildProcess child(arguments, folder.Path().string());
-  ASSERT_TRUE(child.WaitForErrLine("anim0.gif - Page 1 of 40", std::chrono::seconds(60)));
+  ASSERT_TRUE(child.WaitForErrLine("anim0.gif - Page 1 of 150", std::chrono::seconds(60)));
   child.SendSignal(SIGINT);
   const ts::TProcessResult result = child.Wait();
 
   EXPECT_EQ(result.ExitCode, 130) << result.Err;
-  EXPECT_NE(result.Err.find("anim0.gif - Page 40 of 40"), std::string::npos);
+  EXPECT_NE(result.Err.find("anim0.gif - Page 150 of 150"), std::string::npos);
   EXPECT_EQ(result.Err.find("anim1.gif"), std::string::npos) << "no later file was started";
   EXPECT_EQ(result.Err.find("Writing PDF document..."), std::string::npos);
   EXPECT_EQ(ts::ReadFileBytes(output), "keep");
