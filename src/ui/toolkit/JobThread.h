@@ -4,6 +4,7 @@
 // suspended (constructing it starts nothing), started by Start(), and frees
 // itself once Execute() has returned: nothing has to wait for it or delete it.
 // Create jobs with new; never give them a parent and never delete a started job.
+// A job that is never started never frees itself: its creator deletes it.
 //
 // Execute() runs on the job's own thread and must touch widgets only through
 // Synchronize(), which hands a routine to the UI thread and blocks until the UI
@@ -16,8 +17,8 @@
 // Shutdown: StopAndWait() (UI thread) raises the flag and waits for Execute()
 // to return. While it waits it keeps serving the job's Synchronize() calls, so a
 // job that is blocked on the UI thread at that moment finishes instead of
-// deadlocking. Once StopAndWait() has returned the object is deleted by the
-// event loop like any finished job, or by the caller's next DeleteFinished().
+// deadlocking. Once StopAndWait() has returned the object is still deleted by
+// the event loop like any finished job; hold it through a QPointer to know.
 #pragma once
 
 #include <QThread>
