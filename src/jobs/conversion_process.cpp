@@ -29,14 +29,6 @@ std::string FrameErrorText(const std::exception_ptr& error) {
 
 }  // namespace
 
-std::string TPageStatus::Text() const {
-  if (FrameCount <= 1) {
-    return Caption;
-  }
-  return Caption + " - Page " + std::to_string(FrameIndex + 1) + " of " +
-         std::to_string(FrameCount);
-}
-
 TConversionProcess::TConversionProcess(imaging::TMultiFrameImage& images, IConversionHost& host)
     : images_(images), host_(host) {}
 
@@ -154,6 +146,9 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document,
     const std::lock_guard lock(images_.FrameAccessLock);
     // The frame stays locked, and its bitmap alive, only inside this block.
     const imaging::TFrameLock frame(images_, images_.CurrentPageIndex);
+    // Making the bitmap is guarded too: a frame the library could not decode, or one
+    // too large to hold, is reported like an engine error instead of ending the job.
+    // It fails before AddPage, so such a frame leaves no empty page behind.
     try {
       const std::unique_ptr<pdf::TBitmap> bitmap = images_.CreateFrameBitmap();
       const auto width = static_cast<std::int32_t>(images_.FrameWidth());
