@@ -11,7 +11,7 @@ TARNWELL_PACKAGES=(
   qpdf poppler-utils mupdf-tools
   xvfb xauth x11-apps
   img2pdf graphicsmagick
-  locales fonts-dejavu-core python3
+  locales fonts-dejavu-core fonts-dejavu-extra python3
 )
 
 tarnwell_as_root() {
