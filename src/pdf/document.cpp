@@ -28,7 +28,28 @@ TPdfDocument::TPdfDocument(bool useOutlines, std::int32_t codePage, bool pdfA)
   StartNewDocument();
 }
 
-TPdfDocument::~TPdfDocument() { ReleaseStructure(); }
+TPdfDocument::~TPdfDocument() {
+  // Work still queued is dropped with its data; the workers' own items own their
+  // data too, so nothing they touch goes away under them. Stop them first anyway,
+  // so no thread outlives the document.
+  deflate_pool_.reset();
+  ReleaseStructure();
+}
+
+void TPdfDocument::SetBackgroundCompression(bool enabled) {
+  if (!enabled) SetDeflatePool(nullptr);
+  background_compression_ = enabled;
+}
+
+void TPdfDocument::SetDeflatePool(std::unique_ptr<TDeflatePool> pool) {
+  if (deflate_pool_) {
+    // The results handed out must all arrive: run what waits, then let the
+    // destructor join the workers after their last item.
+    deflate_pool_->RunQueued();
+  }
+  deflate_pool_ = std::move(pool);
+  background_compression_ = deflate_pool_ != nullptr;
+}
 
 void TPdfDocument::StartNewDocument() {
   ReleaseStructure();

@@ -6,6 +6,11 @@
 // A document is filled, saved once (saving settles "ModDate" and the streams'
 // filters and lengths) and freed; it is used by one thread at a time.
 //
+// Images are complete when ImageForBitmap() returns, so their data goes at once to
+// the document's deflate pool (background workers, see TDeflatePool) and the raw
+// samples are freed as soon as they are deflated; the save writes the ready results
+// and deflates the rest itself. The file's bytes are the same either way.
+//
 // Numbering in a document of N images made as the converter does: 1 catalog,
 // 2 default information, 3 page tree, 4 information from SetInformation, then for
 // each frame k: 5+3k page, 6+3k its content stream, 7+3k its image.
@@ -21,6 +26,7 @@
 #include "pdf/bitmap.h"
 #include "pdf/canvas.h"
 #include "pdf/catalog.h"
+#include "pdf/deflate_pool.h"
 #include "pdf/image.h"
 #include "pdf/page.h"
 #include "pdf/streams.h"
@@ -61,7 +67,9 @@ class TPdfDocument {
 
   // Images and external objects.
   // Makes an image of `bitmap`, registers it as "VoxImg<n>" (n = number of external
-  // objects so far) and returns the name.
+  // objects so far) and returns the name. With background compression on, the
+  // image's data then goes to the deflate pool (see TPdfStream::HandToCompressor);
+  // this waits, or helps, while the pool's queue is full.
   std::string ImageForBitmap(const TBitmap& bitmap);
   // Registers `image` under `name`. EPdfInvalidValue "AddXObject: dup name <name>"
   // or "AddXObject: invalid TPdfImage <name>"; then nothing is registered and the
@@ -102,6 +110,15 @@ class TPdfDocument {
 
   bool CompressStreams = true;
 
+  // Background compression of images (on by default). Turning it off keeps work
+  // already handed over; images made from then on are deflated by the save.
+  void SetBackgroundCompression(bool enabled);
+  bool BackgroundCompression() const { return background_compression_; }
+  // Replaces the deflate pool (made on first use otherwise), e.g. by one with fewer
+  // workers; null turns background compression off. Work handed to the previous
+  // pool is finished first.
+  void SetDeflatePool(std::unique_ptr<TDeflatePool> pool);
+
  private:
   void StartNewDocument();
   void ReleaseStructure();
@@ -127,6 +144,10 @@ class TPdfDocument {
   TPdfDictionary* root_pages_ = nullptr;
 
   std::unique_ptr<TPdfCanvas> canvas_;
+
+  bool background_compression_ = true;
+  // Destroyed first (see the destructor): its workers stop before the objects go.
+  std::unique_ptr<TDeflatePool> deflate_pool_;
 };
 
 }  // namespace tarnwell::pdf

@@ -78,8 +78,14 @@ void TPdfImage::AppendPaletteSamples(const TBitmap& bitmap) {
 
 std::string TPdfDocument::ImageForBitmap(const TBitmap& bitmap) {
   auto image = std::make_unique<TPdfImage>(*this, bitmap);
+  TPdfImage* const made = image.get();
   std::string name = "VoxImg" + std::to_string(XObjectCount());
   AddXObject(name, std::move(image));
+  // Nothing appends to an image after this point.
+  if (background_compression_) {
+    if (!deflate_pool_) deflate_pool_ = std::make_unique<TDeflatePool>();
+    made->HandToCompressor(*deflate_pool_);
+  }
   return name;
 }
 

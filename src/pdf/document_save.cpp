@@ -18,6 +18,8 @@ void TPdfDocument::WriteToStream(TOutputStream& stream, std::optional<TDateTime>
   canvas_->GetPage();
   Information()->SetModDate(modDate ? *modDate : TDateTime::Now());
   catalog_->UpdateOpenAction();
+  // Images still waiting for a worker are deflated here rather than waited for.
+  if (deflate_pool_) deflate_pool_->RunQueued();
 
   TPdfWrite writer(stream, code_page_);
   header_->WriteTo(writer);

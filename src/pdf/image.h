@@ -3,8 +3,9 @@
 // An image holds 8-bit samples: DeviceRGB, three bytes a pixel, rows from the top,
 // no padding; or, for palette bitmaps (1, 4, 8 bits a pixel), one index a pixel
 // with an "Indexed" colour space over the 256-entry palette. The samples sit in the
-// stream's memory until the document is written, when the stream rule deflates
-// them (100 bytes or more).
+// stream's memory until they are deflated (100 bytes or more): by the document's
+// deflate pool once TPdfDocument::ImageForBitmap() has made the image, or else when
+// the document is written.
 #pragma once
 
 #include <cstdint>

@@ -6,12 +6,18 @@
 // (zlib level 7, 15-bit window with header, memory level 8, default strategy);
 // shorter data drops the filter and is written as it is, without a Filter key.
 // A stream is therefore written at most once.
+//
+// A complete stream can hand its data to a TDeflatePool ahead of the write
+// (HandToCompressor); the pool deflates it with the same call and frees the raw
+// data, and the write then uses that result. The file's bytes do not change.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "pdf/containers.h"
+#include "pdf/deflate_pool.h"
 #include "pdf/streams.h"
 #include "pdf/writer.h"
 
@@ -32,23 +38,36 @@ class TPdfStream : public TPdfObject {
   const TPdfDictionary& Attributes() const { return *attributes_; }
   // The filter array; null once writing has removed an empty "Filter" entry.
   TPdfArray* Filters() { return filters_; }
-  TPdfWrite& Writer() { return *writer_; }
-  // The data collected so far (flushes the writer).
+  // The data writer. EPdfInvalidOperation once the data went to a compressor.
+  TPdfWrite& Writer();
+  // The data collected so far (flushes the writer). EPdfInvalidOperation once the
+  // data went to a compressor.
   const THeapMemoryStream& Data();
 
+  // Declares the data complete and, when writing would deflate it (FlateDecode in
+  // the filters, kMinCompressedSize bytes or more), hands it to `pool`; the stream
+  // keeps only the pending result and no longer accepts data. Returns whether it
+  // handed the data over. If the pool cannot take it, it throws and the stream is
+  // unchanged. The filter array must keep FlateDecode afterwards: writing a stream
+  // whose filter was removed after the hand-over throws EPdfInvalidOperation, as
+  // the raw data is gone.
+  bool HandToCompressor(TDeflatePool& pool);
+  bool HandedToCompressor() const { return deflated_.has_value(); }
+
+  // Writes the dictionary and the data; with data handed to a compressor, waits for
+  // its result and raises the compressor's failure here.
   void WriteValueTo(TPdfWrite& writer) override;
 
  private:
-  // Declared first so that it outlives the writer that points at it.
+  void WriteDeflated(TPdfWrite& writer, TPdfNumber& length, const std::uint8_t* bytes, std::uint64_t size);
+
+  // Declared first so that it outlives the writer that points at it. Both are null
+  // once the data went to a compressor.
   std::unique_ptr<THeapMemoryStream> data_;
   std::unique_ptr<TPdfWrite> writer_;
   std::unique_ptr<TPdfDictionary> attributes_;
   TPdfArray* filters_;  // owned by attributes_ as its "Filter" value
+  std::optional<TDeflateResult> deflated_;
 };
-
-// Deflates `size` bytes with the engine's settings; throws std::bad_alloc when zlib
-// runs out of memory and EStreamError for any other zlib failure.
-std::unique_ptr<std::uint8_t[]> DeflateBytes(const std::uint8_t* data, std::uint64_t size,
-                                             std::uint64_t& compressedSize);
 
 }  // namespace tarnwell::pdf

@@ -1,0 +1,223 @@
+// Images deflated in the background while the document is filled: the file must be
+// byte for byte the file of a save that deflates everything itself; a failing
+// deflate fails the save; a document destroyed with work in flight stops cleanly.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pdf/errors.h"
+#include "pdf_inspect.h"
+#include "test_documents.h"
+
+namespace tarnwell::pdf {
+namespace {
+
+// Frames that take every road through the stream rule: noisy RGB and palette data,
+// a flat frame that shrinks to almost nothing, and a 5 x 6 palette frame whose 30
+// bytes stay uncompressed.
+std::vector<TBitmap> MixedFrames() {
+  std::vector<TBitmap> frames;
+  frames.push_back(test::NoisyBitmap(96, 64, TPixelFormat::pfDevice, 1));
+  frames.push_back(test::NoisyBitmap(80, 50, TPixelFormat::pf8bit, 2));
+  frames.push_back(TBitmap(300, 200, TPixelFormat::pf24bit));
+  frames.push_back(test::NoisyBitmap(5, 6, TPixelFormat::pf8bit, 3));
+  frames.push_back(test::NoisyBitmap(33, 17, TPixelFormat::pf1bit, 4));
+  for (unsigned seed = 5; seed < 13; ++seed) frames.push_back(test::NoisyBitmap(64, 48, TPixelFormat::pf24bit, seed));
+  return frames;
+}
+
+// ConverterDocument's filling, with `prepare` applied to the document first.
+std::unique_ptr<TPdfDocument> FilledDocument(const std::vector<TBitmap>& frames,
+                                             const std::function<void(TPdfDocument&)>& prepare) {
+  auto document = std::make_unique<TPdfDocument>(false, 1252, false);
+  prepare(*document);
+  document->SetInformation("Tarnwell 1.0.0 www.example.com", "Tarnwell", "Title", "Author", "Subject", "Keywords");
+  document->Information()->SetCreationDate(test::kCreated);
+  for (const TBitmap& frame : frames) {
+    TPdfPage* const page = document->AddPage();
+    page->SetPageWidth(frame.Width());
+    page->SetPageHeight(frame.Height());
+    const std::string name = document->ImageForBitmap(frame);
+    document->Canvas()->DrawXObject(0, 0, static_cast<float>(frame.Width()), static_cast<float>(frame.Height()),
+                                    name);
+  }
+  return document;
+}
+
+std::string SavedBySaveAlone(const std::vector<TBitmap>& frames) {
+  const auto document = FilledDocument(frames, [](TPdfDocument& d) { d.SetBackgroundCompression(false); });
+  return test::SaveToString(*document);
+}
+
+struct PoolCase {
+  const char* name;
+  unsigned workers;  // 0: the document's own pool
+};
+
+class BackgroundCompressionSameBytes : public ::testing::TestWithParam<PoolCase> {};
+
+TEST_P(BackgroundCompressionSameBytes, AsWhenTheSaveDeflatesEverything) {
+  const std::vector<TBitmap> frames = MixedFrames();
+  const std::string expected = SavedBySaveAlone(frames);
+  const auto document = FilledDocument(frames, [](TPdfDocument& d) {
+    if (GetParam().workers > 0) d.SetDeflatePool(std::make_unique<TDeflatePool>(GetParam().workers));
+  });
+  ASSERT_TRUE(document->BackgroundCompression());
+  // Every image except the 5 x 6 one went to the pool.
+  for (int i = 0; i < document->XObjectCount(); ++i) {
+    const TPdfXObject* const image = document->FindXObject("VoxImg" + std::to_string(i));
+    EXPECT_EQ(image->HandedToCompressor(), frames[static_cast<std::size_t>(i)].Width() != 5) << i;
+  }
+  const std::string saved = test::SaveToString(*document);
+  EXPECT_EQ(saved, expected);
+  // The flat frame's stream really is deflated, and to the samples it had.
+  EXPECT_EQ(test_support::StreamData(saved, 13), std::string(300 * 200 * 3, '\0'));
+  // A second save writes the same results again.
+  EXPECT_EQ(test::SaveToString(*document), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, BackgroundCompressionSameBytes,
+                         ::testing::Values(PoolCase{"DocumentsOwn", 0}, PoolCase{"OneWorkerQueueOverflows", 1},
+                                           PoolCase{"FourWorkers", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackgroundCompression, StreamsTheSaveWouldNotDeflateStayWithTheStream) {
+  TPdfDocument document(false, 1252, false);
+  document.CompressStreams = false;
+  document.AddPage();
+  const TBitmap frame = test::NoisyBitmap(40, 40, TPixelFormat::pf24bit);
+  const auto* const image = document.FindXObject(document.ImageForBitmap(frame));
+  EXPECT_FALSE(image->HandedToCompressor());
+  const std::string saved = test::SaveToString(document);
+  EXPECT_EQ(test_support::RawStreamData(saved, 6).size(), 40u * 40u * 3u);
+  EXPECT_EQ(test_support::ObjectText(saved, 6).find("/Filter"), std::string::npos);
+}
+
+TEST(BackgroundCompression, HandedOverStreamTakesNoMoreData) {
+  TPdfDocument document(false, 1252, false);
+  document.AddPage();
+  const TBitmap frame = test::NoisyBitmap(40, 40, TPixelFormat::pf24bit);
+  auto* const image = document.FindXObject(document.ImageForBitmap(frame));
+  ASSERT_TRUE(image->HandedToCompressor());
+  EXPECT_THROW(image->Writer(), EPdfInvalidOperation);
+  EXPECT_THROW(image->Data(), EPdfInvalidOperation);
+  // Without the filter the raw data would be needed, and it is gone: the save fails
+  // rather than write a stream that lies about its data.
+  image->Filters()->RemoveName("FlateDecode");
+  THeapMemoryStream target;
+  EXPECT_THROW(document.WriteToStream(target, test::kModified), EPdfInvalidOperation);
+}
+
+// Deflates as the engine does, but fails for the 33 x 17 frame (VoxImg4), the only
+// one of 561 bytes, whichever thread gets it.
+TDeflatePool::TDeflateFunction FailingDeflate(std::function<void()> fail) {
+  return [fail](const std::uint8_t* data, std::uint64_t size) {
+    if (size == 33 * 17) fail();
+    return DeflateCompact(data, size);
+  };
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void()> fail;
+};
+
+class WorkerFailure : public ::testing::TestWithParam<FailureCase> {
+ protected:
+  std::unique_ptr<TPdfDocument> Document() const {
+    return FilledDocument(MixedFrames(), [](TPdfDocument& d) {
+      d.SetDeflatePool(std::make_unique<TDeflatePool>(1, FailingDeflate(GetParam().fail)));
+    });
+  }
+};
+
+TEST_P(WorkerFailure, FailsTheSaveAndKeepsTheExistingFile) {
+  test::TempDir dir;
+  const std::string target = dir.File("out.pdf");
+  test::WriteFile(target, "previous document\n");
+  EXPECT_FALSE(Document()->WriteToFile(target));
+  EXPECT_EQ(test_support::ReadFileBytes(target), "previous document\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.pdf"});
+}
+
+TEST_P(WorkerFailure, IsRaisedByTheSaveAtTheFailedImage) {
+  const auto document = Document();
+  THeapMemoryStream target;
+  try {
+    document->WriteToStream(target, test::kModified);
+    FAIL() << "the save succeeded";
+  } catch (const std::exception&) {
+  }
+  // Objects before the failed image went out; the failed image did not.
+  const std::string written = target.ReadFromStart(target.Size());
+  EXPECT_NE(written.find("/Name /VoxImg2"), std::string::npos);
+  EXPECT_EQ(written.find("/Name /VoxImg4"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, WorkerFailure,
+    ::testing::Values(FailureCase{"OutOfMemory", [] { throw std::bad_alloc(); }},
+                      FailureCase{"ZlibError", [] { throw EStreamError("deflate"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A deflate that holds the worker thread until released; the filling thread (which
+// runs waiting items itself when the queue is full) passes straight through.
+class GatedDeflate {
+ public:
+  explicit GatedDeflate(std::thread::id filler) : filler_(filler) {}
+  TDeflatePool::TDeflateFunction Function() {
+    return [this](const std::uint8_t* data, std::uint64_t size) {
+      if (std::this_thread::get_id() != filler_) {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+      }
+      return DeflateCompact(data, size);
+    };
+  }
+  void WaitUntilEntered() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return entered_; });
+  }
+  void Release() {
+    const std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  const std::thread::id filler_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false;
+  bool released_ = false;
+};
+
+TEST(BackgroundCompression, DestroyingTheDocumentWithWorkInFlight) {
+  GatedDeflate gate(std::this_thread::get_id());
+  const std::vector<TBitmap> frames = MixedFrames();
+  auto document = FilledDocument(frames, [&gate](TPdfDocument& d) {
+    d.SetDeflatePool(std::make_unique<TDeflatePool>(1, gate.Function()));
+  });
+  // The worker holds one image; the last two images at least still wait for it.
+  gate.WaitUntilEntered();
+  std::thread destroyer([&document] { document.reset(); });
+  gate.Release();
+  destroyer.join();
+  EXPECT_EQ(document, nullptr);
+}
+
+TEST(BackgroundCompression, DestroyingUnsavedDocumentsWhileWorkersRun) {
+  const std::vector<TBitmap> frames = MixedFrames();
+  for (int round = 0; round < 5; ++round) FilledDocument(frames, [](TPdfDocument&) {});
+}
+
+}  // namespace
+}  // namespace tarnwell::pdf
