@@ -1,5 +1,10 @@
 // Benchmarks of the PDF engine: appending image rows into a stream's writer, and
 // saving documents of 100 noisy 320 x 240 images to memory and to a file.
+//
+// Images are deflated by the document's background workers while it fills, so the
+// build and save figures below share that work between them (and the workers go on
+// while the timing is paused); the whole job is BM_BuildAndSaveHundredImages, with
+// background compression off (0) and on (1).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -55,8 +60,9 @@ BENCHMARK(BM_AppendRows_pf24bit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendRows_pfDevice)->Unit(benchmark::kMicrosecond);
 
 // A document of 100 pages as the converter makes it.
-std::unique_ptr<TPdfDocument> HundredImageDocument(const std::vector<TBitmap>& frames) {
+std::unique_ptr<TPdfDocument> HundredImageDocument(const std::vector<TBitmap>& frames, bool background = true) {
   auto document = std::make_unique<TPdfDocument>(false, 1252, false);
+  document->SetBackgroundCompression(background);
   document->SetInformation("Tarnwell", "Tarnwell", "Benchmark", "", "", "");
   for (const TBitmap& frame : frames) {
     auto* page = document->AddPage();
@@ -125,6 +131,21 @@ void BM_SaveHundredImagesToFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 100 * kWidth * kHeight * 3);
 }
 BENCHMARK(BM_SaveHundredImagesToFile)->Unit(benchmark::kMillisecond);
+
+// The whole job: filling the document and saving it to memory. Real time, since the
+// deflating happens on other threads too.
+void BM_BuildAndSaveHundredImages(benchmark::State& state) {
+  const std::vector<TBitmap> frames = HundredFrames();
+  const bool background = state.range(0) != 0;
+  for (auto _ : state) {
+    auto document = HundredImageDocument(frames, background);
+    tarnwell::pdf::THeapMemoryStream target;
+    document->WriteToStream(target);
+    benchmark::DoNotOptimize(target.Memory());
+  }
+  state.SetBytesProcessed(state.iterations() * 100 * kWidth * kHeight * 3);
+}
+BENCHMARK(BM_BuildAndSaveHundredImages)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
