@@ -13,19 +13,21 @@
 #include "child_process.h"
 #include "gif_fixtures.h"
 #include "pdf_probe.h"
+#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace ts = tarnwell::testsupport;
+namespace support = tarnwell::test_support;
 
 const std::string kConvert = TARNWELL_CONVERT_PATH;
 
 class ConvertProgram : public ::testing::Test {
  protected:
-  ts::TProcessResult Run(std::vector<std::string> arguments) {
+  support::TProcessResult Run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), kConvert);
-    return ts::RunProcess(arguments, folder.Path().string());
+    return support::RunProcess(arguments, folder.Path().string());
   }
 
   std::string Gif(const std::string& name, const ts::GifImage& image) {
@@ -44,7 +46,7 @@ class ConvertProgram : public ::testing::Test {
     return names;
   }
 
-  ts::TTempFolder folder;
+  support::TTempFolder folder;
   const std::string output = folder.File("out.pdf");
 };
 
@@ -61,19 +63,19 @@ TEST_F(ConvertProgram, ConvertsFilesAndFoldersInTheGivenOrder) {
   const std::string firstPath = Gif("first.gif", first);
   const std::string lastPath = Gif("last.gif", last);
 
-  const ts::TProcessResult result =
+  const support::TProcessResult result =
       Run({"--output", output, "--title", "T", firstPath, folder.File("pics"), lastPath});
 
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_TRUE(result.Out.empty());
-  const std::vector<ts::TRgbImage> expected = {
+  const std::vector<support::RgbImage> expected = {
       ts::ExpectedPage(first, 0), ts::ExpectedPage(a, 0), ts::ExpectedPage(b, 0),
       ts::ExpectedPage(last, 0),  ts::ExpectedPage(last, 1), ts::ExpectedPage(last, 2)};
-  EXPECT_EQ(ts::RenderPages(output), expected);
-  EXPECT_EQ(ts::RenderPagesMuPdf(output), expected);
-  EXPECT_EQ(ts::ImageObjects(output), expected);
-  EXPECT_TRUE(ts::QpdfCheckClean(output));
-  EXPECT_EQ(ts::PdfInfoEntry(output, "Creator"), "Tarnwell");
+  EXPECT_EQ(support::RenderPages(output), expected);
+  EXPECT_EQ(support::RenderPagesMuPdf(output), expected);
+  EXPECT_EQ(support::ImageObjects(output), expected);
+  EXPECT_TRUE(support::QpdfCheckClean(output));
+  EXPECT_EQ(support::PdfInfoEntry(output, "Creator"), "Tarnwell");
   // stderr is a pipe here: plain progress lines, one per frame.
   EXPECT_NE(result.Err.find("[ 25%] " + firstPath + "\n"), std::string::npos) << result.Err;
   EXPECT_NE(result.Err.find("[100%] " + lastPath + " - Page 2 of 3\n"), std::string::npos)
@@ -83,25 +85,25 @@ TEST_F(ConvertProgram, ConvertsFilesAndFoldersInTheGivenOrder) {
 
 TEST_F(ConvertProgram, QuietShowsNothingAndThumbnailsSetThePageMode) {
   const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
-  const ts::TProcessResult result = Run({"--quiet", "--thumbnails", "--output", output, gif});
+  const support::TProcessResult result = Run({"--quiet", "--thumbnails", "--output", output, gif});
   ASSERT_EQ(result.ExitCode, 0);
   EXPECT_EQ(result.Err, "");
   EXPECT_EQ(result.Out, "");
-  EXPECT_NE(ts::ReadFileBytes(output).find("/PageMode /UseThumbs"), std::string::npos);
+  EXPECT_NE(support::ReadFileBytes(output).find("/PageMode /UseThumbs"), std::string::npos);
 }
 
 TEST_F(ConvertProgram, ReplacesAnExistingFileOnlyWithForce) {
   const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
   ts::WriteBytes(output, {'o', 'l', 'd'});
 
-  const ts::TProcessResult refused = Run({"--output", output, gif});
+  const support::TProcessResult refused = Run({"--output", output, gif});
   EXPECT_EQ(refused.ExitCode, 2);
   EXPECT_NE(refused.Err.find("--force"), std::string::npos);
-  EXPECT_EQ(ts::ReadFileBytes(output), "old");
+  EXPECT_EQ(support::ReadFileBytes(output), "old");
 
-  const ts::TProcessResult forced = Run({"--force", "--output", output, gif});
+  const support::TProcessResult forced = Run({"--force", "--output", output, gif});
   EXPECT_EQ(forced.ExitCode, 0) << forced.Err;
-  EXPECT_TRUE(ts::QpdfCheckClean(output));
+  EXPECT_TRUE(support::QpdfCheckClean(output));
 }
 
 TEST_F(ConvertProgram, WarnsAboutSkippedInputsAndUnreadableFiles) {
@@ -112,14 +114,14 @@ TEST_F(ConvertProgram, WarnsAboutSkippedInputsAndUnreadableFiles) {
   ts::WriteBytes(fake, {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'});
   fs::create_directory(folder.Path() / "empty");
 
-  const ts::TProcessResult result =
+  const support::TProcessResult result =
       Run({"--output", output, text, fake, folder.File("empty"), gif});
 
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_NE(result.Err.find("skipping " + text), std::string::npos) << result.Err;
   EXPECT_NE(result.Err.find("no GIF images in folder " + folder.File("empty")), std::string::npos);
   EXPECT_NE(result.Err.find(fake + ": not a readable GIF image"), std::string::npos);
-  EXPECT_EQ(ts::PageSizes(output).size(), 1U);
+  EXPECT_EQ(support::PageSizes(output).size(), 1U);
 }
 
 TEST_F(ConvertProgram, AFrameErrorIsPrintedAndTheJobGoesOn) {
@@ -129,12 +131,12 @@ TEST_F(ConvertProgram, AFrameErrorIsPrintedAndTheJobGoesOn) {
   const std::string hugePath = Gif("huge.gif", huge);
   const std::string good = Gif("good.gif", ts::SingleFrame(9, 9, 1));
 
-  const ts::TProcessResult result = Run({"--quiet", "--output", output, hugePath, good});
+  const support::TProcessResult result = Run({"--quiet", "--output", output, hugePath, good});
 
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_NE(result.Err.find("tarnwell-convert: " + hugePath + ": "), std::string::npos)
       << result.Err;
-  EXPECT_EQ(ts::RenderPages(output).back(), ts::ExpectedPage(ts::SingleFrame(9, 9, 1), 0));
+  EXPECT_EQ(support::RenderPages(output).back(), ts::ExpectedPage(ts::SingleFrame(9, 9, 1), 0));
 }
 
 // --open hands the written file to the desktop's viewer: here a stand-in xdg-open
@@ -154,7 +156,7 @@ TEST_F(ConvertProgram, OpenHandsTheWrittenFileToXdgOpen) {
   fs::permissions(bin / "xdg-open", fs::perms::owner_all);
   const char* path = ::getenv("PATH");
 
-  const ts::TProcessResult opened = ts::RunProcess(
+  const support::TProcessResult opened = support::RunProcess(
       {"env", "PATH=" + bin.string() + ":" + (path != nullptr ? path : ""), kConvert, "--quiet",
        "--force", "--open", "--output", output, gif},
       folder.Path().string());
@@ -163,7 +165,7 @@ TEST_F(ConvertProgram, OpenHandsTheWrittenFileToXdgOpen) {
   while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_EQ(ts::ReadFileBytes(record), output);
+  EXPECT_EQ(support::ReadFileBytes(record), output);
 }
 
 struct UsageCase {
@@ -178,7 +180,7 @@ class ConvertUsage : public ConvertProgram, public ::testing::WithParamInterface
 
 TEST_P(ConvertUsage, ExitsWithTwoAndWritesNothing) {
   fs::create_directory(folder.Path() / "nothing");
-  const ts::TProcessResult result = Run(GetParam().Arguments);
+  const support::TProcessResult result = Run(GetParam().Arguments);
   EXPECT_EQ(result.ExitCode, 2);
   EXPECT_NE(result.Err.find(GetParam().Message), std::string::npos) << result.Err;
   EXPECT_FALSE(fs::exists(output));
@@ -197,10 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConvertProgram, HelpAndVersion) {
-  const ts::TProcessResult help = Run({"--help"});
+  const support::TProcessResult help = Run({"--help"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: tarnwell-convert --output OUT.pdf", 0), 0U);
-  const ts::TProcessResult version = Run({"--version"});
+  const support::TProcessResult version = Run({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out.rfind("tarnwell-convert (Tarnwell) ", 0), 0U) << version.Out;
 }
@@ -217,16 +219,16 @@ TEST_F(ConvertProgram, InterruptStopsWithoutWriting) {
   }
   ts::WriteBytes(output, {'k', 'e', 'e', 'p'});
 
-  ts::TChildProcess child(arguments, folder.Path().string());
+  support::TChildProcess child(arguments, folder.Path().string());
   ASSERT_TRUE(child.WaitForErrLine("anim0.gif - Page 1 of 150", std::chrono::seconds(60)));
   child.SendSignal(SIGINT);
-  const ts::TProcessResult result = child.Wait();
+  const support::TProcessResult result = child.Wait();
 
   EXPECT_EQ(result.ExitCode, 130) << result.Err;
   EXPECT_NE(result.Err.find("anim0.gif - Page 150 of 150"), std::string::npos);
   EXPECT_EQ(result.Err.find("anim1.gif"), std::string::npos) << "no later file was started";
   EXPECT_EQ(result.Err.find("Writing PDF document..."), std::string::npos);
-  EXPECT_EQ(ts::ReadFileBytes(output), "keep");
+  EXPECT_EQ(support::ReadFileBytes(output), "keep");
 }
 
 // A save that fails part-way (here: the file size limit stops the write) reports
@@ -238,21 +240,21 @@ TEST_F(ConvertProgram, AFailedSaveKeepsTheExistingFile) {
 
   // bash keeps SIGXFSZ ignored across exec, so the write fails with EFBIG instead
   // of the signal ending the program.
-  const ts::TProcessResult result = ts::RunProcess(
+  const support::TProcessResult result = support::RunProcess(
       {"bash", "-c", "trap '' XFSZ; ulimit -f 8; exec \"$@\"", "bash", kConvert, "--force",
        "--output", output, gif},
       folder.Path().string());
 
   EXPECT_EQ(result.ExitCode, 1) << result.Err;
   EXPECT_NE(result.Err.find("Error on PDF file creation!"), std::string::npos) << result.Err;
-  EXPECT_EQ(ts::ReadFileBytes(output), std::string(100, 'k'));
+  EXPECT_EQ(support::ReadFileBytes(output), std::string(100, 'k'));
   EXPECT_EQ(Names(), before);
 }
 
 TEST_F(ConvertProgram, ASaveIntoAMissingFolderNamesIt) {
   const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
   const std::string target = folder.File("missing/out.pdf");
-  const ts::TProcessResult result = Run({"--quiet", "--output", target, gif});
+  const support::TProcessResult result = Run({"--quiet", "--output", target, gif});
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_NE(result.Err.find("Error on PDF file creation! folder " + folder.File("missing")),
             std::string::npos)

@@ -14,14 +14,15 @@
 #include "imaging/multi_frame_image.h"
 #include "jobs/job_texts.h"
 #include "pdf_probe.h"
+#include "temp_folder.h"
 
 namespace tarnwell::jobs {
 namespace {
 
 using testsupport::ExpectedPage;
 using testsupport::GifImage;
-using testsupport::TRgbImage;
-using testsupport::TTempFolder;
+using test_support::RgbImage;
+using test_support::TTempFolder;
 
 // A host that records every call, checks that FrameAccessLock is free whenever the
 // job calls it (tried from another thread, as the lock is re-entrant), and opens the
@@ -145,19 +146,19 @@ TEST_F(ConversionJob, PagesComeInListAndFrameOrderWithTheFramesOwnPixels) {
   EXPECT_TRUE(host.FrameErrors.empty());
   EXPECT_FALSE(host.LockWasHeldDuringACall);
   std::string report;
-  EXPECT_TRUE(testsupport::QpdfCheckClean(output, &report)) << report;
+  EXPECT_TRUE(test_support::QpdfCheckClean(output, &report)) << report;
 
-  const std::vector<TRgbImage> expected = {ExpectedPage(mixed, 0), ExpectedPage(mixed, 1),
+  const std::vector<RgbImage> expected = {ExpectedPage(mixed, 0), ExpectedPage(mixed, 1),
                                            ExpectedPage(mixed, 2), ExpectedPage(single, 0)};
-  const auto sizes = testsupport::PageSizes(output);
+  const auto sizes = test_support::PageSizes(output);
   ASSERT_EQ(sizes.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(sizes[i].Width, expected[i].Width) << "page " << i + 1;
     EXPECT_EQ(sizes[i].Height, expected[i].Height) << "page " << i + 1;
   }
-  EXPECT_EQ(testsupport::ImageObjects(output), expected);
-  EXPECT_EQ(testsupport::RenderPages(output), expected);
-  EXPECT_EQ(testsupport::RenderPagesMuPdf(output), expected);
+  EXPECT_EQ(test_support::ImageObjects(output), expected);
+  EXPECT_EQ(test_support::RenderPages(output), expected);
+  EXPECT_EQ(test_support::RenderPagesMuPdf(output), expected);
 
   // Rows 1 and 3 are selected for the preview; the unticked row 2 is passed over.
   EXPECT_EQ(host.SelectedRows, (std::vector<int>{1, 3}));
@@ -196,21 +197,21 @@ TEST_F(ConversionJob, InformationEntriesAndPageMode) {
   host.Inputs.OutputPath = output;
   ASSERT_TRUE(Run().Written);
 
-  const std::string info = testsupport::InfoDictionary(output);
+  const std::string info = test_support::InfoDictionary(output);
   for (const char* key : {"/Title", "/Author", "/Subject", "/Keywords"}) {
     EXPECT_NE(info.find(std::string(key) + " ()"), std::string::npos) << key << " in " << info;
   }
-  EXPECT_EQ(testsupport::PdfInfoEntry(output, "Producer"), ProducerText());
-  EXPECT_EQ(testsupport::PdfInfoEntry(output, "Creator"), "Tarnwell");
-  EXPECT_EQ(testsupport::ReadFileBytes(output).find("/PageMode"), std::string::npos);
+  EXPECT_EQ(test_support::PdfInfoEntry(output, "Producer"), ProducerText());
+  EXPECT_EQ(test_support::PdfInfoEntry(output, "Creator"), "Tarnwell");
+  EXPECT_EQ(test_support::ReadFileBytes(output).find("/PageMode"), std::string::npos);
 
   host.Inputs.Title = "Holiday";
   host.Inputs.Keywords = "  spaced  ";
   host.Inputs.Thumbnails = true;
   ASSERT_TRUE(Run().Written);
-  EXPECT_EQ(testsupport::PdfInfoEntry(output, "Title"), "Holiday");
-  EXPECT_NE(testsupport::InfoDictionary(output).find("/Keywords (  spaced  )"), std::string::npos);
-  EXPECT_NE(testsupport::ReadFileBytes(output).find("/PageMode /UseThumbs"), std::string::npos);
+  EXPECT_EQ(test_support::PdfInfoEntry(output, "Title"), "Holiday");
+  EXPECT_NE(test_support::InfoDictionary(output).find("/Keywords (  spaced  )"), std::string::npos);
+  EXPECT_NE(test_support::ReadFileBytes(output).find("/PageMode /UseThumbs"), std::string::npos);
 }
 
 // Files the image library cannot take, or frames it cannot decode, cost their pages
@@ -246,10 +247,10 @@ TEST_F(ConversionJob, DamagedInputsAddNoPageAndTheJobGoesOn) {
   std::vector<std::string> unreadable = result.UnreadableFiles;
   std::erase(unreadable, truncated);
   EXPECT_EQ(unreadable, (std::vector<std::string>{notGif, folder.File("missing.gif")}));
-  const std::vector<TRgbImage> pages = testsupport::RenderPages(output);
+  const std::vector<RgbImage> pages = test_support::RenderPages(output);
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(pages.back(), ExpectedPage(good, 0));
-  EXPECT_TRUE(testsupport::QpdfCheckClean(output));
+  EXPECT_TRUE(test_support::QpdfCheckClean(output));
 }
 
 struct StopCase {
@@ -290,7 +291,7 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
             (std::vector<std::string>{"SetConverting(true)", "ReadInputs", "UpdatePreviewHint",
                                       "EnterBusyState", "SetConverting(false)",
                                       "LeaveBusyState", "UpdatePreviewHint"}));
-  const std::string kept = testsupport::ReadFileBytes(output);
+  const std::string kept = test_support::ReadFileBytes(output);
   EXPECT_EQ(std::vector<std::uint8_t>(kept.begin(), kept.end()), previous);
 }
 
@@ -314,7 +315,7 @@ TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
   EXPECT_EQ(host.SaveErrors[0].PageCount, 0);
   EXPECT_EQ(host.SaveErrors[0].OutputPath, output);
   EXPECT_TRUE(host.Opened.empty());
-  EXPECT_EQ(testsupport::ReadFileBytes(output), "keep");
+  EXPECT_EQ(test_support::ReadFileBytes(output), "keep");
 }
 
 TEST_F(ConversionJob, AnUnwritableTargetIsASaveError) {

@@ -7,12 +7,13 @@
 #include <fstream>
 
 #include "gif_fixtures.h"
+#include "temp_folder.h"
 
 namespace tarnwell::jobs {
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::TTempFolder;
+using test_support::TTempFolder;
 
 struct ExtensionCase {
   const char* Path;

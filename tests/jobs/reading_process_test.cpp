@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "gif_fixtures.h"
+#include "temp_folder.h"
 #include "imaging/image_library.h"
 #include "imaging/multi_frame_image.h"
 
 namespace tarnwell::jobs {
 namespace {
 
-using testsupport::TTempFolder;
+using test_support::TTempFolder;
 
 class TRecordingReadingHost : public IReadingHost {
  public:

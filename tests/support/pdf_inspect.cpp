@@ -1,11 +1,8 @@
 #include "pdf_inspect.h"
 
-#include <sys/wait.h>
 #include <zlib.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -40,6 +37,28 @@ void Locate(std::string_view pdf, int number, std::size_t& value, std::size_t& s
 }
 
 }  // namespace
+
+std::vector<int> ObjectNumbers(std::string_view pdf) {
+  std::vector<int> numbers;
+  std::size_t line = 0;
+  while (line < pdf.size()) {
+    std::size_t digits = line;
+    while (digits < pdf.size() && pdf[digits] >= '0' && pdf[digits] <= '9') ++digits;
+    if (digits > line && pdf.substr(digits, 7) == " 0 obj\n") {
+      const int number = std::stoi(std::string(pdf.substr(line, digits - line)));
+      if (ObjectOffset(pdf, number) != line) {
+        throw std::runtime_error("object " + std::to_string(number) + " is defined twice");
+      }
+      numbers.push_back(number);
+      line += ObjectText(pdf, number).size();  // past its stream data, which may hold any bytes
+      continue;
+    }
+    const std::size_t end = pdf.find('\n', line);
+    if (end == std::string_view::npos) break;
+    line = end + 1;
+  }
+  return numbers;
+}
 
 std::string ObjectText(std::string_view pdf, int number) {
   std::size_t value = 0, stream = 0;
@@ -102,73 +121,6 @@ std::string Inflate(std::string_view data) {
   }
   inflateEnd(&z);
   return out;
-}
-
-bool ToolAvailable(const std::string& program) {
-  return RunCommand("command -v " + program + " >/dev/null 2>&1") == 0;
-}
-
-int RunCommand(const std::string& command, std::string* output) {
-  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    if (output != nullptr) output->append(buffer.data(), n);
-  }
-  const int status = pclose(pipe);
-  return status == -1 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-RgbImage RenderPage(const std::string& pdfPath, int page, const std::string& workDir, int scale) {
-  const std::string prefix = workDir + "/render";
-  const std::string number = std::to_string(page);
-  std::string output;
-  const int status = RunCommand("pdftoppm -r " + std::to_string(72 * scale) + " -singlefile -f " + number +
-                                    " -l " + number + " '" + pdfPath + "' '" + prefix + "'",
-                                &output);
-  if (status != 0) throw std::runtime_error("pdftoppm failed: " + output);
-  return ParsePpm(ReadFileBytes(prefix + ".ppm"));
-}
-
-RgbImage RenderPageMupdf(const std::string& pdfPath, int page, const std::string& workDir) {
-  const std::string target = workDir + "/render-mupdf.ppm";
-  std::string output;
-  const int status = RunCommand("mutool draw -q -r 72 -o '" + target + "' '" + pdfPath + "' " + std::to_string(page),
-                                &output);
-  if (status != 0) throw std::runtime_error("mutool draw failed: " + output);
-  return ParsePpm(ReadFileBytes(target));
-}
-
-RgbImage ParsePpm(std::string_view bytes) {
-  std::size_t at = 0;
-  auto token = [&]() {
-    while (at < bytes.size()) {
-      if (bytes[at] == '#') {
-        while (at < bytes.size() && bytes[at] != '\n') ++at;
-      } else if (bytes[at] == ' ' || bytes[at] == '\n' || bytes[at] == '\r' || bytes[at] == '\t') {
-        ++at;
-      } else {
-        break;
-      }
-    }
-    const std::size_t start = at;
-    while (at < bytes.size() && !(bytes[at] == ' ' || bytes[at] == '\n' || bytes[at] == '\r' || bytes[at] == '\t')) {
-      ++at;
-    }
-    return std::string(bytes.substr(start, at - start));
-  };
-  if (token() != "P6") throw std::runtime_error("not a binary PPM");
-  RgbImage image;
-  image.Width = std::stoi(token());
-  image.Height = std::stoi(token());
-  if (token() != "255") throw std::runtime_error("PPM maxval is not 255");
-  ++at;  // the single whitespace byte before the samples
-  const std::size_t size = static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 3;
-  if (at + size > bytes.size()) throw std::runtime_error("PPM truncated");
-  image.Pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
-  return image;
 }
 
 }  // namespace tarnwell::test_support

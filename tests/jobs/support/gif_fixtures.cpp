@@ -1,12 +1,6 @@
 #include "gif_fixtures.h"
 
-#include <stdlib.h>
-
-#include <stdexcept>
-
 namespace tarnwell::testsupport {
-
-namespace fs = std::filesystem;
 
 GifImage MixedAnimation() {
   GifImage image;
@@ -73,34 +67,16 @@ GifImage NoisyAnimation(int frames, int width, int height, unsigned seed) {
   return image;
 }
 
-TRgbImage ExpectedPage(const GifImage& image, std::size_t frame) {
-  TRgbImage page;
+test_support::RgbImage ExpectedPage(const GifImage& image, std::size_t frame) {
+  test_support::RgbImage page;
   page.Width = image.Frames[frame].Width;
   page.Height = image.Frames[frame].Height;
   for (const GifColor& color : FrameColors(image, frame)) {
-    page.Rgb.push_back(color.Red);
-    page.Rgb.push_back(color.Green);
-    page.Rgb.push_back(color.Blue);
+    page.Pixels.push_back(color.Red);
+    page.Pixels.push_back(color.Green);
+    page.Pixels.push_back(color.Blue);
   }
   return page;
-}
-
-TTempFolder::TTempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "tarnwell-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp failed");
-  }
-  path_ = pattern;
-}
-
-TTempFolder::~TTempFolder() {
-  std::error_code ignored;
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(path_, ignored);
-}
-
-std::string TTempFolder::File(const std::string& name) const {
-  return (path_ / name).string();
 }
 
 }  // namespace tarnwell::testsupport

@@ -2,11 +2,10 @@
 // encoder, and what each frame must look like once converted.
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include <cstddef>
 
 #include "gif_writer.h"
-#include "pdf_probe.h"
+#include "pdf_inspect.h"
 
 namespace tarnwell::testsupport {
 
@@ -24,21 +23,6 @@ GifImage NoisyAnimation(int frames, int width, int height, unsigned seed);
 
 // What a page showing frame `frame` of `image` must contain: the frame's own palette
 // colours, its own size, offsets and transparency ignored.
-TRgbImage ExpectedPage(const GifImage& image, std::size_t frame);
-
-// A fresh temporary folder, removed with everything in it when the object goes.
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  // Path() / name as a string.
-  std::string File(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-};
+test_support::RgbImage ExpectedPage(const GifImage& image, std::size_t frame);
 
 }  // namespace tarnwell::testsupport

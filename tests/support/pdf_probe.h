@@ -1,29 +1,15 @@
-// Looking into a written PDF file from tests, with real readers (qpdf, poppler) and
-// with a small reader of our own that finds the image objects and inflates their
-// samples with zlib.
+// Whole-file checks on a written PDF, for the job and converter tests: what the
+// real readers (qpdf, poppler, MuPDF) make of it, and the image objects read back
+// with the reading helpers of pdf_inspect.h.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
-namespace tarnwell::testsupport {
+#include "pdf_inspect.h"
 
-// An RGB picture, 3 bytes a pixel, rows from the top.
-struct TRgbImage {
-  int Width = 0;
-  int Height = 0;
-  std::vector<std::uint8_t> Rgb;
-  bool operator==(const TRgbImage&) const = default;
-};
-
-// For test failure messages: the size and a digest of the samples.
-void PrintTo(const TRgbImage& image, std::ostream* out);
-
-// The whole file's bytes; empty when it cannot be read.
-std::string ReadFileBytes(const std::filesystem::path& path);
+namespace tarnwell::test_support {
 
 // `qpdf --check`: true when qpdf exits 0 and reports no errors or warnings; the
 // report is stored in `report` when given.
@@ -43,18 +29,18 @@ std::string PdfInfoEntry(const std::filesystem::path& pdf, const std::string& ke
 // smooths images drawn at their own size, so the pages are rendered at four times
 // the size (where it draws each sample as a plain 4 x 4 block) and the centre of
 // each block is taken.
-std::vector<TRgbImage> RenderPages(const std::filesystem::path& pdf);
+std::vector<RgbImage> RenderPages(const std::filesystem::path& pdf);
 
 // Every page as MuPDF's mutool draw renders it at 72 dpi (one PDF unit, one pixel).
-std::vector<TRgbImage> RenderPagesMuPdf(const std::filesystem::path& pdf);
+std::vector<RgbImage> RenderPagesMuPdf(const std::filesystem::path& pdf);
 
 // The image XObjects of the file in object-number order, their samples inflated
 // with zlib. Throws std::runtime_error for an image the probe cannot read (not
 // 8-bit DeviceRGB, or a stream that does not inflate to Width * Height * 3 bytes).
-std::vector<TRgbImage> ImageObjects(const std::filesystem::path& pdf);
+std::vector<RgbImage> ImageObjects(const std::filesystem::path& pdf);
 
-// The text of the document information object that the trailer's /Info names
-// (between "obj" and "endobj"); empty when there is none.
+// The value of the document information object that the trailer's /Info names
+// ("<< ... >>"); empty when there is none.
 std::string InfoDictionary(const std::filesystem::path& pdf);
 
-}  // namespace tarnwell::testsupport
+}  // namespace tarnwell::test_support

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwell::testsupport {
+namespace tarnwell::test_support {
 
 struct TProcessResult {
   int ExitCode = -1;  // the exit status, or -1 when a signal ended the program
@@ -53,4 +53,4 @@ class TChildProcess {
 TProcessResult RunProcess(const std::vector<std::string>& argv,
                           const std::string& workingFolder = {});
 
-}  // namespace tarnwell::testsupport
+}  // namespace tarnwell::test_support

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-namespace tarnwell::testsupport {
+namespace tarnwell::test_support {
 
 namespace {
 
@@ -151,4 +151,4 @@ TProcessResult RunProcess(const std::vector<std::string>& argv,
   return child.Wait();
 }
 
-}  // namespace tarnwell::testsupport
+}  // namespace tarnwell::test_support
