@@ -37,6 +37,8 @@ std::unique_ptr<TPdfDocument> FilledDocument(const std::vector<TBitmap>& frames,
                                              const std::function<void(TPdfDocument&)>& prepare) {
   auto document = std::make_unique<TPdfDocument>(false, 1252, false);
   prepare(*document);
+  // Both information dictionaries get fixed dates, so two documents compare.
+  document->Information()->SetCreationDate(test::kCreated);
   document->SetInformation("Tarnwell 1.0.0 www.example.com", "Tarnwell", "Title", "Author", "Subject", "Keywords");
   document->Information()->SetCreationDate(test::kCreated);
   for (const TBitmap& frame : frames) {
@@ -75,11 +77,12 @@ TEST_P(BackgroundCompressionSameBytes, AsWhenTheSaveDeflatesEverything) {
     EXPECT_EQ(image->HandedToCompressor(), frames[static_cast<std::size_t>(i)].Width() != 5) << i;
   }
   const std::string saved = test::SaveToString(*document);
-  EXPECT_EQ(saved, expected);
+  // (Not EXPECT_EQ: a mismatch would print megabytes.)
+  EXPECT_TRUE(saved == expected) << saved.size() << " bytes against " << expected.size();
   // The flat frame's stream really is deflated, and to the samples it had.
   EXPECT_EQ(test_support::StreamData(saved, 13), std::string(300 * 200 * 3, '\0'));
   // A second save writes the same results again.
-  EXPECT_EQ(test::SaveToString(*document), expected);
+  EXPECT_TRUE(test::SaveToString(*document) == expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pools, BackgroundCompressionSameBytes,
