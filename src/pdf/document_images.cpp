@@ -1,4 +1,6 @@
 // Images made from bitmaps, and the document's registry of named external objects.
+#include <exception>
+
 #include "pdf/document.h"
 #include "pdf/errors.h"
 
@@ -83,8 +85,13 @@ std::string TPdfDocument::ImageForBitmap(const TBitmap& bitmap) {
   AddXObject(name, std::move(image));
   // Nothing appends to an image after this point.
   if (background_compression_) {
-    if (!deflate_pool_) deflate_pool_ = std::make_unique<TDeflatePool>();
-    made->HandToCompressor(*deflate_pool_);
+    try {
+      if (!deflate_pool_) deflate_pool_ = std::make_unique<TDeflatePool>();
+      made->HandToCompressor(*deflate_pool_);
+    } catch (const std::exception&) {
+      // The pool could not take the data (no memory for it): the stream keeps its
+      // data unchanged and the save deflates it, as for any other stream.
+    }
   }
   return name;
 }
