@@ -23,7 +23,7 @@
 
 namespace {
 
-namespace ts = tarnwell::testsupport;
+namespace ts = tarnwell::test_support;
 
 constexpr int kFrames = 20;
 

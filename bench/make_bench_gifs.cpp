@@ -17,16 +17,16 @@
 
 namespace {
 
-using tarnwell::testsupport::GifColor;
-using tarnwell::testsupport::GifFrame;
-using tarnwell::testsupport::GifImage;
+using tarnwell::test_support::GifColor;
+using tarnwell::test_support::GifFrame;
+using tarnwell::test_support::GifImage;
 
 GifImage Noisy(int frames) {
   GifImage image;
   image.ScreenWidth = 320;
   image.ScreenHeight = 240;
   image.LoopCount = 0;
-  image.GlobalPalette = tarnwell::testsupport::DistinctPalette(256, 7);
+  image.GlobalPalette = tarnwell::test_support::DistinctPalette(256, 7);
   std::mt19937 random(20260101);
   for (int f = 0; f < frames; ++f) {
     GifFrame frame;
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::filesystem::create_directories(folder);
-    tarnwell::testsupport::WriteGif(folder / "noisy.gif", Noisy(frames));
-    tarnwell::testsupport::WriteGif(folder / "cartoon.gif", Cartoon(frames));
+    tarnwell::test_support::WriteGif(folder / "noisy.gif", Noisy(frames));
+    tarnwell::test_support::WriteGif(folder / "cartoon.gif", Cartoon(frames));
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tarnwell-bench-gifs: %s\n", e.what());

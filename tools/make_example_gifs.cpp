@@ -12,9 +12,9 @@
 
 namespace {
 
-using tarnwell::testsupport::GifColor;
-using tarnwell::testsupport::GifFrame;
-using tarnwell::testsupport::GifImage;
+using tarnwell::test_support::GifColor;
+using tarnwell::test_support::GifFrame;
+using tarnwell::test_support::GifImage;
 
 // Three frames on a 96 x 64 screen: a full frame, a smaller one placed off the
 // corner with a transparent index, and an interlaced one with a 16-colour table.
@@ -23,12 +23,12 @@ GifImage Animation() {
   image.ScreenWidth = 96;
   image.ScreenHeight = 64;
   image.LoopCount = 0;
-  image.GlobalPalette = tarnwell::testsupport::DistinctPalette(256, 1);
+  image.GlobalPalette = tarnwell::test_support::DistinctPalette(256, 1);
 
   GifFrame full;
   full.Width = 96;
   full.Height = 64;
-  full.Indices = tarnwell::testsupport::PatternIndices(96, 64, 256, 1);
+  full.Indices = tarnwell::test_support::PatternIndices(96, 64, 256, 1);
   full.DelayCentiseconds = 40;
   image.Frames.push_back(full);
 
@@ -37,8 +37,8 @@ GifImage Animation() {
   inset.Top = 12;
   inset.Width = 48;
   inset.Height = 32;
-  inset.LocalPalette = tarnwell::testsupport::DistinctPalette(64, 2);
-  inset.Indices = tarnwell::testsupport::PatternIndices(48, 32, 64, 2);
+  inset.LocalPalette = tarnwell::test_support::DistinctPalette(64, 2);
+  inset.Indices = tarnwell::test_support::PatternIndices(48, 32, 64, 2);
   inset.TransparentIndex = 5;
   inset.DelayCentiseconds = 40;
   image.Frames.push_back(inset);
@@ -48,8 +48,8 @@ GifImage Animation() {
   interlaced.Top = 4;
   interlaced.Width = 80;
   interlaced.Height = 56;
-  interlaced.LocalPalette = tarnwell::testsupport::DistinctPalette(16, 3);
-  interlaced.Indices = tarnwell::testsupport::PatternIndices(80, 56, 16, 3);
+  interlaced.LocalPalette = tarnwell::test_support::DistinctPalette(16, 3);
+  interlaced.Indices = tarnwell::test_support::PatternIndices(80, 56, 16, 3);
   interlaced.Interlaced = true;
   interlaced.DelayCentiseconds = 40;
   image.Frames.push_back(interlaced);
@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
     std::filesystem::create_directories(folder);
-    tarnwell::testsupport::WriteGif(folder / "animation.gif", Animation());
-    tarnwell::testsupport::WriteGif(folder / "gradient.gif", Gradient());
-    tarnwell::testsupport::WriteGif(folder / "checkerboard.gif", Checkerboard());
+    tarnwell::test_support::WriteGif(folder / "animation.gif", Animation());
+    tarnwell::test_support::WriteGif(folder / "gradient.gif", Gradient());
+    tarnwell::test_support::WriteGif(folder / "checkerboard.gif", Checkerboard());
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tarnwell-make-example-gifs: %s\n", e.what());

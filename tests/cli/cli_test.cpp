@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace ts = tarnwell::testsupport;
+namespace ts = tarnwell::test_support;
 namespace support = tarnwell::test_support;
 
 const std::string kConvert = TARNWELL_CONVERT_PATH;

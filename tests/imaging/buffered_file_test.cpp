@@ -18,7 +18,7 @@ TEST(BufferedFileTest, ReadsAndSeeksAcrossWindowBoundaries) {
   const auto path = std::filesystem::temp_directory_path() / ("tarnwell-buffered-" + std::to_string(::getpid()));
   std::vector<std::uint8_t> content(TBufferedFile::kWindowSize * 3 + 123);
   for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>((i * 7919) >> 3);
-  testsupport::WriteBytes(path, content);
+  test_support::WriteBytes(path, content);
   auto file = TBufferedFile::Open(path.string());
   std::filesystem::remove(path);
   ASSERT_NE(file, nullptr);

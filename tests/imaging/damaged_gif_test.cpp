@@ -9,11 +9,11 @@
 namespace tarnwell::imaging {
 namespace {
 
-using testsupport::DistinctPalette;
-using testsupport::GifFrame;
-using testsupport::GifImage;
-using testsupport::GifLayout;
-using testsupport::PatternIndices;
+using test_support::DistinctPalette;
+using test_support::GifFrame;
+using test_support::GifImage;
+using test_support::GifLayout;
+using test_support::PatternIndices;
 
 GifImage ThreeFrames() {
   GifImage gif;
@@ -125,14 +125,14 @@ class DamagedGifTest : public ImagingTest, public ::testing::WithParamInterface<
 TEST_P(DamagedGifTest, NeverCrashesAndGivesNoWrongSizedBitmap) {
   const GifImage gif = ThreeFrames();
   GifLayout layout;
-  std::vector<std::uint8_t> bytes = testsupport::EncodeGif(gif, &layout);
+  std::vector<std::uint8_t> bytes = test_support::EncodeGif(gif, &layout);
   const auto& f0 = layout.Frames[0];
   const auto& f1 = layout.Frames[1];
   switch (GetParam()) {
-    case Damage::CutInFirstFrameData: bytes = testsupport::Truncated(bytes, (f0.DataBegin + f0.DataEnd) / 2); break;
-    case Damage::CutInSecondFrameData: bytes = testsupport::Truncated(bytes, (f1.DataBegin + f1.DataEnd) / 2); break;
-    case Damage::CutInDescriptor: bytes = testsupport::Truncated(bytes, f0.Descriptor + 4); break;
-    case Damage::CutBeforeFirstFrame: bytes = testsupport::Truncated(bytes, f0.Descriptor); break;
+    case Damage::CutInFirstFrameData: bytes = test_support::Truncated(bytes, (f0.DataBegin + f0.DataEnd) / 2); break;
+    case Damage::CutInSecondFrameData: bytes = test_support::Truncated(bytes, (f1.DataBegin + f1.DataEnd) / 2); break;
+    case Damage::CutInDescriptor: bytes = test_support::Truncated(bytes, f0.Descriptor + 4); break;
+    case Damage::CutBeforeFirstFrame: bytes = test_support::Truncated(bytes, f0.Descriptor); break;
     case Damage::GarbledData:
       for (std::size_t i = f1.DataBegin + 2; i + 2 < f1.DataEnd; ++i) bytes[i] ^= 0x5A;
       break;

@@ -33,20 +33,20 @@ class ImagingTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  std::string Write(const std::string& name, const testsupport::GifImage& gif) {
+  std::string Write(const std::string& name, const test_support::GifImage& gif) {
     const auto path = folder_ / name;
-    testsupport::WriteGif(path, gif);
+    test_support::WriteGif(path, gif);
     return path.string();
   }
   std::string WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const auto path = folder_ / name;
-    testsupport::WriteBytes(path, bytes);
+    test_support::WriteBytes(path, bytes);
     return path.string();
   }
 
   // Locks frame `index` of the open image and checks that CreateFrameBitmap gives
   // the frame's own size and, pixel for pixel, the colours the writer encoded.
-  void ExpectFrameMatches(const testsupport::GifImage& gif, int index) {
+  void ExpectFrameMatches(const test_support::GifImage& gif, int index) {
     SCOPED_TRACE("frame " + std::to_string(index));
     const auto& frame = gif.Frames.at(static_cast<std::size_t>(index));
     TFrameLock lock(image_, index);
@@ -57,7 +57,7 @@ class ImagingTest : public ::testing::Test {
     ASSERT_EQ(bitmap->PixelFormat(), pdf::TPixelFormat::pfDevice);
     ASSERT_EQ(bitmap->Width(), frame.Width);
     ASSERT_EQ(bitmap->Height(), frame.Height);
-    const auto colors = testsupport::FrameColors(gif, static_cast<std::size_t>(index));
+    const auto colors = test_support::FrameColors(gif, static_cast<std::size_t>(index));
     int mismatches = 0;
     for (int y = 0; y < frame.Height; ++y) {
       const std::uint8_t* row = bitmap->ScanLine(y);

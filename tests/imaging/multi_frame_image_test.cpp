@@ -7,10 +7,10 @@
 namespace tarnwell::imaging {
 namespace {
 
-using testsupport::DistinctPalette;
-using testsupport::GifFrame;
-using testsupport::GifImage;
-using testsupport::PatternIndices;
+using test_support::DistinctPalette;
+using test_support::GifFrame;
+using test_support::GifImage;
+using test_support::PatternIndices;
 
 GifFrame Frame(int width, int height, int colors, unsigned seed) {
   GifFrame frame;
@@ -211,7 +211,7 @@ TEST_F(ImagingTest, ThreadsHoldingTheLockDoNotDisturbEachOther) {
         TFrameLock lock(image_, image_.CurrentPageIndex);
         const auto bitmap = image_.CreateFrameBitmap();
         const auto& frame = gif.Frames[static_cast<std::size_t>(i)];
-        const auto want = testsupport::FrameColors(gif, static_cast<std::size_t>(i));
+        const auto want = test_support::FrameColors(gif, static_cast<std::size_t>(i));
         const auto got = bitmap->PixelColor(frame.Width - 1, frame.Height - 1);
         const auto& last = want.back();
         if (bitmap->Width() != frame.Width || got.Red != last.Red || got.Green != last.Green ||

@@ -19,8 +19,8 @@
 namespace tarnwell::jobs {
 namespace {
 
-using testsupport::ExpectedPage;
-using testsupport::GifImage;
+using test_support::ExpectedPage;
+using test_support::GifImage;
 using test_support::RgbImage;
 using test_support::TTempFolder;
 
@@ -112,7 +112,7 @@ class ConversionJob : public ::testing::Test {
   // Writes `image` as `name` in the temp folder and returns its path.
   std::string Gif(const std::string& name, const GifImage& image) {
     const std::string path = folder.File(name);
-    testsupport::WriteGif(path, image);
+    test_support::WriteGif(path, image);
     return path;
   }
 
@@ -129,9 +129,9 @@ class ConversionJob : public ::testing::Test {
 };
 
 TEST_F(ConversionJob, PagesComeInListAndFrameOrderWithTheFramesOwnPixels) {
-  const GifImage mixed = testsupport::MixedAnimation();
-  const GifImage single = testsupport::SingleFrame(120, 80, 5);
-  const GifImage unticked = testsupport::SingleFrame(30, 30, 9);
+  const GifImage mixed = test_support::MixedAnimation();
+  const GifImage single = test_support::SingleFrame(120, 80, 5);
+  const GifImage unticked = test_support::SingleFrame(30, 30, 9);
   host.Inputs.Rows = {{Gif("mixed.gif", mixed), true},
                       {Gif("skipped.gif", unticked), false},
                       {Gif("SINGLE.GIF", single), true}};
@@ -175,9 +175,9 @@ TEST_F(ConversionJob, PagesComeInListAndFrameOrderWithTheFramesOwnPixels) {
 }
 
 TEST_F(ConversionJob, ProgressIsByRowAndTheStatusNamesThePage) {
-  host.Inputs.Rows = {{Gif("a.gif", testsupport::SingleFrame(8, 8, 1)), true},
-                      {Gif("b.gif", testsupport::NoisyAnimation(5, 16, 12, 2)), true},
-                      {Gif("c.gif", testsupport::SingleFrame(8, 8, 3)), true}};
+  host.Inputs.Rows = {{Gif("a.gif", test_support::SingleFrame(8, 8, 1)), true},
+                      {Gif("b.gif", test_support::NoisyAnimation(5, 16, 12, 2)), true},
+                      {Gif("c.gif", test_support::SingleFrame(8, 8, 3)), true}};
   host.Inputs.OutputPath = output;
 
   ASSERT_TRUE(Run().Written);
@@ -193,7 +193,7 @@ TEST_F(ConversionJob, ProgressIsByRowAndTheStatusNamesThePage) {
 }
 
 TEST_F(ConversionJob, InformationEntriesAndPageMode) {
-  host.Inputs.Rows = {{Gif("a.gif", testsupport::SingleFrame(8, 8, 1)), true}};
+  host.Inputs.Rows = {{Gif("a.gif", test_support::SingleFrame(8, 8, 1)), true}};
   host.Inputs.OutputPath = output;
   ASSERT_TRUE(Run().Written);
 
@@ -217,14 +217,14 @@ TEST_F(ConversionJob, InformationEntriesAndPageMode) {
 // Files the image library cannot take, or frames it cannot decode, cost their pages
 // and nothing else.
 TEST_F(ConversionJob, DamagedInputsAddNoPageAndTheJobGoesOn) {
-  const GifImage good = testsupport::SingleFrame(20, 10, 4);
+  const GifImage good = test_support::SingleFrame(20, 10, 4);
   const std::string notGif = folder.File("text.gif");
-  testsupport::WriteBytes(notGif, {'h', 'e', 'l', 'l', 'o'});
-  const std::vector<std::uint8_t> bytes = testsupport::EncodeGif(testsupport::MixedAnimation());
+  test_support::WriteBytes(notGif, {'h', 'e', 'l', 'l', 'o'});
+  const std::vector<std::uint8_t> bytes = test_support::EncodeGif(test_support::MixedAnimation());
   const std::string truncated = folder.File("truncated.gif");
-  testsupport::WriteBytes(truncated, testsupport::Truncated(bytes, bytes.size() / 2));
+  test_support::WriteBytes(truncated, test_support::Truncated(bytes, bytes.size() / 2));
   // A frame declared far larger than a bitmap may be, with almost no data.
-  GifImage huge = testsupport::SingleFrame(16, 16, 6);
+  GifImage huge = test_support::SingleFrame(16, 16, 6);
   huge.ScreenWidth = huge.Frames[0].Width = 17000;
   huge.ScreenHeight = huge.Frames[0].Height = 17000;
   host.Inputs.Rows = {{notGif, true},
@@ -267,10 +267,10 @@ class ConversionStop : public ConversionJob, public ::testing::WithParamInterfac
 // frame of the last row is seen just before writing. Neither writes anything.
 TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
   const std::vector<std::uint8_t> previous = {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'};
-  testsupport::WriteBytes(output, previous);
-  host.Inputs.Rows = {{Gif("a.gif", testsupport::MixedAnimation()), true},
-                      {Gif("b.gif", testsupport::SingleFrame(8, 8, 2)), true},
-                      {Gif("c.gif", testsupport::SingleFrame(8, 8, 3)), true}};
+  test_support::WriteBytes(output, previous);
+  host.Inputs.Rows = {{Gif("a.gif", test_support::MixedAnimation()), true},
+                      {Gif("b.gif", test_support::SingleFrame(8, 8, 2)), true},
+                      {Gif("c.gif", test_support::SingleFrame(8, 8, 3)), true}};
   host.Inputs.OutputPath = output;
   host.Inputs.OpenAfter = true;
   host.OnPageStatus = [this](const TPageStatus&) {
@@ -301,9 +301,9 @@ INSTANTIATE_TEST_SUITE_P(Moments, ConversionStop,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
-  testsupport::WriteBytes(output, {'k', 'e', 'e', 'p'});
+  test_support::WriteBytes(output, {'k', 'e', 'e', 'p'});
   const std::string notGif = folder.File("text.gif");
-  testsupport::WriteBytes(notGif, {'G', 'I', 'F'});
+  test_support::WriteBytes(notGif, {'G', 'I', 'F'});
   host.Inputs.Rows = {{notGif, true}};
   host.Inputs.OutputPath = output;
   host.Inputs.OpenAfter = true;
@@ -319,7 +319,7 @@ TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
 }
 
 TEST_F(ConversionJob, AnUnwritableTargetIsASaveError) {
-  host.Inputs.Rows = {{Gif("a.gif", testsupport::SingleFrame(8, 8, 1)), true}};
+  host.Inputs.Rows = {{Gif("a.gif", test_support::SingleFrame(8, 8, 1)), true}};
   host.Inputs.OutputPath = folder.File("no-such-folder/out.pdf");
 
   const TConversionResult result = Run();

@@ -47,12 +47,12 @@ class ReadingJob : public ::testing::Test {
 
 TEST_F(ReadingJob, ReadsFramesFirstFrameSizeAndFileSize) {
   const std::string animation = folder.File("anim.GIF");
-  testsupport::WriteGif(animation, testsupport::MixedAnimation());
+  test_support::WriteGif(animation, test_support::MixedAnimation());
   const std::string single = folder.File("single.gif");
-  testsupport::WriteGif(single, testsupport::SingleFrame(120, 80, 3));
+  test_support::WriteGif(single, test_support::SingleFrame(120, 80, 3));
   ASSERT_EQ(::chmod(single.c_str(), 0444), 0);  // read-only files are read like others
   const std::string broken = folder.File("broken.gif");
-  testsupport::WriteBytes(broken, std::vector<std::uint8_t>(1536, 'x'));
+  test_support::WriteBytes(broken, std::vector<std::uint8_t>(1536, 'x'));
   const std::string notes = folder.File("notes.txt");
 
   TReadingImagesProcess job(images, host, {animation, notes, single, broken});
@@ -83,7 +83,7 @@ TEST_F(ReadingJob, AStopWhileTheThirdFileIsReadKeepsThreeRows) {
   std::vector<std::string> files;
   for (int i = 0; i < 5; ++i) {
     files.push_back(folder.File("f" + std::to_string(i) + ".gif"));
-    testsupport::WriteGif(files.back(), testsupport::SingleFrame(4 + i, 4, static_cast<unsigned>(i)));
+    test_support::WriteGif(files.back(), test_support::SingleFrame(4 + i, 4, static_cast<unsigned>(i)));
   }
   host.StopAfterRows = 3;
   TReadingImagesProcess job(images, host, files);

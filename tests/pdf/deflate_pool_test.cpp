@@ -13,6 +13,7 @@
 
 #include "pdf/errors.h"
 #include "pdf_inspect.h"
+#include "temp_folder.h"
 #include "test_documents.h"
 
 namespace tarnwell::pdf {
@@ -141,7 +142,7 @@ class WorkerFailure : public ::testing::TestWithParam<FailureCase> {
 };
 
 TEST_P(WorkerFailure, FailsTheSaveAndKeepsTheExistingFile) {
-  test::TempDir dir;
+  test_support::TTempFolder dir;
   const std::string target = dir.File("out.pdf");
   test::WriteFile(target, "previous document\n");
   EXPECT_FALSE(Document()->WriteToFile(target));

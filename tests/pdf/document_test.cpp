@@ -7,6 +7,7 @@
 
 #include "pdf/errors.h"
 #include "pdf_inspect.h"
+#include "temp_folder.h"
 #include "test_documents.h"
 
 namespace tarnwell::pdf {
@@ -78,7 +79,7 @@ TEST_F(OneFrameDocument, PassesQpdfCheckAndRendersTheExactPixels) {
   if (!test_support::ToolAvailable("qpdf") || !test_support::ToolAvailable("pdftoppm")) GTEST_SKIP() << "qpdf/pdftoppm missing";
   const TBitmap frame = test::NoisyBitmap(64, 48, TPixelFormat::pfDevice, 7);
   auto document = test::ConverterDocument({&frame});
-  test::TempDir dir;
+  test_support::TTempFolder dir;
   const std::string path = dir.File("one.pdf");
   ASSERT_TRUE(document->WriteToFile(path));
   std::string output;

@@ -8,6 +8,7 @@
 
 #include "pdf/errors.h"
 #include "pdf_inspect.h"
+#include "temp_folder.h"
 #include "test_documents.h"
 
 namespace tarnwell::pdf {
@@ -128,7 +129,7 @@ TEST(Images, EveryFormatRendersExactlyInRealReaders) {
   std::vector<const TBitmap*> frames;
   for (const TBitmap& b : bitmaps) frames.push_back(&b);
   auto document = test::ConverterDocument(frames);
-  test::TempDir dir;
+  test_support::TTempFolder dir;
   const std::string path = dir.File("formats.pdf");
   ASSERT_TRUE(document->WriteToFile(path));
   std::string output;

@@ -11,6 +11,7 @@
 
 #include "pdf/errors.h"
 #include "pdf_inspect.h"
+#include "temp_folder.h"
 #include "test_documents.h"
 
 namespace tarnwell::pdf {
@@ -28,7 +29,7 @@ class FailedSaveKeepsExistingFile : public ::testing::Test {
     EXPECT_EQ(test_support::ReadFileBytes(target()), old_bytes);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.pdf"});
   }
-  test::TempDir dir;
+  test_support::TTempFolder dir;
   std::string old_bytes;
   TBitmap frame = test::NoisyBitmap(64, 64, TPixelFormat::pfDevice);
 };
@@ -58,8 +59,8 @@ TEST_F(FailedSaveKeepsExistingFile, DiskFullHalfWay) {
 
 TEST_F(FailedSaveKeepsExistingFile, TargetIsAFolder) {
   auto document = test::ConverterDocument({&frame});
-  EXPECT_FALSE(document->WriteToFile(dir.Path() + "/"));
-  EXPECT_FALSE(document->WriteToFile(dir.Path()));
+  EXPECT_FALSE(document->WriteToFile(dir.Path().string() + "/"));
+  EXPECT_FALSE(document->WriteToFile(dir.Path().string()));
   ExpectUntouched();
 }
 
@@ -81,7 +82,7 @@ TEST_F(FailedSaveKeepsExistingFile, SuccessReplacesItAndKeepsItsMode) {
 }
 
 TEST(SaveToFile, SymbolicLinkKeepsPointingAtTheReplacedFile) {
-  test::TempDir dir;
+  test_support::TTempFolder dir;
   test::WriteFile(dir.File("real.pdf"), "old");
   ASSERT_EQ(symlink("real.pdf", dir.File("link.pdf").c_str()), 0);
   const TBitmap frame = test::NoisyBitmap(3, 3, TPixelFormat::pf24bit);
@@ -95,7 +96,7 @@ TEST(SaveToFile, SymbolicLinkKeepsPointingAtTheReplacedFile) {
 }
 
 TEST(SaveToFile, NewFileGetsModeFromUmask) {
-  test::TempDir dir;
+  test_support::TTempFolder dir;
   const TBitmap frame = test::NoisyBitmap(3, 3, TPixelFormat::pf24bit);
   auto document = test::ConverterDocument({&frame});
   const mode_t old_mask = umask(027);
@@ -108,7 +109,7 @@ TEST(SaveToFile, NewFileGetsModeFromUmask) {
 }
 
 TEST(SaveToFile, MissingFolderCreatesNothing) {
-  test::TempDir dir;
+  test_support::TTempFolder dir;
   const TBitmap frame = test::NoisyBitmap(3, 3, TPixelFormat::pf24bit);
   auto document = test::ConverterDocument({&frame});
   EXPECT_FALSE(document->WriteToFile(dir.File("missing/out.pdf")));
@@ -119,7 +120,7 @@ TEST(SaveToFile, MissingFolderCreatesNothing) {
 
 TEST(SaveToFile, UnwritableFolderFails) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  test::TempDir dir;
+  test_support::TTempFolder dir;
   ASSERT_EQ(chmod(dir.Path().c_str(), 0500), 0);
   const TBitmap frame = test::NoisyBitmap(3, 3, TPixelFormat::pf24bit);
   auto document = test::ConverterDocument({&frame});

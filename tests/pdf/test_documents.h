@@ -26,22 +26,6 @@ std::unique_ptr<TPdfDocument> ConverterDocument(const std::vector<const TBitmap*
 // The whole file WriteToStream gives, with kModified as the modification date.
 std::string SaveToString(TPdfDocument& document);
 
-// A temporary folder removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  // The names in the folder, sorted.
-  std::vector<std::string> Names() const;
-
- private:
-  std::string path_;
-};
-
 void WriteFile(const std::string& path, const std::string& bytes);
 
 }  // namespace tarnwell::pdf::test

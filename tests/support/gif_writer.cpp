@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace tarnwell::testsupport {
+namespace tarnwell::test_support {
 namespace {
 
 constexpr int kMaxCodeBits = 12;
@@ -282,4 +282,4 @@ std::vector<GifColor> DistinctPalette(int count, unsigned seed) {
   return palette;
 }
 
-}  // namespace tarnwell::testsupport
+}  // namespace tarnwell::test_support

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace tarnwell::testsupport {
+namespace tarnwell::test_support {
 
 struct GifColor {
   std::uint8_t Red = 0;
@@ -96,4 +96,4 @@ std::vector<std::uint8_t> PatternIndices(int width, int height, int colors, unsi
 // A palette of `count` distinct colours derived from `seed`.
 std::vector<GifColor> DistinctPalette(int count, unsigned seed);
 
-}  // namespace tarnwell::testsupport
+}  // namespace tarnwell::test_support

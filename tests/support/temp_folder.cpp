@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -25,6 +26,15 @@ TTempFolder::~TTempFolder() {
 
 std::string TTempFolder::File(const std::string& name) const {
   return (path_ / name).string();
+}
+
+std::vector<std::string> TTempFolder::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(path_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace tarnwell::test_support

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tarnwell::test_support {
 
@@ -21,6 +22,8 @@ class TTempFolder {
   const std::filesystem::path& Path() const { return path_; }
   // Path() / name as a string.
   std::string File(const std::string& name) const;
+  // The names of the entries in the folder, sorted.
+  std::vector<std::string> Names() const;
 
  private:
   std::filesystem::path path_;

@@ -1,6 +1,6 @@
 #include "gif_fixtures.h"
 
-namespace tarnwell::testsupport {
+namespace tarnwell::test_support {
 
 GifImage MixedAnimation() {
   GifImage image;
@@ -79,4 +79,4 @@ test_support::RgbImage ExpectedPage(const GifImage& image, std::size_t frame) {
   return page;
 }
 
-}  // namespace tarnwell::testsupport
+}  // namespace tarnwell::test_support

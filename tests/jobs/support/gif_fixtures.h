@@ -7,7 +7,7 @@
 #include "gif_writer.h"
 #include "pdf_inspect.h"
 
-namespace tarnwell::testsupport {
+namespace tarnwell::test_support {
 
 // A three-frame animation that exercises the raw-frame rules: frames of differing
 // sizes and offsets on a larger screen, a global 8-bit palette, a local 1-bit and a
@@ -25,4 +25,4 @@ GifImage NoisyAnimation(int frames, int width, int height, unsigned seed);
 // colours, its own size, offsets and transparency ignored.
 test_support::RgbImage ExpectedPage(const GifImage& image, std::size_t frame);
 
-}  // namespace tarnwell::testsupport
+}  // namespace tarnwell::test_support
