@@ -13,6 +13,8 @@ TARNWELL_PACKAGES=(
   img2pdf graphicsmagick
   locales fonts-dejavu-core fonts-dejavu-extra python3
 )
+# locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
+# fonts-dejavu-extra: the condensed face the window falls back to.
 
 tarnwell_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -29,14 +31,7 @@ tarnwell_install_deps() {
   if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     tarnwell_as_root apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive tarnwell_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
-  # Locales the tests switch to: a decimal comma (de_DE) and a Windows code page set (ru_RU.CP1251).
-  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
-    tarnwell_as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
-  fi
-  if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.cp1251$'; then
-    tarnwell_as_root localedef -i ru_RU -f CP1251 ru_RU.CP1251 || true
+    tarnwell_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
 
