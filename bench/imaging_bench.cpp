@@ -116,33 +116,34 @@ void BM_FreeImageMemoryFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeImageMemoryFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_HandleFrames(benchmark::State& state) {
+// Opens the file through TMultiFrameImage each iteration and runs `useFrame` with
+// every frame locked in turn.
+template <class UseFrame>
+void VisitFrames(benchmark::State& state, UseFrame useFrame) {
   const tarnwell::imaging::TImageLibrary library;
   tarnwell::imaging::TMultiFrameImage image(library);
   for (auto _ : state) {
     image.OpenMultiFrameImage(File(state).Path());
     for (int i = 0; i < image.FrameCount(); ++i) {
       const tarnwell::imaging::TFrameLock lock(image, i);
-      if (!lock.Locked()) state.SkipWithError("frame did not decode");
+      useFrame(image, lock);
     }
     image.CloseMultiFrameImage();
   }
   state.SetItemsProcessed(state.iterations() * kFrames);
 }
+
+void BM_HandleFrames(benchmark::State& state) {
+  VisitFrames(state, [&](tarnwell::imaging::TMultiFrameImage&, const tarnwell::imaging::TFrameLock& lock) {
+    if (!lock.Locked()) state.SkipWithError("frame did not decode");
+  });
+}
 BENCHMARK(BM_HandleFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameBitmaps(benchmark::State& state) {
-  const tarnwell::imaging::TImageLibrary library;
-  tarnwell::imaging::TMultiFrameImage image(library);
-  for (auto _ : state) {
-    image.OpenMultiFrameImage(File(state).Path());
-    for (int i = 0; i < image.FrameCount(); ++i) {
-      const tarnwell::imaging::TFrameLock lock(image, i);
-      benchmark::DoNotOptimize(image.CreateFrameBitmap());
-    }
-    image.CloseMultiFrameImage();
-  }
-  state.SetItemsProcessed(state.iterations() * kFrames);
+  VisitFrames(state, [](tarnwell::imaging::TMultiFrameImage& image, const tarnwell::imaging::TFrameLock&) {
+    benchmark::DoNotOptimize(image.CreateFrameBitmap());
+  });
 }
 BENCHMARK(BM_FrameBitmaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
