@@ -31,11 +31,15 @@ const THeapMemoryStream& TPdfStream::Data() {
   return *data_;
 }
 
+bool TPdfStream::NamesFlateDecode() const {
+  return filters_ != nullptr && filters_->FindName("FlateDecode") != nullptr;
+}
+
 bool TPdfStream::HandToCompressor(TDeflatePool& pool) {
   if (!writer_) return false;
   writer_->Flush();
   const std::uint64_t size = writer_->OutputPosition();
-  if (size < kMinCompressedSize || filters_ == nullptr || filters_->FindName("FlateDecode") == nullptr) return false;
+  if (size < kMinCompressedSize || !NamesFlateDecode()) return false;
   // Submit() takes data_ only once it cannot fail any more.
   TDeflateResult result = pool.Submit(data_, size);
   deflated_ = std::move(result);
@@ -53,7 +57,7 @@ void TPdfStream::WriteDeflated(TPdfWrite& writer, TPdfNumber& length, const std:
 void TPdfStream::WriteValueTo(TPdfWrite& writer) {
   TPdfNumber* const length = attributes_->FindNumber("Length");
   if (deflated_) {
-    if (filters_ == nullptr || filters_->FindName("FlateDecode") == nullptr) {
+    if (!NamesFlateDecode()) {
       throw EPdfInvalidOperation("TPdfStream: filter removed after the data was compressed");
     }
     const TDeflated& deflated = deflated_->get();
@@ -62,7 +66,7 @@ void TPdfStream::WriteValueTo(TPdfWrite& writer) {
   }
   writer_->Flush();
   const std::uint64_t size = writer_->OutputPosition();
-  if (filters_ != nullptr && filters_->FindName("FlateDecode") != nullptr) {
+  if (NamesFlateDecode()) {
     if (size < kMinCompressedSize) {
       filters_->RemoveName("FlateDecode");
     } else {

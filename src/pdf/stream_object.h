@@ -59,6 +59,8 @@ class TPdfStream : public TPdfObject {
   void WriteValueTo(TPdfWrite& writer) override;
 
  private:
+  // True while the filters name FlateDecode.
+  bool NamesFlateDecode() const;
   void WriteDeflated(TPdfWrite& writer, TPdfNumber& length, const std::uint8_t* bytes, std::uint64_t size);
 
   // Declared first so that it outlives the writer that points at it. Both are null

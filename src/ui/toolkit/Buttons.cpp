@@ -5,6 +5,21 @@
 
 namespace tarnwell::ui {
 
+namespace {
+
+// Draws a button-like control from its style option, leaving out the focus frame
+// when the control has it switched off.
+void DrawWithFocusFrame(QWidget* control, QStyle::ControlElement element, QStyleOptionButton option,
+                        bool focusFrame) {
+  if (!focusFrame) {
+    option.state &= ~QStyle::State_HasFocus;
+  }
+  QStylePainter painter(control);
+  painter.drawControl(element, option);
+}
+
+}  // namespace
+
 TButton::TButton(QWidget* parent, const QString& name, const QRect& place, const QString& caption)
     : QPushButton(caption, parent) {
   setObjectName(name);
@@ -18,13 +33,9 @@ void TButton::SetShowFocus(bool show) {
 }
 
 void TButton::paintEvent(QPaintEvent*) {
-  QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  if (!FocusFrame) {
-    option.state &= ~QStyle::State_HasFocus;
-  }
-  painter.drawControl(QStyle::CE_PushButton, option);
+  DrawWithFocusFrame(this, QStyle::CE_PushButton, option, FocusFrame);
 }
 
 TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QRect& place, const QString& caption)
@@ -39,13 +50,9 @@ void TCheckBox::SetShowFocus(bool show) {
 }
 
 void TCheckBox::paintEvent(QPaintEvent*) {
-  QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  if (!FocusFrame) {
-    option.state &= ~QStyle::State_HasFocus;
-  }
-  painter.drawControl(QStyle::CE_CheckBox, option);
+  DrawWithFocusFrame(this, QStyle::CE_CheckBox, option, FocusFrame);
 }
 
 }  // namespace tarnwell::ui
