@@ -6,6 +6,7 @@
 //                      to FILE and quits (exit status 0 when written, 1 when not).
 #include "ui/MainWindow.h"
 #include "ui/toolkit/Look.h"
+#include "platform/codepage.h"
 
 #include "tarnwell/build_info.h"
 
@@ -17,7 +18,10 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+  // QApplication takes the locale from the environment (setlocale(LC_ALL, ""));
+  // the texts typed into the window are then in that locale's code page.
   QApplication app(argc, argv);
+  tarnwell::platform::InitAnsiCodePage();
   QApplication::setApplicationName(QString::fromLatin1(tarnwell::kProductName));
   QApplication::setApplicationVersion(QString::fromLatin1(tarnwell::kProductVersion));
 

@@ -8,6 +8,8 @@
 #include "ui/toolkit/Splitter.h"
 #include "ui/toolkit/StatusBar.h"
 
+#include "imaging/image_library.h"
+#include "imaging/multi_frame_image.h"
 #include "tarnwell/build_info.h"
 
 #include <QCloseEvent>
@@ -43,6 +45,10 @@ TMainForm::TMainForm(QWidget* parent)
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(QString::fromLatin1(kProductName));
   setAttribute(Qt::WA_DeleteOnClose, false);
+
+  // The image library comes up before anything can open an image.
+  imageLibrary_ = std::make_unique<imaging::TImageLibrary>();
+  images_ = std::make_unique<imaging::TMultiFrameImage>(*imageLibrary_);
 
   // The client area: the left half, the splitter and the right half, docked.
   auto* client = new QWidget(this);

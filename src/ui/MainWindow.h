@@ -27,6 +27,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -38,6 +39,11 @@ class QMenuBar;
 class QProgressBar;
 class QToolButton;
 class QWidget;
+
+namespace tarnwell::imaging {
+class TImageLibrary;
+class TMultiFrameImage;
+}  // namespace tarnwell::imaging
 
 namespace tarnwell::ui {
 
@@ -91,6 +97,11 @@ class TMainForm : public QMainWindow {
   void FitNameLabel();
   // Sets or clears the hint shown in the empty preview area.
   void UpdatePreviewHint();
+
+  // The program's one open image, shared by the preview (on this thread) and
+  // the running job (on its own thread) under its FrameAccessLock. It lives as
+  // long as the window, after the image library it needs.
+  [[nodiscard]] imaging::TMultiFrameImage& Images() { return *images_; }
 
   // A running job to stop and wait for when the window closes. The window
   // holds it weakly: the job still frees itself.
@@ -288,6 +299,11 @@ class TMainForm : public QMainWindow {
   // disabled menu's shortcuts do nothing either. A command's own enabled
   // state is remembered while its menu is off.
   void SetMenuEnabled(QMenu* menu, bool enabled);
+
+  // Declared in this order so that the image is closed before the library is
+  // released.
+  std::unique_ptr<imaging::TImageLibrary> imageLibrary_;
+  std::unique_ptr<imaging::TMultiFrameImage> images_;
 
   TDockLayout* ClientDock = nullptr;
   std::vector<QMenu*> BusyMenuList;
