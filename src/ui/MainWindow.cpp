@@ -10,6 +10,7 @@
 
 #include "imaging/image_library.h"
 #include "imaging/multi_frame_image.h"
+#include "platform/shell_open.h"
 #include "tarnwell/build_info.h"
 
 #include <QCloseEvent>
@@ -82,6 +83,14 @@ TMainForm::TMainForm(QWidget* parent)
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::OpenWithShell(const std::string& target) const {
+  if (ShellOpener) {
+    ShellOpener(target);
+  } else {
+    platform::OpenWithShell(target);
+  }
+}
 
 int TMainForm::OuterWidth() const { return width() + kFrameAllowance; }
 

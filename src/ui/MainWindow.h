@@ -27,7 +27,9 @@
 #include <QPointer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -102,6 +104,14 @@ class TMainForm : public QMainWindow {
   // the running job (on its own thread) under its FrameAccessLock. It lives as
   // long as the window, after the image library it needs.
   [[nodiscard]] imaging::TMultiFrameImage& Images() { return *images_; }
+
+  // Opens a file, a web address or a mailto: address with the desktop's
+  // preferred program; the result is not looked at. Every outward link of the
+  // window and the finished PDF go through here.
+  void OpenWithShell(const std::string& target) const;
+  // What OpenWithShell() runs: the desktop's opener by default. Tests put a
+  // recorder here so that nothing is opened for real.
+  std::function<void(const std::string&)> ShellOpener;
 
   // A running job to stop and wait for when the window closes. The window
   // holds it weakly: the job still frees itself.
