@@ -1,5 +1,6 @@
-// Benchmarks of the PDF engine: appending image rows into a stream's writer, and
-// saving documents of 100 noisy 320 x 240 images to memory and to a file.
+// Benchmarks of the PDF engine: appending image rows into a stream's writer,
+// saving documents of 100 noisy 320 x 240 images to memory and to a file, and
+// documents of many tiny pages (time per page must not grow with the page count).
 //
 // Images are deflated by the document's background workers while it fills, so the
 // build and save figures below share that work between them (and the workers go on
@@ -146,6 +147,35 @@ void BM_BuildAndSaveHundredImages(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 100 * kWidth * kHeight * 3);
 }
 BENCHMARK(BM_BuildAndSaveHundredImages)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Documents of 1,000 to 50,000 pages of a 1 x 1 frame each, filled as the converter
+// fills them and saved: the cost of a page itself, apart from its pixels. The save
+// goes to a stream that only counts, so a whole-process measure of peak memory
+// (/usr/bin/time -v with --benchmark_filter=BM_TinyPages/50000) shows what the
+// document holds, not the file.
+void BM_TinyPages(benchmark::State& state) {
+  const auto pages = static_cast<int>(state.range(0));
+  const TBitmap frame(1, 1, TPixelFormat::pfDevice);
+  std::uint64_t size = 0;
+  for (auto _ : state) {
+    TPdfDocument document(false, 1252, false);
+    document.SetInformation("Tarnwell", "Tarnwell", "Benchmark", "", "", "");
+    for (int i = 0; i < pages; ++i) {
+      auto* page = document.AddPage();
+      page->SetPageWidth(1);
+      page->SetPageHeight(1);
+      document.Canvas()->DrawXObject(0, 0, 1, 1, document.ImageForBitmap(frame));
+    }
+    tarnwell::pdf::TCountingStream target;
+    document.WriteToStream(target);
+    size = target.Position();
+  }
+  state.counters["file_bytes"] = static_cast<double>(size);
+  // Seconds per page.
+  state.counters["per_page"] =
+      benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TinyPages)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
