@@ -76,6 +76,7 @@ void TPdfDocument::StartNewDocument() {
 
 void TPdfDocument::ReleaseStructure() {
   if (!xobjects_) return;
+  xobjectNames_.clear();
   xobjects_.reset();
   while (!wrappers_.empty()) wrappers_.pop_back();
   catalog_ = nullptr;

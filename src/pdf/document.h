@@ -17,10 +17,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pdf/bitmap.h"
@@ -138,6 +140,13 @@ class TPdfDocument {
   std::unique_ptr<TPdfRawText> header_;
   std::unique_ptr<TPdfTrailer> trailer_;
   std::unique_ptr<TPdfArray> xobjects_;
+  // Each registered external object by its name, so that lookups cost the same
+  // however many images the document holds.
+  struct TNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  std::unordered_map<std::string, TPdfXObject*, TNameHash, std::equal_to<>> xobjectNames_;
   std::vector<std::unique_ptr<TPdfDictionaryWrapper>> wrappers_;
   TPdfCatalog* catalog_ = nullptr;
   TPdfInfo* info_ = nullptr;

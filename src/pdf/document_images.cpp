@@ -120,21 +120,23 @@ int TPdfDocument::RegisterXObject(TPdfXObject* object, const std::string& name) 
     throw EPdfInvalidValue("RegisterXObject: no AObject");
   }
   if (object->Attributes().FindValue("Name") != nullptr) return -1;
-  if (FindXObject(name) != nullptr) throw EPdfInvalidValue("RegisterXObject: dup name " + name);
-  const int index = xobjects_->Add(object);
-  object->Attributes().SetName("Name", name);
-  return index;
+  const auto [entry, added] = xobjectNames_.emplace(name, object);
+  if (!added) throw EPdfInvalidValue("RegisterXObject: dup name " + name);
+  try {
+    const int index = xobjects_->Add(object);
+    object->Attributes().SetName("Name", name);
+    return index;
+  } catch (...) {
+    xobjectNames_.erase(entry);
+    throw;
+  }
 }
 
 TPdfXObject* TPdfDocument::FindXObject(std::string_view name) const {
-  if (!xobjects_) return nullptr;
-  for (int i = 0; i < xobjects_->Count(); ++i) {
-    auto* const object = dynamic_cast<TPdfXObject*>(xobjects_->Item(i));
-    if (object == nullptr) continue;
-    const TPdfName* const found = object->Attributes().FindName("Name");
-    if (found != nullptr && found->Value == name) return object;
-  }
-  return nullptr;
+  // Names are given once and never change, so the index answers what a walk
+  // through the registry comparing each object's "Name" would.
+  const auto found = xobjectNames_.find(name);
+  return found != xobjectNames_.end() ? found->second : nullptr;
 }
 
 }  // namespace tarnwell::pdf
