@@ -154,6 +154,9 @@ TPdfStream* TPdfDocument::CreateStream() {
 
 TPdfPage* TPdfDocument::AddPage() {
   if (root_pages_ == nullptr) throw EPdfInvalidOperation("AddPage");
+  // Drawing goes to the newest page only, so the content of the page before is
+  // complete: it keeps just its bytes, not a writer and a block to grow in.
+  if (TPdfStream* const previous = canvas_->Contents()) previous->Compact();
   TPdfPage* const page = xref_->Register(std::make_unique<TPdfPage>(*this));
   AppendKid(*root_pages_, page);
   page->SetName("Type", "Page");

@@ -6,10 +6,13 @@
 // A document is filled, saved once (saving settles "ModDate" and the streams'
 // filters and lengths) and freed; it is used by one thread at a time.
 //
-// Images are complete when ImageForBitmap() returns, so their data goes at once to
-// the document's deflate pool (background workers, see TDeflatePool) and the raw
-// samples are freed as soon as they are deflated; the save writes the ready results
-// and deflates the rest itself. The file's bytes are the same either way.
+// Images are complete when ImageForBitmap() returns. A frame's bitmap handed over
+// by ownership goes at once to the document's deflate pool (background workers,
+// see TDeflatePool), which makes the samples from it as it deflates them and then
+// frees it; a bitmap the caller keeps has its samples deflated at once, as they are
+// made. The samples of a frame are thus never held whole beside its bitmap. The
+// save writes the ready results and deflates the rest itself. The file's bytes are
+// the same either way.
 //
 // Numbering in a document of N images made as the converter does: 1 catalog,
 // 2 default information, 3 page tree, 4 information from SetInformation, then for
@@ -70,9 +73,15 @@ class TPdfDocument {
   // Images and external objects.
   // Makes an image of `bitmap`, registers it as "VoxImg<n>" (n = number of external
   // objects so far) and returns the name. With background compression on, the
-  // image's data then goes to the deflate pool (see TPdfStream::HandToCompressor);
-  // this waits, or helps, while the pool's queue is full.
+  // samples are deflated here, on the calling thread, as they are made; the caller
+  // keeps its bitmap.
   std::string ImageForBitmap(const TBitmap& bitmap);
+  // The same for a bitmap the document takes over. With background compression on,
+  // the image hands the bitmap to the deflate pool, which makes the samples from it
+  // as it deflates them and frees it then (see TPdfStream::HandToCompressor); this
+  // waits, or helps, while the pool holds as much as it may. Otherwise the image
+  // keeps the bitmap until the save. EPdfInvalidValue "TPdfImage" for null.
+  std::string ImageForBitmap(std::unique_ptr<TBitmap> bitmap);
   // Registers `image` under `name`. EPdfInvalidValue "AddXObject: dup name <name>"
   // or "AddXObject: invalid TPdfImage <name>"; then nothing is registered and the
   // image is freed.
