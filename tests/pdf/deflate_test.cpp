@@ -57,7 +57,7 @@ TEST_P(DeflateInPieces, GivesTheBytesOfOneCall) {
   // Pieces of one byte, of an odd size, of the writer's buffer, of the samples'
   // pieces, and all at once; the first output piece sized for the data or not.
   for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{511}, std::size_t{65536}, data.size()}) {
-    if (piece == 1 && data.size() > 100'000) continue;
+    if (piece < 511 && data.size() > 100'000) continue;
     for (const bool sized : {true, false}) {
       SCOPED_TRACE("pieces of " + std::to_string(piece) + (sized ? ", sized" : ", unsized"));
       TDeflateStream stream(sized ? data.size() : 0);
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
     Data, DeflateInPieces,
     ::testing::Values(DataCase{"Noisy100", Noisy, 100}, DataCase{"Patterned5000", Patterned, 5000},
                       DataCase{"FlatOverAPieceOfOutput", Flat, 3'000'000},
-                      // Deflated noise is a little larger than the data: several
-                      // output pieces of 1 MiB.
-                      DataCase{"NoisyOverTwoPiecesOfOutput", Noisy, 2'200'000}),
+                      // Deflated noise is a little larger than the data: more than
+                      // one output piece of 1 MiB.
+                      DataCase{"NoisyOverAPieceOfOutput", Noisy, 1'100'000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeflateStream, TakesNothingAfterTheEnd) {

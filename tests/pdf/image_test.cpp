@@ -157,10 +157,27 @@ struct SampleCase {
 
 class ImageSamplesAnyRoad : public ::testing::TestWithParam<std::tuple<SampleCase, Road>> {};
 
+// Every byte of every row noisy, row padding and the display format's unused byte
+// included: what the samples must not show.
+TBitmap RawNoiseBitmap(int width, int height, TPixelFormat format) {
+  TBitmap bitmap(width, height, format);
+  std::uint32_t state = 88172645u;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* const row = bitmap.ScanLine(y);
+    for (std::size_t i = 0; i < bitmap.BytesPerRow(); ++i) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      row[i] = static_cast<std::uint8_t>(state);
+    }
+  }
+  return bitmap;
+}
+
 TEST_P(ImageSamplesAnyRoad, AreTheBitmapsDeflatedInOneCall) {
   const auto& [sample, road] = GetParam();
   const TBitmap bitmap = sample.flat ? TBitmap(sample.width, sample.height, sample.format)
-                                     : test::NoisyBitmap(sample.width, sample.height, sample.format, 11);
+                                     : RawNoiseBitmap(sample.width, sample.height, sample.format);
   TPdfDocument document(false, 1252, false);
   if (road == Road::HandedOverBitmapToThePool) {
     // One worker and a budget of a few images, so that submitting waits and helps.
