@@ -66,9 +66,9 @@ class TPdfDocument {
                       const std::string& author, const std::string& subject, const std::string& keywords);
   // Chooses the size of pages made from now on; UserDefined keeps the current size.
   void SetDefaultPaperSize(TPaperSize size);
-  std::int32_t DefaultPageWidth() const { return default_width_; }
-  std::int32_t DefaultPageHeight() const { return default_height_; }
-  TPaperSize DefaultPaperSize() const { return default_paper_; }
+  std::int32_t DefaultPageWidth() const { return defaultWidth_; }
+  std::int32_t DefaultPageHeight() const { return defaultHeight_; }
+  TPaperSize DefaultPaperSize() const { return defaultPaper_; }
 
   // Images and external objects.
   // Makes an image of `bitmap`, registers it as "VoxImg<n>" (n = number of external
@@ -110,10 +110,10 @@ class TPdfDocument {
   // Structure, for the engine's own parts and for tests.
   TPdfXref& Xref() { return *xref_; }
   TPdfTrailer& Trailer() { return *trailer_; }
-  TPdfDictionary* RootPages() const { return root_pages_; }
-  std::uint32_t CodePage() const { return code_page_; }
-  bool UseOutlines() const { return use_outlines_; }
-  bool PdfA() const { return pdf_a_; }
+  TPdfDictionary* RootPages() const { return rootPages_; }
+  std::uint32_t CodePage() const { return codePage_; }
+  bool UseOutlines() const { return useOutlines_; }
+  bool PdfA() const { return pdfA_; }
   // A new stream registered under the next object number.
   TPdfStream* CreateStream();
   // Appends a reference to `object` to the node's "Kids" and updates "Count".
@@ -124,7 +124,7 @@ class TPdfDocument {
   // Background compression of images (on by default). Turning it off keeps work
   // already handed over; images made from then on are deflated by the save.
   void SetBackgroundCompression(bool enabled);
-  bool BackgroundCompression() const { return background_compression_; }
+  bool BackgroundCompression() const { return backgroundCompression_; }
   // Replaces the deflate pool (made on first use otherwise), e.g. by one with fewer
   // workers; null turns background compression off. Work handed to the previous
   // pool is finished first.
@@ -137,12 +137,12 @@ class TPdfDocument {
   TPdfDictionary* AddPagesNode();
   TPdfInfo* AddInfoWrapper(TPdfDictionary* dictionary);
 
-  bool use_outlines_;
-  bool pdf_a_;
-  std::uint32_t code_page_;
-  std::int32_t default_width_ = 595;
-  std::int32_t default_height_ = 842;
-  TPaperSize default_paper_ = TPaperSize::A4;
+  bool useOutlines_;
+  bool pdfA_;
+  std::uint32_t codePage_;
+  std::int32_t defaultWidth_ = 595;
+  std::int32_t defaultHeight_ = 842;
+  TPaperSize defaultPaper_ = TPaperSize::A4;
 
   // The structure StartNewDocument builds; xobjects_ marks it as built.
   std::unique_ptr<TPdfXref> xref_;
@@ -159,13 +159,13 @@ class TPdfDocument {
   std::vector<std::unique_ptr<TPdfDictionaryWrapper>> wrappers_;
   TPdfCatalog* catalog_ = nullptr;
   TPdfInfo* info_ = nullptr;
-  TPdfDictionary* root_pages_ = nullptr;
+  TPdfDictionary* rootPages_ = nullptr;
 
   std::unique_ptr<TPdfCanvas> canvas_;
 
-  bool background_compression_ = true;
+  bool backgroundCompression_ = true;
   // Destroyed first (see the destructor): its workers stop before the objects go.
-  std::unique_ptr<TDeflatePool> deflate_pool_;
+  std::unique_ptr<TDeflatePool> deflatePool_;
 };
 
 }  // namespace tarnwell::pdf

@@ -138,7 +138,7 @@ std::string TPdfDocument::ImageForBitmap(const TBitmap& bitmap) {
   // With background compression the samples are deflated here, as they are made:
   // the caller's bitmap is not kept, so they could otherwise only wait whole.
   std::unique_ptr<TPdfImage> image =
-      background_compression_ ? TPdfImage::Deflated(*this, bitmap) : std::make_unique<TPdfImage>(*this, bitmap);
+      backgroundCompression_ ? TPdfImage::Deflated(*this, bitmap) : std::make_unique<TPdfImage>(*this, bitmap);
   std::string name = "VoxImg" + std::to_string(XObjectCount());
   AddXObject(name, std::move(image));
   return name;
@@ -150,10 +150,10 @@ std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap) {
   std::string name = "VoxImg" + std::to_string(XObjectCount());
   AddXObject(name, std::move(image));
   // Nothing appends to an image after this point.
-  if (background_compression_) {
+  if (backgroundCompression_) {
     try {
-      if (!deflate_pool_) deflate_pool_ = std::make_unique<TDeflatePool>();
-      made->HandToCompressor(*deflate_pool_);
+      if (!deflatePool_) deflatePool_ = std::make_unique<TDeflatePool>();
+      made->HandToCompressor(*deflatePool_);
     } catch (const std::exception&) {
       // The pool could not take the bitmap (no memory for it): the image keeps it
       // and the save deflates it, as for any other stream.
