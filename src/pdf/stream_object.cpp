@@ -101,7 +101,10 @@ bool TPdfStream::HandToCompressor(TDeflatePool& pool) {
     deflated_ = pool.Submit(rawData_);
     return true;
   }
+  // DataSize() flushed the writer; it must not outlive the block it writes to, which
+  // the pool frees. A later Writer() would make a new one.
   const std::uint64_t size = DataSize();
+  writer_.reset();
   auto memory = std::make_unique<TMemoryData>(std::move(data_), size);
   TMemoryData& held = *memory;
   std::unique_ptr<TRawData> raw = std::move(memory);
@@ -111,7 +114,6 @@ bool TPdfStream::HandToCompressor(TDeflatePool& pool) {
     data_ = held.Release();
     throw;
   }
-  writer_.reset();
   return true;
 }
 
