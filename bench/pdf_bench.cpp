@@ -1,9 +1,12 @@
-// Benchmarks of the PDF engine: appending image rows into a stream's writer, and
-// saving documents of 100 noisy 320 x 240 images to memory and to a file.
+// Benchmarks of the PDF engine: making an image's samples from a bitmap, saving
+// documents of 100 noisy 320 x 240 images to memory and to a file, documents of
+// many tiny pages (time per page must not grow with the page count), and one frame
+// as large as a bitmap may be (run it under /usr/bin/time -v for its peak memory).
 //
-// Images are deflated by the document's background workers while it fills, so the
-// build and save figures below share that work between them (and the workers go on
-// while the timing is paused); the whole job is BM_BuildAndSaveHundredImages, with
+// Frames are handed over as the converter hands them (by ownership), so images are
+// deflated by the document's background workers while it fills; the build and
+// save figures below share that work between them (and the workers go on while the
+// timing is paused); the whole job is BM_BuildAndSaveHundredImages, with
 // background compression off (0) and on (1).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -41,23 +44,21 @@ TBitmap NoisyBitmap(TPixelFormat format, std::uint32_t seed) {
   return bitmap;
 }
 
-void AppendRows(benchmark::State& state, TPixelFormat format) {
+// The samples of one frame, made from its bitmap as a deflate would take them.
+void ImageSamples(benchmark::State& state, TPixelFormat format) {
   const TBitmap bitmap = NoisyBitmap(format, 1);
-  const std::size_t step = format == TPixelFormat::pf24bit ? 3 : 4;
   for (auto _ : state) {
-    tarnwell::pdf::THeapMemoryStream target;
-    tarnwell::pdf::TPdfWrite writer(target, 1252);
-    for (int y = 0; y < kHeight; ++y) writer.AppendBgrAsRgb(bitmap.ScanLine(y), step, kWidth);
-    writer.Flush();
-    benchmark::DoNotOptimize(target.Memory());
+    tarnwell::pdf::TCountingStream target;
+    tarnwell::pdf::TImageSamples(bitmap).WriteTo(target);
+    benchmark::DoNotOptimize(target.Position());
   }
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 3);
 }
 
-void BM_AppendRows_pf24bit(benchmark::State& state) { AppendRows(state, TPixelFormat::pf24bit); }
-void BM_AppendRows_pfDevice(benchmark::State& state) { AppendRows(state, TPixelFormat::pfDevice); }
-BENCHMARK(BM_AppendRows_pf24bit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AppendRows_pfDevice)->Unit(benchmark::kMicrosecond);
+void BM_ImageSamples_pf24bit(benchmark::State& state) { ImageSamples(state, TPixelFormat::pf24bit); }
+void BM_ImageSamples_pfDevice(benchmark::State& state) { ImageSamples(state, TPixelFormat::pfDevice); }
+BENCHMARK(BM_ImageSamples_pf24bit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImageSamples_pfDevice)->Unit(benchmark::kMicrosecond);
 
 // A document of 100 pages as the converter makes it.
 std::unique_ptr<TPdfDocument> HundredImageDocument(const std::vector<TBitmap>& frames, bool background = true) {
@@ -68,7 +69,7 @@ std::unique_ptr<TPdfDocument> HundredImageDocument(const std::vector<TBitmap>& f
     auto* page = document->AddPage();
     page->SetPageWidth(kWidth);
     page->SetPageHeight(kHeight);
-    const std::string name = document->ImageForBitmap(frame);
+    const std::string name = document->ImageForBitmap(std::make_unique<TBitmap>(frame));
     document->Canvas()->DrawXObject(0, 0, kWidth, kHeight, name);
   }
   return document;
@@ -146,6 +147,58 @@ void BM_BuildAndSaveHundredImages(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 100 * kWidth * kHeight * 3);
 }
 BENCHMARK(BM_BuildAndSaveHundredImages)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Documents of 1,000 to 50,000 pages of a 1 x 1 frame each, filled as the converter
+// fills them and saved: the cost of a page itself, apart from its pixels. The save
+// goes to a stream that only counts, so a whole-process measure of peak memory
+// (/usr/bin/time -v with --benchmark_filter=BM_TinyPages/50000) shows what the
+// document holds, not the file.
+void BM_TinyPages(benchmark::State& state) {
+  const auto pages = static_cast<int>(state.range(0));
+  const TBitmap frame(1, 1, TPixelFormat::pfDevice);
+  std::uint64_t size = 0;
+  for (auto _ : state) {
+    TPdfDocument document(false, 1252, false);
+    document.SetInformation("Tarnwell", "Tarnwell", "Benchmark", "", "", "");
+    for (int i = 0; i < pages; ++i) {
+      auto* page = document.AddPage();
+      page->SetPageWidth(1);
+      page->SetPageHeight(1);
+      document.Canvas()->DrawXObject(0, 0, 1, 1, document.ImageForBitmap(frame));
+    }
+    tarnwell::pdf::TCountingStream target;
+    document.WriteToStream(target);
+    size = target.Position();
+  }
+  state.counters["file_bytes"] = static_cast<double>(size);
+  // Seconds per page.
+  state.counters["per_page"] =
+      benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TinyPages)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// One flat frame of 16384 x 16384 pixels (the most a bitmap may hold: 1 GiB in the
+// display format, 768 MiB of samples) handed over, filled and saved. Its peak
+// memory, measured for the whole process with
+//   /usr/bin/time -v tarnwell_pdf_bench --benchmark_filter=BM_LargestFrame
+// shows what the engine adds to the bitmap: the samples are never held whole.
+void BM_LargestFrame(benchmark::State& state) {
+  constexpr int kSide = 16384;
+  std::uint64_t size = 0;
+  for (auto _ : state) {
+    TPdfDocument document(false, 1252, false);
+    auto* page = document.AddPage();
+    page->SetPageWidth(kSide);
+    page->SetPageHeight(kSide);
+    auto frame = std::make_unique<TBitmap>(kSide, kSide, TPixelFormat::pfDevice);
+    document.Canvas()->DrawXObject(0, 0, kSide, kSide, document.ImageForBitmap(std::move(frame)));
+    tarnwell::pdf::TCountingStream target;
+    document.WriteToStream(target);
+    size = target.Position();
+  }
+  state.counters["file_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_LargestFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -11,10 +11,12 @@ TARNWELL_PACKAGES=(
   qpdf poppler-utils mupdf-tools
   xvfb xauth x11-apps
   img2pdf graphicsmagick
+  time
   locales fonts-dejavu-core fonts-dejavu-extra python3
 )
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
 # fonts-dejavu-extra: the condensed face the window falls back to.
+# time: /usr/bin/time -v, the peak memory of whole benchmark runs (bench/README.md).
 
 tarnwell_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -150,14 +150,16 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document,
     // too large to hold, is reported like an engine error instead of ending the job.
     // It fails before AddPage, so such a frame leaves no empty page behind.
     try {
-      const std::unique_ptr<pdf::TBitmap> bitmap = images_.CreateFrameBitmap();
+      std::unique_ptr<pdf::TBitmap> bitmap = images_.CreateFrameBitmap();
       const auto width = static_cast<std::int32_t>(images_.FrameWidth());
       const auto height = static_cast<std::int32_t>(images_.FrameHeight());
       pdf::TPdfPage* page = document.AddPage();
       ++result.PageCount;
       page->SetPageWidth(width);
       page->SetPageHeight(height);
-      const std::string name = document.ImageForBitmap(*bitmap);
+      // The document takes the bitmap: its samples are made from it as they are
+      // deflated, so the frame's pixels are never held twice.
+      const std::string name = document.ImageForBitmap(std::move(bitmap));
       document.Canvas()->DrawXObject(0.0f, 0.0f, static_cast<float>(width),
                                      static_cast<float>(height), name);
     } catch (...) {

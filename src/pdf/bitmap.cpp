@@ -127,15 +127,23 @@ const std::uint8_t* TBitmap::ScanLine(int row) const {
   return pixels_.data() + stride_ * static_cast<std::size_t>(row);
 }
 
+std::uint8_t TBitmap::PixelIndex(int x, int y) const {
+  const std::uint8_t* row = ScanLine(y);
+  switch (format_) {
+    case TPixelFormat::pf1bit: return (row[x >> 3] >> (7 - (x & 7))) & 0x01;
+    case TPixelFormat::pf4bit: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
+    case TPixelFormat::pf8bit: return row[x];
+    default: return 0;
+  }
+}
+
 TPaletteEntry TBitmap::PixelColor(int x, int y) const {
   const std::uint8_t* row = ScanLine(y);
   switch (format_) {
     case TPixelFormat::pf1bit:
-      return palette_[(row[x >> 3] >> (7 - (x & 7))) & 0x01];
     case TPixelFormat::pf4bit:
-      return palette_[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
     case TPixelFormat::pf8bit:
-      return palette_[row[x]];
+      return palette_[PixelIndex(x, y)];
     case TPixelFormat::pf15bit: {
       const unsigned w = ReadWord(row + 2 * x);
       return {Expand5((w >> 10) & 0x1F), Expand5((w >> 5) & 0x1F), Expand5(w & 0x1F)};
@@ -224,15 +232,9 @@ void TBitmap::Draw(const TBitmap& source) {
       BitsPerPixel() >= source.BitsPerPixel()) {
     palette_ = source.palette_;
     for (int y = 0; y < height; ++y) {
-      const std::uint8_t* in = source.ScanLine(y);
       std::uint8_t* out = ScanLine(y);
       for (int x = 0; x < width; ++x) {
-        unsigned index = 0;
-        switch (source.format_) {
-          case TPixelFormat::pf1bit: index = (in[x >> 3] >> (7 - (x & 7))) & 0x01; break;
-          case TPixelFormat::pf4bit: index = (in[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F; break;
-          default: index = in[x]; break;
-        }
+        const unsigned index = source.PixelIndex(x, y);
         if (format_ == TPixelFormat::pf8bit) {
           out[x] = static_cast<std::uint8_t>(index);
         } else if (format_ == TPixelFormat::pf4bit) {

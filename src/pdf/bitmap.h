@@ -82,6 +82,8 @@ class TBitmap {
   // Entries a format cannot index are black.
   static std::array<TPaletteEntry, 256> DefaultPalette(TPixelFormat format);
 
+  // The palette index of one pixel of a palette format; 0 in other formats.
+  std::uint8_t PixelIndex(int x, int y) const;
   // The colour of one pixel (for palette formats, its palette entry).
   TPaletteEntry PixelColor(int x, int y) const;
   // Sets one pixel to a colour (for palette formats, the nearest palette entry).

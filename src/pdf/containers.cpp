@@ -36,8 +36,13 @@ int TPdfArray::Add(std::unique_ptr<TPdfObject> object) {
 
 int TPdfArray::Add(TPdfObject* object) {
   if (object == nullptr) throw EPdfInvalidValue("TPdfArray");
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].get() == object) return static_cast<int>(i);
+  // A registered object is never an item itself (it is held through a reference made
+  // here), so only other objects need the search; page trees and the registry of
+  // images keep growing without it.
+  if (object->ObjectKind() != TPdfObjectKind::Indirect) {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i].get() == object) return static_cast<int>(i);
+    }
   }
   if (object->ObjectKind() == TPdfObjectKind::Direct) throw EPdfInvalidValue("TPdfArray");
   items_.push_back(std::make_unique<TPdfVirtualObject>(object->ObjectNumber()));

@@ -1,98 +1,19 @@
 #include "pdf/deflate_pool.h"
 
-#include <zlib.h>
-
-#include <cstring>
-#include <limits>
-#include <new>
+#include <exception>
+#include <optional>
 #include <system_error>
 #include <utility>
 
-#include "pdf/errors.h"
-
 namespace tarnwell::pdf {
-
-namespace {
-
-constexpr int kDeflateLevel = 7;
-constexpr int kWindowBits = 15;
-constexpr int kMemLevel = 8;
-
-// A result is copied into a buffer of its own size when that frees at least this
-// much: cheap next to the deflate, and it keeps waiting results small.
-constexpr std::uint64_t kCompactSlack = 4096;
-
-// Owns one initialised deflate state.
-class DeflateState {
- public:
-  DeflateState() {
-    const int status = deflateInit2(&stream_, kDeflateLevel, Z_DEFLATED, kWindowBits, kMemLevel,
-                                    Z_DEFAULT_STRATEGY);
-    if (status == Z_MEM_ERROR) throw std::bad_alloc();
-    if (status != Z_OK) throw EStreamError("deflateInit2");
-  }
-  ~DeflateState() { deflateEnd(&stream_); }
-  DeflateState(const DeflateState&) = delete;
-  DeflateState& operator=(const DeflateState&) = delete;
-  z_stream* get() { return &stream_; }
-
- private:
-  z_stream stream_{};
-};
-
-}  // namespace
-
-std::unique_ptr<std::uint8_t[]> DeflateBytes(const std::uint8_t* data, std::uint64_t size,
-                                             std::uint64_t& compressedSize) {
-  DeflateState state;
-  z_stream* const z = state.get();
-  const std::uint64_t bound = deflateBound(z, static_cast<uLong>(size));
-  auto out = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
-  constexpr std::uint64_t kChunk = std::numeric_limits<uInt>::max();
-  z->next_in = const_cast<Bytef*>(data);
-  z->next_out = out.get();
-  std::uint64_t in_left = size;
-  std::uint64_t out_left = bound;
-  // One deflate call with Z_FINISH for any size zlib's counters can hold; only data
-  // of 4 GiB or more is fed in pieces.
-  int status = Z_OK;
-  do {
-    const auto in_now = static_cast<uInt>(in_left < kChunk ? in_left : kChunk);
-    const auto out_now = static_cast<uInt>(out_left < kChunk ? out_left : kChunk);
-    z->avail_in = in_now;
-    z->avail_out = out_now;
-    const int flush = in_left == in_now ? Z_FINISH : Z_NO_FLUSH;
-    status = deflate(z, flush);
-    in_left -= in_now - z->avail_in;
-    out_left -= out_now - z->avail_out;
-    if (status == Z_STREAM_ERROR || (status == Z_BUF_ERROR && out_left == 0)) {
-      throw EStreamError("deflate");
-    }
-  } while (status != Z_STREAM_END);
-  compressedSize = bound - out_left;
-  return out;
-}
-
-TDeflated DeflateCompact(const std::uint8_t* data, std::uint64_t size) {
-  TDeflated result;
-  result.Bytes = DeflateBytes(data, size, result.Size);
-  // The buffer DeflateBytes made has room for deflateBound(size), a little more
-  // than the raw size.
-  if (result.Size + kCompactSlack < size) {
-    auto fitted = std::make_unique_for_overwrite<std::uint8_t[]>(result.Size);
-    std::memcpy(fitted.get(), result.Bytes.get(), result.Size);
-    result.Bytes = std::move(fitted);
-  }
-  return result;
-}
 
 unsigned TDeflatePool::DefaultWorkerCount() {
   const unsigned hardware = std::thread::hardware_concurrency();
   return hardware > 1 ? hardware - 1 : 1;
 }
 
-TDeflatePool::TDeflatePool(unsigned workers, TDeflateFunction deflate)
-    : workers_(workers > 0 ? workers : 1), deflate_(std::move(deflate)) {}
+TDeflatePool::TDeflatePool(unsigned workers, TDeflateFunction deflate, std::uint64_t budget)
+    : workers_(workers > 0 ? workers : 1), deflate_(std::move(deflate)), budget_(budget) {}
 
 TDeflatePool::~TDeflatePool() {
   std::deque<std::unique_ptr<Item>> dropped;
@@ -103,6 +24,11 @@ TDeflatePool::~TDeflatePool() {
   }
   wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+}
+
+std::uint64_t TDeflatePool::HeldBytes() const {
+  const std::lock_guard lock(mutex_);
+  return held_;
 }
 
 void TDeflatePool::StartWorkers() {
@@ -118,26 +44,38 @@ void TDeflatePool::StartWorkers() {
   }
 }
 
-TDeflateResult TDeflatePool::Submit(std::unique_ptr<THeapMemoryStream>& data, std::uint64_t size) {
+TDeflateResult TDeflatePool::Submit(std::unique_ptr<TRawData>& data) {
   if (!started_) StartWorkers();
   // Everything that can fail comes before the data changes hands.
   auto item = std::make_unique<Item>();
   TDeflateResult result = item->Promise.get_future().share();
-  item->Size = size;
+  item->Held = data->MemoryHeld();
   if (threads_.empty()) {
     item->Data = std::move(data);
+    {
+      const std::lock_guard lock(mutex_);
+      held_ += item->Held;
+    }
     Run(*item);
     return result;
   }
   std::unique_lock lock(mutex_);
-  while (queue_.size() >= MaxQueued()) {
-    const std::unique_ptr<Item> oldest = PopLocked();
-    lock.unlock();
-    Run(*oldest);
-    lock.lock();
+  for (;;) {
+    const bool tooMany = queue_.size() >= MaxQueued();
+    const bool tooLarge = held_ > 0 && held_ + item->Held > budget_;
+    if (!tooMany && !tooLarge) break;
+    if (const std::unique_ptr<Item> oldest = PopLocked()) {
+      lock.unlock();
+      Run(*oldest);
+      lock.lock();
+    } else {
+      // Nothing waits, so the workers hold the bytes; one of them returns some.
+      released_.wait(lock);
+    }
   }
   queue_.push_back(nullptr);
   item->Data = std::move(data);
+  held_ += item->Held;
   queue_.back() = std::move(item);
   lock.unlock();
   wake_.notify_one();
@@ -174,12 +112,24 @@ void TDeflatePool::WorkerLoop() {
 }
 
 void TDeflatePool::Run(Item& item) noexcept {
+  std::optional<TDeflated> deflated;
+  std::exception_ptr error;
   try {
-    const std::unique_ptr<THeapMemoryStream> data = std::move(item.Data);
-    TDeflated deflated = deflate_(data->Memory(), item.Size);
-    item.Promise.set_value(std::move(deflated));
+    deflated = deflate_(*item.Data);
   } catch (...) {
-    item.Promise.set_exception(std::current_exception());
+    error = std::current_exception();
+  }
+  // The data is freed before its bytes count as returned.
+  item.Data.reset();
+  {
+    const std::lock_guard lock(mutex_);
+    held_ -= item.Held;
+  }
+  released_.notify_all();
+  if (error) {
+    item.Promise.set_exception(error);
+  } else {
+    item.Promise.set_value(std::move(*deflated));
   }
 }
 

@@ -19,9 +19,9 @@ constexpr PaperDimensions kPaperSizes[] = {{595, 842}, {419, 595}, {842, 1190}, 
 }  // namespace
 
 TPdfDocument::TPdfDocument(bool useOutlines, std::int32_t codePage, bool pdfA)
-    : use_outlines_(useOutlines),
-      pdf_a_(pdfA),
-      code_page_(codePage != 0 ? static_cast<std::uint32_t>(codePage) : platform::AnsiCodePage()) {
+    : useOutlines_(useOutlines),
+      pdfA_(pdfA),
+      codePage_(codePage != 0 ? static_cast<std::uint32_t>(codePage) : platform::AnsiCodePage()) {
   SetDefaultPaperSize(TPaperSize::A4);
   canvas_ = std::make_unique<TPdfCanvas>(*this);
   CompressStreams = true;
@@ -32,29 +32,29 @@ TPdfDocument::~TPdfDocument() {
   // Work still queued is dropped with its data; the workers' own items own their
   // data too, so nothing they touch goes away under them. Stop them first anyway,
   // so no thread outlives the document.
-  deflate_pool_.reset();
+  deflatePool_.reset();
   ReleaseStructure();
 }
 
 void TPdfDocument::SetBackgroundCompression(bool enabled) {
   if (!enabled) SetDeflatePool(nullptr);
-  background_compression_ = enabled;
+  backgroundCompression_ = enabled;
 }
 
 void TPdfDocument::SetDeflatePool(std::unique_ptr<TDeflatePool> pool) {
-  if (deflate_pool_) {
+  if (deflatePool_) {
     // The results handed out must all arrive: run what waits, then let the
     // destructor join the workers after their last item.
-    deflate_pool_->RunQueued();
+    deflatePool_->RunQueued();
   }
-  deflate_pool_ = std::move(pool);
-  background_compression_ = deflate_pool_ != nullptr;
+  deflatePool_ = std::move(pool);
+  backgroundCompression_ = deflatePool_ != nullptr;
 }
 
 void TPdfDocument::StartNewDocument() {
   ReleaseStructure();
   xref_ = std::make_unique<TPdfXref>();
-  header_ = std::make_unique<TPdfRawText>(std::string(pdf_a_ ? kHeader14 : kHeader13));
+  header_ = std::make_unique<TPdfRawText>(std::string(pdfA_ ? kHeader14 : kHeader13));
   trailer_ = std::make_unique<TPdfTrailer>(xref_.get());
   xobjects_ = std::make_unique<TPdfArray>(xref_.get());
 
@@ -70,17 +70,18 @@ void TPdfDocument::StartNewDocument() {
   CreateInformation();
   info_->SetCreationDate(TDateTime::Now());
 
-  root_pages_ = AddPagesNode();
-  catalog_->SetPages(root_pages_);
+  rootPages_ = AddPagesNode();
+  catalog_->SetPages(rootPages_);
 }
 
 void TPdfDocument::ReleaseStructure() {
   if (!xobjects_) return;
+  xobjectNames_.clear();
   xobjects_.reset();
   while (!wrappers_.empty()) wrappers_.pop_back();
   catalog_ = nullptr;
   info_ = nullptr;
-  root_pages_ = nullptr;
+  rootPages_ = nullptr;
   if (canvas_) canvas_->SetPage(nullptr);
   xref_.reset();
   header_.reset();
@@ -124,10 +125,10 @@ void TPdfDocument::SetInformation(const std::string& producer, const std::string
 void TPdfDocument::SetDefaultPaperSize(TPaperSize size) {
   const auto index = static_cast<std::size_t>(size);
   if (index > static_cast<std::size_t>(TPaperSize::UserDefined)) throw EPdfInvalidValue("SetDefaultPaperSize");
-  default_paper_ = size;
+  defaultPaper_ = size;
   if (size == TPaperSize::UserDefined) return;
-  default_width_ = kPaperSizes[index].width;
-  default_height_ = kPaperSizes[index].height;
+  defaultWidth_ = kPaperSizes[index].width;
+  defaultHeight_ = kPaperSizes[index].height;
 }
 
 TPdfDictionary* TPdfDocument::AddPagesNode() {
@@ -148,15 +149,18 @@ void TPdfDocument::AppendKid(TPdfDictionary& node, TPdfObject* object) {
 }
 
 TPdfStream* TPdfDocument::CreateStream() {
-  return xref_->Register(std::make_unique<TPdfStream>(xref_.get(), CompressStreams, code_page_));
+  return xref_->Register(std::make_unique<TPdfStream>(xref_.get(), CompressStreams, codePage_));
 }
 
 TPdfPage* TPdfDocument::AddPage() {
-  if (root_pages_ == nullptr) throw EPdfInvalidOperation("AddPage");
+  if (rootPages_ == nullptr) throw EPdfInvalidOperation("AddPage");
+  // Drawing goes to the newest page only, so the content of the page before is
+  // complete: it keeps just its bytes, not a writer and a block to grow in.
+  if (TPdfStream* const previous = canvas_->Contents()) previous->Compact();
   TPdfPage* const page = xref_->Register(std::make_unique<TPdfPage>(*this));
-  AppendKid(*root_pages_, page);
+  AppendKid(*rootPages_, page);
   page->SetName("Type", "Page");
-  page->SetValue("Parent", root_pages_);
+  page->SetValue("Parent", rootPages_);
   auto* const resources = page->Set("Resources", std::make_unique<TPdfDictionary>(xref_.get()));
   resources->Set("Font", std::make_unique<TPdfDictionary>(xref_.get()));
   resources->Set("XObject", std::make_unique<TPdfDictionary>(xref_.get()));
@@ -167,14 +171,14 @@ TPdfPage* TPdfDocument::AddPage() {
 }
 
 TPdfPage::TPdfPage(TPdfDocument& document) : TPdfDictionary(&document.Xref()), document_(document) {
-  media_box_ = Set("MediaBox", TPdfArray::CreateFromIntegers(
+  mediaBox_ = Set("MediaBox", TPdfArray::CreateFromIntegers(
                                    ObjectMgr, {0, 0, document.DefaultPageWidth(), document.DefaultPageHeight()}));
 }
 
-void TPdfPage::SetPageWidth(std::int32_t width) { static_cast<TPdfNumber*>(media_box_->Item(2))->Value = width; }
+void TPdfPage::SetPageWidth(std::int32_t width) { static_cast<TPdfNumber*>(mediaBox_->Item(2))->Value = width; }
 
 void TPdfPage::SetPageHeight(std::int32_t height) {
-  static_cast<TPdfNumber*>(media_box_->Item(3))->Value = height;
+  static_cast<TPdfNumber*>(mediaBox_->Item(3))->Value = height;
 }
 
 TPdfDictionary* TPdfPage::ResourceDictionary(std::string_view key) const {

@@ -6,10 +6,13 @@
 // A document is filled, saved once (saving settles "ModDate" and the streams'
 // filters and lengths) and freed; it is used by one thread at a time.
 //
-// Images are complete when ImageForBitmap() returns, so their data goes at once to
-// the document's deflate pool (background workers, see TDeflatePool) and the raw
-// samples are freed as soon as they are deflated; the save writes the ready results
-// and deflates the rest itself. The file's bytes are the same either way.
+// Images are complete when ImageForBitmap() returns. A frame's bitmap handed over
+// by ownership goes at once to the document's deflate pool (background workers,
+// see TDeflatePool), which makes the samples from it as it deflates them and then
+// frees it; a bitmap the caller keeps has its samples deflated at once, as they are
+// made. The samples of a frame are thus never held whole beside its bitmap. The
+// save writes the ready results and deflates the rest itself. The file's bytes are
+// the same either way.
 //
 // Numbering in a document of N images made as the converter does: 1 catalog,
 // 2 default information, 3 page tree, 4 information from SetInformation, then for
@@ -17,10 +20,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pdf/bitmap.h"
@@ -61,16 +66,22 @@ class TPdfDocument {
                       const std::string& author, const std::string& subject, const std::string& keywords);
   // Chooses the size of pages made from now on; UserDefined keeps the current size.
   void SetDefaultPaperSize(TPaperSize size);
-  std::int32_t DefaultPageWidth() const { return default_width_; }
-  std::int32_t DefaultPageHeight() const { return default_height_; }
-  TPaperSize DefaultPaperSize() const { return default_paper_; }
+  std::int32_t DefaultPageWidth() const { return defaultWidth_; }
+  std::int32_t DefaultPageHeight() const { return defaultHeight_; }
+  TPaperSize DefaultPaperSize() const { return defaultPaper_; }
 
   // Images and external objects.
   // Makes an image of `bitmap`, registers it as "VoxImg<n>" (n = number of external
   // objects so far) and returns the name. With background compression on, the
-  // image's data then goes to the deflate pool (see TPdfStream::HandToCompressor);
-  // this waits, or helps, while the pool's queue is full.
+  // samples are deflated here, on the calling thread, as they are made; the caller
+  // keeps its bitmap.
   std::string ImageForBitmap(const TBitmap& bitmap);
+  // The same for a bitmap the document takes over. With background compression on,
+  // the image hands the bitmap to the deflate pool, which makes the samples from it
+  // as it deflates them and frees it then (see TPdfStream::HandToCompressor); this
+  // waits, or helps, while the pool holds as much as it may. Otherwise the image
+  // keeps the bitmap until the save. EPdfInvalidValue "TPdfImage" for null.
+  std::string ImageForBitmap(std::unique_ptr<TBitmap> bitmap);
   // Registers `image` under `name`. EPdfInvalidValue "AddXObject: dup name <name>"
   // or "AddXObject: invalid TPdfImage <name>"; then nothing is registered and the
   // image is freed.
@@ -99,10 +110,10 @@ class TPdfDocument {
   // Structure, for the engine's own parts and for tests.
   TPdfXref& Xref() { return *xref_; }
   TPdfTrailer& Trailer() { return *trailer_; }
-  TPdfDictionary* RootPages() const { return root_pages_; }
-  std::uint32_t CodePage() const { return code_page_; }
-  bool UseOutlines() const { return use_outlines_; }
-  bool PdfA() const { return pdf_a_; }
+  TPdfDictionary* RootPages() const { return rootPages_; }
+  std::uint32_t CodePage() const { return codePage_; }
+  bool UseOutlines() const { return useOutlines_; }
+  bool PdfA() const { return pdfA_; }
   // A new stream registered under the next object number.
   TPdfStream* CreateStream();
   // Appends a reference to `object` to the node's "Kids" and updates "Count".
@@ -113,7 +124,7 @@ class TPdfDocument {
   // Background compression of images (on by default). Turning it off keeps work
   // already handed over; images made from then on are deflated by the save.
   void SetBackgroundCompression(bool enabled);
-  bool BackgroundCompression() const { return background_compression_; }
+  bool BackgroundCompression() const { return backgroundCompression_; }
   // Replaces the deflate pool (made on first use otherwise), e.g. by one with fewer
   // workers; null turns background compression off. Work handed to the previous
   // pool is finished first.
@@ -126,28 +137,35 @@ class TPdfDocument {
   TPdfDictionary* AddPagesNode();
   TPdfInfo* AddInfoWrapper(TPdfDictionary* dictionary);
 
-  bool use_outlines_;
-  bool pdf_a_;
-  std::uint32_t code_page_;
-  std::int32_t default_width_ = 595;
-  std::int32_t default_height_ = 842;
-  TPaperSize default_paper_ = TPaperSize::A4;
+  bool useOutlines_;
+  bool pdfA_;
+  std::uint32_t codePage_;
+  std::int32_t defaultWidth_ = 595;
+  std::int32_t defaultHeight_ = 842;
+  TPaperSize defaultPaper_ = TPaperSize::A4;
 
   // The structure StartNewDocument builds; xobjects_ marks it as built.
   std::unique_ptr<TPdfXref> xref_;
   std::unique_ptr<TPdfRawText> header_;
   std::unique_ptr<TPdfTrailer> trailer_;
   std::unique_ptr<TPdfArray> xobjects_;
+  // Each registered external object by its name, so that lookups cost the same
+  // however many images the document holds.
+  struct TNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  std::unordered_map<std::string, TPdfXObject*, TNameHash, std::equal_to<>> xobjectNames_;
   std::vector<std::unique_ptr<TPdfDictionaryWrapper>> wrappers_;
   TPdfCatalog* catalog_ = nullptr;
   TPdfInfo* info_ = nullptr;
-  TPdfDictionary* root_pages_ = nullptr;
+  TPdfDictionary* rootPages_ = nullptr;
 
   std::unique_ptr<TPdfCanvas> canvas_;
 
-  bool background_compression_ = true;
+  bool backgroundCompression_ = true;
   // Destroyed first (see the destructor): its workers stop before the objects go.
-  std::unique_ptr<TDeflatePool> deflate_pool_;
+  std::unique_ptr<TDeflatePool> deflatePool_;
 };
 
 }  // namespace tarnwell::pdf

@@ -1,18 +1,11 @@
 // Images made from bitmaps, and the document's registry of named external objects.
+#include <algorithm>
 #include <exception>
 
 #include "pdf/document.h"
 #include "pdf/errors.h"
 
 namespace tarnwell::pdf {
-
-std::unique_ptr<TBitmap> RedrawBitmap(const TBitmap& picture, TPixelFormat format) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(format);
-  bitmap->SetSize(picture.Width(), picture.Height());
-  bitmap->Draw(picture);
-  return bitmap;
-}
 
 std::string PaletteHex(const TBitmap& bitmap) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -30,69 +23,143 @@ std::string PaletteHex(const TBitmap& bitmap) {
   return text;
 }
 
-TPdfImage::TPdfImage(TPdfDocument& document, const TBitmap& picture)
+TImageSamples::TImageSamples(std::unique_ptr<TBitmap> bitmap)
+    : owned_(bitmap ? std::move(bitmap) : throw EPdfInvalidValue("TPdfImage")), bitmap_(*owned_) {}
+
+TImageSamples::TImageSamples(const TBitmap& bitmap) : bitmap_(bitmap) {}
+
+std::uint64_t TImageSamples::Size() const {
+  const std::uint64_t perPixel = TBitmap::IsPaletteFormat(bitmap_.PixelFormat()) ? 1 : 3;
+  return std::uint64_t(bitmap_.Width()) * std::uint64_t(bitmap_.Height()) * perPixel;
+}
+
+std::uint64_t TImageSamples::MemoryHeld() const {
+  return owned_ ? std::uint64_t(owned_->BytesPerRow()) * std::uint64_t(owned_->Height()) : 0;
+}
+
+void TImageSamples::WriteTo(TOutputStream& target) const {
+  // Samples are made into one small piece at a time, rows split where they must, so
+  // that even a single row is never held whole.
+  constexpr std::size_t kMaxPieceSize = 64 * 1024;
+  const TPixelFormat format = bitmap_.PixelFormat();
+  const std::size_t perPixel = TBitmap::IsPaletteFormat(format) ? 1 : 3;
+  const std::size_t pieceSize = static_cast<std::size_t>(std::min<std::uint64_t>(kMaxPieceSize, Size()));
+  if (pieceSize == 0) return;
+  const auto piece = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize);
+  const int width = bitmap_.Width();
+  std::size_t used = 0;
+  for (int y = 0; y < bitmap_.Height(); ++y) {
+    const std::uint8_t* const row = bitmap_.ScanLine(y);
+    for (int x = 0; x < width;) {
+      if (pieceSize - used < perPixel) {
+        target.Write(piece.get(), used);
+        used = 0;
+      }
+      const int run = std::min(width - x, static_cast<int>((pieceSize - used) / perPixel));
+      std::uint8_t* out = piece.get() + used;
+      switch (format) {
+        case TPixelFormat::pf8bit:
+          std::copy_n(row + x, run, out);
+          break;
+        case TPixelFormat::pf1bit:
+        case TPixelFormat::pf4bit:
+          for (int i = 0; i < run; ++i) out[i] = bitmap_.PixelIndex(x + i, y);
+          break;
+        case TPixelFormat::pf24bit:
+        case TPixelFormat::pf32bit:
+        case TPixelFormat::pfDevice: {
+          // Blue, green, red (and, beyond 24 bits, an unused byte) a pixel: the
+          // display format is read like pf32bit, the colours a 24-bit redraw gives.
+          const std::size_t step = format == TPixelFormat::pf24bit ? 3 : 4;
+          const std::uint8_t* in = row + std::size_t(x) * step;
+          for (int i = 0; i < run; ++i, in += step, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+          }
+          break;
+        }
+        default:
+          // 15 and 16 bits a pixel: the colours each pixel shows.
+          for (int i = 0; i < run; ++i, out += 3) {
+            const TPaletteEntry color = bitmap_.PixelColor(x + i, y);
+            out[0] = color.Red;
+            out[1] = color.Green;
+            out[2] = color.Blue;
+          }
+          break;
+      }
+      used += std::size_t(run) * perPixel;
+      x += run;
+    }
+  }
+  if (used != 0) target.Write(piece.get(), used);
+}
+
+TPdfImage::TPdfImage(TPdfDocument& document, std::unique_ptr<TImageSamples> samples)
     : TPdfXObject(nullptr, document.CompressStreams, document.CodePage()),
-      width_(picture.Width()),
-      height_(picture.Height()) {
+      width_(samples->Bitmap().Width()),
+      height_(samples->Bitmap().Height()) {
+  const TBitmap& picture = samples->Bitmap();
   Attributes().SetName("Type", "XObject");
   Attributes().SetName("Subtype", "Image");
-  switch (picture.PixelFormat()) {
-    case TPixelFormat::pf8bit:
-      AppendPaletteSamples(picture);
-      break;
-    case TPixelFormat::pf1bit:
-    case TPixelFormat::pf4bit:
-      AppendPaletteSamples(*RedrawBitmap(picture, TPixelFormat::pf8bit));
-      break;
-    case TPixelFormat::pf24bit:
-    case TPixelFormat::pf32bit:
-    case TPixelFormat::pfDevice:
-      // The display format is blue, green, red and an unused byte a pixel, so its
-      // rows are read as they are, like pf32bit: the same colours a 24-bit redraw
-      // would give, without the copy.
-      AppendRgbSamples(picture);
-      break;
-    default:
-      AppendRgbSamples(*RedrawBitmap(picture, TPixelFormat::pf24bit));
-      break;
+  if (TBitmap::IsPaletteFormat(picture.PixelFormat())) {
+    // Every TBitmap carries its 256-entry palette, so the palette can always be
+    // read; 1- and 4-bit indices keep their palette as they are widened to bytes.
+    auto colorSpace = TPdfArray::CreateFromNames(nullptr, {"Indexed", "DeviceRGB"});
+    colorSpace->Add(std::make_unique<TPdfNumber>(255));
+    colorSpace->Add(std::make_unique<TPdfRawText>(PaletteHex(picture)));
+    Attributes().Set("ColorSpace", std::move(colorSpace));
+  } else {
+    Attributes().SetName("ColorSpace", "DeviceRGB");
   }
   Attributes().SetInteger("Width", width_);
   Attributes().SetInteger("Height", height_);
   Attributes().SetInteger("BitsPerComponent", 8);
+  SetRawData(std::move(samples));
 }
 
-void TPdfImage::AppendRgbSamples(const TBitmap& bitmap) {
-  Attributes().SetName("ColorSpace", "DeviceRGB");
-  const std::size_t step = bitmap.PixelFormat() == TPixelFormat::pf24bit ? 3 : 4;
-  const auto width = static_cast<std::size_t>(width_);
-  for (int row = 0; row < height_; ++row) Writer().AppendBgrAsRgb(bitmap.ScanLine(row), step, width);
+TPdfImage::TPdfImage(TPdfDocument& document, const TBitmap& picture)
+    : TPdfImage(document, std::make_unique<TImageSamples>(picture)) {
+  MoveRawDataToMemory();
 }
 
-void TPdfImage::AppendPaletteSamples(const TBitmap& bitmap) {
-  // Every TBitmap carries its 256-entry palette, so the palette can always be read.
-  auto color_space = TPdfArray::CreateFromNames(nullptr, {"Indexed", "DeviceRGB"});
-  color_space->Add(std::make_unique<TPdfNumber>(255));
-  color_space->Add(std::make_unique<TPdfRawText>(PaletteHex(bitmap)));
-  Attributes().Set("ColorSpace", std::move(color_space));
-  const auto width = static_cast<std::size_t>(width_);
-  for (int row = 0; row < height_; ++row) Writer().AppendBytes(bitmap.ScanLine(row), width);
+TPdfImage::TPdfImage(TPdfDocument& document, std::unique_ptr<TBitmap> picture)
+    : TPdfImage(document, std::make_unique<TImageSamples>(std::move(picture))) {}
+
+std::unique_ptr<TPdfImage> TPdfImage::Deflated(TPdfDocument& document, const TBitmap& picture) {
+  std::unique_ptr<TPdfImage> image(new TPdfImage(document, std::make_unique<TImageSamples>(picture)));
+  // Either way the image no longer refers to the caller's bitmap afterwards.
+  if (!image->DeflateNow()) image->MoveRawDataToMemory();
+  return image;
 }
 
 std::string TPdfDocument::ImageForBitmap(const TBitmap& bitmap) {
-  auto image = std::make_unique<TPdfImage>(*this, bitmap);
+  // With background compression the samples are deflated here, as they are made:
+  // the caller's bitmap is not kept, so they could otherwise only wait whole.
+  std::unique_ptr<TPdfImage> image =
+      backgroundCompression_ ? TPdfImage::Deflated(*this, bitmap) : std::make_unique<TPdfImage>(*this, bitmap);
+  std::string name = "VoxImg" + std::to_string(XObjectCount());
+  AddXObject(name, std::move(image));
+  return name;
+}
+
+std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap) {
+  auto image = std::make_unique<TPdfImage>(*this, std::move(bitmap));
   TPdfImage* const made = image.get();
   std::string name = "VoxImg" + std::to_string(XObjectCount());
   AddXObject(name, std::move(image));
   // Nothing appends to an image after this point.
-  if (background_compression_) {
+  if (backgroundCompression_) {
     try {
-      if (!deflate_pool_) deflate_pool_ = std::make_unique<TDeflatePool>();
-      made->HandToCompressor(*deflate_pool_);
+      if (!deflatePool_) deflatePool_ = std::make_unique<TDeflatePool>();
+      made->HandToCompressor(*deflatePool_);
     } catch (const std::exception&) {
-      // The pool could not take the data (no memory for it): the stream keeps its
-      // data unchanged and the save deflates it, as for any other stream.
+      // The pool could not take the bitmap (no memory for it): the image keeps it
+      // and the save deflates it, as for any other stream.
     }
   }
+  made->Compact();
   return name;
 }
 
@@ -120,21 +187,23 @@ int TPdfDocument::RegisterXObject(TPdfXObject* object, const std::string& name) 
     throw EPdfInvalidValue("RegisterXObject: no AObject");
   }
   if (object->Attributes().FindValue("Name") != nullptr) return -1;
-  if (FindXObject(name) != nullptr) throw EPdfInvalidValue("RegisterXObject: dup name " + name);
-  const int index = xobjects_->Add(object);
-  object->Attributes().SetName("Name", name);
-  return index;
+  const auto [entry, added] = xobjectNames_.emplace(name, object);
+  if (!added) throw EPdfInvalidValue("RegisterXObject: dup name " + name);
+  try {
+    const int index = xobjects_->Add(object);
+    object->Attributes().SetName("Name", name);
+    return index;
+  } catch (...) {
+    xobjectNames_.erase(entry);
+    throw;
+  }
 }
 
 TPdfXObject* TPdfDocument::FindXObject(std::string_view name) const {
-  if (!xobjects_) return nullptr;
-  for (int i = 0; i < xobjects_->Count(); ++i) {
-    auto* const object = dynamic_cast<TPdfXObject*>(xobjects_->Item(i));
-    if (object == nullptr) continue;
-    const TPdfName* const found = object->Attributes().FindName("Name");
-    if (found != nullptr && found->Value == name) return object;
-  }
-  return nullptr;
+  // Names are given once and never change, so the index answers what a walk
+  // through the registry comparing each object's "Name" would.
+  const auto found = xobjectNames_.find(name);
+  return found != xobjectNames_.end() ? found->second : nullptr;
 }
 
 }  // namespace tarnwell::pdf

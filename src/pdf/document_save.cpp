@@ -19,9 +19,9 @@ void TPdfDocument::WriteToStream(TOutputStream& stream, std::optional<TDateTime>
   Information()->SetModDate(modDate ? *modDate : TDateTime::Now());
   catalog_->UpdateOpenAction();
   // Images still waiting for a worker are deflated here rather than waited for.
-  if (deflate_pool_) deflate_pool_->RunQueued();
+  if (deflatePool_) deflatePool_->RunQueued();
 
-  TPdfWrite writer(stream, code_page_);
+  TPdfWrite writer(stream, codePage_);
   header_->WriteTo(writer);
   for (int i = 1; i < xref_->EntryCount(); ++i) {
     TPdfXrefEntry& entry = xref_->Entry(i);

@@ -2,10 +2,11 @@
 //
 // An image holds 8-bit samples: DeviceRGB, three bytes a pixel, rows from the top,
 // no padding; or, for palette bitmaps (1, 4, 8 bits a pixel), one index a pixel
-// with an "Indexed" colour space over the 256-entry palette. The samples sit in the
-// stream's memory until they are deflated (100 bytes or more): by the document's
-// deflate pool once TPdfDocument::ImageForBitmap() has made the image, or else when
-// the document is written.
+// with an "Indexed" colour space over the 256-entry palette. The samples are made
+// from the bitmap piece by piece (TImageSamples) and are never held whole while
+// they are deflated: an image keeps either its deflated samples, or the bitmap
+// they are made from, or (when they will not be deflated, or are to be deflated
+// only by the save) the samples themselves in one block of their size.
 #pragma once
 
 #include <cstdint>
@@ -25,24 +26,50 @@ class TPdfXObject : public TPdfStream {
   using TPdfStream::TPdfStream;
 };
 
+// The samples of a bitmap's image, made as they are written: rows from the top,
+// for palette formats one index a pixel, for every other format the red, green and
+// blue of each pixel. Each row holds the bitmap's width in pixels, nothing more.
+class TImageSamples final : public TRawData {
+ public:
+  // Owns the bitmap. Null throws EPdfInvalidValue "TPdfImage".
+  explicit TImageSamples(std::unique_ptr<TBitmap> bitmap);
+  // Refers to `bitmap`, which must outlive this object and not change meanwhile.
+  explicit TImageSamples(const TBitmap& bitmap);
+
+  const TBitmap& Bitmap() const { return bitmap_; }
+  std::uint64_t Size() const override;
+  std::uint64_t MemoryHeld() const override;
+  void WriteTo(TOutputStream& target) const override;
+
+ private:
+  std::unique_ptr<TBitmap> owned_;
+  const TBitmap& bitmap_;
+};
+
 class TPdfImage final : public TPdfXObject {
  public:
-  // Makes the image of `picture`; not yet registered. The caller keeps its bitmap.
+  // Makes the image of `picture`, not yet registered, its samples in the stream's
+  // memory (allocated once, at their size). The caller keeps its bitmap.
   TPdfImage(TPdfDocument& document, const TBitmap& picture);
+  // Makes the image of `picture` and keeps the bitmap in place of the samples: they
+  // are made from it when the image is deflated or written (or by Compact(), when
+  // they will not be deflated), and the bitmap is freed then.
+  TPdfImage(TPdfDocument& document, std::unique_ptr<TBitmap> picture);
+  // Makes the image of `picture` with its samples deflated at once, on the calling
+  // thread, fed to the compressor as they are made, when writing would deflate
+  // them; otherwise as the first constructor. The caller keeps its bitmap.
+  static std::unique_ptr<TPdfImage> Deflated(TPdfDocument& document, const TBitmap& picture);
 
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
 
  private:
-  void AppendRgbSamples(const TBitmap& bitmap);
-  void AppendPaletteSamples(const TBitmap& bitmap);
+  TPdfImage(TPdfDocument& document, std::unique_ptr<TImageSamples> samples);
 
   std::int32_t width_;
   std::int32_t height_;
 };
 
-// `picture` drawn at (0, 0) into a new bitmap of its size in `format`.
-std::unique_ptr<TBitmap> RedrawBitmap(const TBitmap& picture, TPixelFormat format);
 // "<" + "RRGGBB " for each of the 256 palette entries + ">": 1,794 characters.
 std::string PaletteHex(const TBitmap& bitmap);
 

@@ -23,11 +23,11 @@ class TPdfPage final : public TPdfDictionary {
   TPdfDictionary* ResourceDictionary(std::string_view key) const;
 
   TPdfDocument& Document() const { return document_; }
-  TPdfArray& MediaBox() const { return *media_box_; }
+  TPdfArray& MediaBox() const { return *mediaBox_; }
 
  private:
   TPdfDocument& document_;
-  TPdfArray* media_box_;  // owned by this dictionary as its "MediaBox" value
+  TPdfArray* mediaBox_;  // owned by this dictionary as its "MediaBox" value
 };
 
 }  // namespace tarnwell::pdf

@@ -1,18 +1,44 @@
 #include "pdf/stream_object.h"
 
+#include <future>
+#include <utility>
+
 #include "pdf/errors.h"
 
 namespace tarnwell::pdf {
 
 namespace {
 
-[[noreturn]] void ThrowHandedOver() { throw EPdfInvalidOperation("TPdfStream: data handed to the compressor"); }
+[[noreturn]] void ThrowDataComplete() { throw EPdfInvalidOperation("TPdfStream: the data is complete"); }
+
+// Hands bytes on to a writer, for data that writes itself to a stream.
+class TWriterTarget final : public TOutputStream {
+ public:
+  explicit TWriterTarget(TPdfWrite& writer) : writer_(writer) {}
+  void Write(const void* data, std::size_t count) override { writer_.AppendBytes(data, count); }
+  std::uint64_t Position() const override { return writer_.OutputPosition(); }
+
+ private:
+  TPdfWrite& writer_;
+};
+
+// The dictionary with Length `size`, then the bytes `data` writes (raw or deflated).
+template <typename Data>
+void WriteStream(TPdfWrite& writer, TPdfDictionary& attributes, TPdfNumber& length, std::uint64_t size,
+                 const Data& data) {
+  length.Value = static_cast<std::int32_t>(size);
+  attributes.WriteTo(writer);
+  writer.AppendText("\nstream\n");
+  TWriterTarget target(writer);
+  data.WriteTo(target);
+  writer.AppendText("\nendstream");
+}
 
 }  // namespace
 
 TPdfStream::TPdfStream(TPdfObjectMgr* registry, bool compress, std::uint32_t codePage)
-    : data_(std::make_unique<THeapMemoryStream>()),
-      writer_(std::make_unique<TPdfWrite>(*data_, codePage)),
+    : codePage_(codePage),
+      data_(std::make_unique<THeapMemoryStream>()),
       attributes_(std::make_unique<TPdfDictionary>(registry)) {
   attributes_->SetInteger("Length", 0);
   auto filters = std::make_unique<TPdfArray>(registry);
@@ -21,37 +47,85 @@ TPdfStream::TPdfStream(TPdfObjectMgr* registry, bool compress, std::uint32_t cod
 }
 
 TPdfWrite& TPdfStream::Writer() {
-  if (!writer_) ThrowHandedOver();
+  if (deflated_ || rawData_) ThrowDataComplete();
+  if (!writer_) writer_ = std::make_unique<TPdfWrite>(*data_, codePage_);
   return *writer_;
 }
 
 const THeapMemoryStream& TPdfStream::Data() {
-  if (!writer_) ThrowHandedOver();
-  writer_->Flush();
+  if (deflated_ || rawData_) ThrowDataComplete();
+  if (writer_) writer_->Flush();
   return *data_;
+}
+
+std::uint64_t TPdfStream::DataSize() {
+  if (deflated_) ThrowDataComplete();
+  if (rawData_) return rawData_->Size();
+  if (writer_) writer_->Flush();
+  return data_->Size();
 }
 
 bool TPdfStream::NamesFlateDecode() const {
   return filters_ != nullptr && filters_->FindName("FlateDecode") != nullptr;
 }
 
-bool TPdfStream::HandToCompressor(TDeflatePool& pool) {
-  if (!writer_) return false;
+bool TPdfStream::WillDeflate() {
+  return !deflated_ && NamesFlateDecode() && DataSize() >= kMinCompressedSize;
+}
+
+void TPdfStream::SetRawData(std::unique_ptr<TRawData> data) { rawData_ = std::move(data); }
+
+void TPdfStream::MoveRawDataToMemory() {
+  if (!rawData_) return;
+  data_->Reserve(static_cast<std::size_t>(rawData_->Size()));
+  rawData_->WriteTo(*data_);
+  rawData_.reset();
+}
+
+void TPdfStream::Compact() {
+  if (deflated_) return;
+  if (rawData_) {
+    if (!WillDeflate()) MoveRawDataToMemory();
+    return;
+  }
+  if (!writer_) return;
+  data_->Reserve(static_cast<std::size_t>(writer_->OutputPosition()));
   writer_->Flush();
-  const std::uint64_t size = writer_->OutputPosition();
-  if (size < kMinCompressedSize || !NamesFlateDecode()) return false;
-  // Submit() takes data_ only once it cannot fail any more.
-  TDeflateResult result = pool.Submit(data_, size);
-  deflated_ = std::move(result);
   writer_.reset();
+}
+
+bool TPdfStream::HandToCompressor(TDeflatePool& pool) {
+  if (!WillDeflate()) return false;
+  if (rawData_) {
+    // Submit() takes the data only once it cannot fail any more.
+    deflated_ = pool.Submit(rawData_);
+    return true;
+  }
+  // DataSize() flushed the writer; it must not outlive the block it writes to, which
+  // the pool frees. A later Writer() would make a new one.
+  const std::uint64_t size = DataSize();
+  writer_.reset();
+  auto memory = std::make_unique<TMemoryData>(std::move(data_), size);
+  TMemoryData& held = *memory;
+  std::unique_ptr<TRawData> raw = std::move(memory);
+  try {
+    deflated_ = pool.Submit(raw);
+  } catch (...) {
+    data_ = held.Release();
+    throw;
+  }
   return true;
 }
 
-void TPdfStream::WriteDeflated(TPdfWrite& writer, TPdfNumber& length, const std::uint8_t* bytes,
-                               std::uint64_t size) {
-  length.Value = static_cast<std::int32_t>(size);
-  attributes_->WriteTo(writer);
-  writer.AppendText("\nstream\n").AppendBytes(bytes, size).AppendText("\nendstream");
+bool TPdfStream::DeflateNow() {
+  if (!WillDeflate()) return false;
+  std::promise<TDeflated> ready;
+  ready.set_value(rawData_ ? Deflate(*rawData_) : Deflate(TMemoryData(*data_, DataSize())));
+  deflated_ = ready.get_future().share();
+  rawData_.reset();
+  writer_.reset();
+  data_.reset();
+  return true;
 }
 
 void TPdfStream::WriteValueTo(TPdfWrite& writer) {
@@ -61,28 +135,26 @@ void TPdfStream::WriteValueTo(TPdfWrite& writer) {
       throw EPdfInvalidOperation("TPdfStream: filter removed after the data was compressed");
     }
     const TDeflated& deflated = deflated_->get();
-    WriteDeflated(writer, *length, deflated.Bytes.get(), deflated.Size);
+    WriteStream(writer, *attributes_, *length, deflated.Size, deflated);
     return;
   }
-  writer_->Flush();
-  const std::uint64_t size = writer_->OutputPosition();
+  const std::uint64_t size = DataSize();
+  const TMemoryData memory(*data_, size);
+  const TRawData& raw = rawData_ ? *rawData_ : static_cast<const TRawData&>(memory);
   if (NamesFlateDecode()) {
     if (size < kMinCompressedSize) {
       filters_->RemoveName("FlateDecode");
     } else {
-      std::uint64_t compressed_size = 0;
-      const auto compressed = DeflateBytes(data_->Memory(), size, compressed_size);
-      WriteDeflated(writer, *length, compressed.get(), compressed_size);
+      const TDeflated deflated = Deflate(raw);
+      WriteStream(writer, *attributes_, *length, deflated.Size, deflated);
       return;
     }
   }
-  length->Value = static_cast<std::int32_t>(size);
   if (filters_ != nullptr && filters_->Count() == 0) {
     attributes_->RemoveKey("Filter");
     filters_ = nullptr;
   }
-  attributes_->WriteTo(writer);
-  writer.AppendText("\nstream\n").AppendBytes(data_->Memory(), size).AppendText("\nendstream");
+  WriteStream(writer, *attributes_, *length, size, raw);
 }
 
 }  // namespace tarnwell::pdf

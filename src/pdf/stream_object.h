@@ -1,15 +1,17 @@
 // TPdfStream: a PDF stream object, its dictionary and the data collected for it.
 //
-// The data goes through Writer() into the stream's own THeapMemoryStream and stays
-// in memory until the stream is written. Writing settles the dictionary for good:
-// data of 100 bytes or more with the FlateDecode filter is deflated in one pass
-// (zlib level 7, 15-bit window with header, memory level 8, default strategy);
-// shorter data drops the filter and is written as it is, without a Filter key.
-// A stream is therefore written at most once.
+// The data goes through Writer() into the stream's own THeapMemoryStream, or is
+// given whole as raw data made elsewhere (an image's samples, made from its
+// bitmap as they are needed), and stays until the stream is written. Writing
+// settles the dictionary for good: data of 100 bytes or more with the FlateDecode
+// filter is deflated (zlib level 7, 15-bit window with header, memory level 8,
+// default strategy); shorter data drops the filter and is written as it is,
+// without a Filter key. A stream is therefore written at most once.
 //
-// A complete stream can hand its data to a TDeflatePool ahead of the write
-// (HandToCompressor); the pool deflates it with the same call and frees the raw
-// data, and the write then uses that result. The file's bytes do not change.
+// A complete stream can have its data deflated ahead of the write, by a
+// TDeflatePool (HandToCompressor) or on the calling thread (DeflateNow); the raw
+// data is freed once deflated and the write uses the result. The file's bytes do
+// not change.
 #pragma once
 
 #include <cstdint>
@@ -38,35 +40,59 @@ class TPdfStream : public TPdfObject {
   const TPdfDictionary& Attributes() const { return *attributes_; }
   // The filter array; null once writing has removed an empty "Filter" entry.
   TPdfArray* Filters() { return filters_; }
-  // The data writer. EPdfInvalidOperation once the data went to a compressor.
+  // The data writer, made when first needed. EPdfInvalidOperation once the data is
+  // complete: given as raw data, or deflated.
   TPdfWrite& Writer();
   // The data collected so far (flushes the writer). EPdfInvalidOperation once the
-  // data went to a compressor.
+  // data is complete, as for Writer().
   const THeapMemoryStream& Data();
+  // The number of data bytes, before any compression.
+  std::uint64_t DataSize();
+  // Whether writing would deflate the data: FlateDecode in the filters and at least
+  // kMinCompressedSize bytes.
+  bool WillDeflate();
 
-  // Declares the data complete and, when writing would deflate it (FlateDecode in
-  // the filters, kMinCompressedSize bytes or more), hands it to `pool`; the stream
-  // keeps only the pending result and no longer accepts data. Returns whether it
-  // handed the data over. If the pool cannot take it, it throws and the stream is
-  // unchanged. The filter array must keep FlateDecode afterwards: writing a stream
-  // whose filter was removed after the hand-over throws EPdfInvalidOperation, as
-  // the raw data is gone.
+  // Brings a stream that gets no more data for now to the memory it needs: pending
+  // bytes go into a block of exactly the data's size and the writer is freed (a
+  // later Writer() makes a new one); raw data that will not be deflated is written
+  // into that block. Raw data to be deflated is left as it is.
+  void Compact();
+
+  // Declares the data complete and, when writing would deflate it, hands it to
+  // `pool`; the stream keeps only the pending result. Returns whether it handed the
+  // data over. If the pool cannot take it, it throws and the stream is unchanged.
+  // The filter array must keep FlateDecode afterwards: writing a stream whose
+  // filter was removed after the hand-over throws EPdfInvalidOperation, as the raw
+  // data is gone.
   bool HandToCompressor(TDeflatePool& pool);
+  // The same, deflating on the calling thread now; the data is fed to the
+  // compressor piece by piece as it is made. Throws what the deflate throws (the
+  // stream is then unchanged).
+  bool DeflateNow();
   bool HandedToCompressor() const { return deflated_.has_value(); }
 
   // Writes the dictionary and the data; with data handed to a compressor, waits for
   // its result and raises the compressor's failure here.
   void WriteValueTo(TPdfWrite& writer) override;
 
+ protected:
+  // Makes `data` the stream's whole data, in place of data written through
+  // Writer(); for a stream that has none yet.
+  void SetRawData(std::unique_ptr<TRawData> data);
+  // Writes raw data given by SetRawData() into the stream's own memory, allocated
+  // once at its size, and frees the raw data. Nothing when there is none.
+  void MoveRawDataToMemory();
+
  private:
   // True while the filters name FlateDecode.
   bool NamesFlateDecode() const;
-  void WriteDeflated(TPdfWrite& writer, TPdfNumber& length, const std::uint8_t* bytes, std::uint64_t size);
 
-  // Declared first so that it outlives the writer that points at it. Both are null
-  // once the data went to a compressor.
+  const std::uint32_t codePage_;
+  // Declared before the writer so that it outlives the writer that points at it.
+  // Null once its data went to a compressor.
   std::unique_ptr<THeapMemoryStream> data_;
   std::unique_ptr<TPdfWrite> writer_;
+  std::unique_ptr<TRawData> rawData_;
   std::unique_ptr<TPdfDictionary> attributes_;
   TPdfArray* filters_;  // owned by attributes_ as its "Filter" value
   std::optional<TDeflateResult> deflated_;

@@ -24,13 +24,19 @@ void THeapMemoryStream::SetCapacity(std::size_t wanted) {
     capacity_ = 0;
     return;
   }
-  if (!block_ || rounded > capacity_) {
-    void* grown = std::realloc(block_.get(), rounded);
-    if (grown == nullptr) throw EStreamError("THeapMemoryStream");
-    (void)block_.release();  // realloc took (or moved) the old block
-    block_.reset(static_cast<std::uint8_t*>(grown));
-    capacity_ = rounded;
-  }
+  if (!block_ || rounded > capacity_) Reallocate(rounded);
+}
+
+void THeapMemoryStream::Reserve(std::size_t capacity) {
+  if (capacity > capacity_) Reallocate(capacity);
+}
+
+void THeapMemoryStream::Reallocate(std::size_t capacity) {
+  void* grown = std::realloc(block_.get(), capacity);
+  if (grown == nullptr) throw EStreamError("THeapMemoryStream");
+  (void)block_.release();  // realloc took (or moved) the old block
+  block_.reset(static_cast<std::uint8_t*>(grown));
+  capacity_ = capacity;
 }
 
 void THeapMemoryStream::SetSize(std::size_t size) {
@@ -68,6 +74,15 @@ std::string THeapMemoryStream::ReadFromStart(std::uint64_t count) {
   std::string result(n, '\0');
   Read(result.data(), n);
   return result;
+}
+
+TMemoryData::TMemoryData(std::unique_ptr<THeapMemoryStream> owned, std::uint64_t size)
+    : owned_(std::move(owned)), stream_(*owned_), size_(size) {}
+
+TMemoryData::TMemoryData(const THeapMemoryStream& stream, std::uint64_t size) : stream_(stream), size_(size) {}
+
+void TMemoryData::WriteTo(TOutputStream& target) const {
+  target.Write(stream_.Memory(), static_cast<std::size_t>(size_));
 }
 
 TStdioStream::TStdioStream(std::FILE* file) : file_(file) {

@@ -31,8 +31,10 @@ class TOutputStream {
 // A growable memory stream: one contiguous block with a size, a capacity and a
 // position. Capacity changes go through SetCapacity(), which rounds up to whole
 // 32 KiB steps and never shrinks except to nothing, so a stream filled row by row
-// reallocates only every 32 KiB. Failing to grow throws EStreamError
-// "THeapMemoryStream"; the stream keeps its previous contents then.
+// reallocates only every 32 KiB. Data whose size is known before it is written is
+// given its block at once with Reserve(), exactly as large as it needs. Failing to
+// grow throws EStreamError "THeapMemoryStream"; the stream keeps its previous
+// contents then.
 class THeapMemoryStream final : public TOutputStream {
  public:
   static constexpr std::size_t kGrowthStep = 32768;
@@ -51,6 +53,9 @@ class THeapMemoryStream final : public TOutputStream {
   void Seek(std::size_t position);
   // Sets the size (growing the capacity as needed); the position is clamped to it.
   void SetSize(std::size_t size);
+  // Makes the capacity exactly `capacity` bytes when it is less (contents kept), so
+  // that writing that many bytes allocates nothing more.
+  void Reserve(std::size_t capacity);
 
   std::size_t Size() const { return size_; }
   std::size_t Capacity() const { return capacity_; }
@@ -63,11 +68,47 @@ class THeapMemoryStream final : public TOutputStream {
   };
   // Applies the growth policy for a wanted size (see class comment).
   void SetCapacity(std::size_t wanted);
+  // Moves the contents to a block of exactly `capacity` bytes.
+  void Reallocate(std::size_t capacity);
 
   std::unique_ptr<std::uint8_t, FreeDeleter> block_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t position_ = 0;
+};
+
+// Stream data that is made as it is written out, in order and piece by piece,
+// rather than kept whole: a block in memory, or the samples of an image made from
+// its bitmap (see TImageSamples). It owns, or refers to, what it is made from.
+class TRawData {
+ public:
+  virtual ~TRawData() = default;
+  // The number of bytes WriteTo() writes.
+  virtual std::uint64_t Size() const = 0;
+  // The memory it owns until it is freed: what waiting to be deflated costs.
+  virtual std::uint64_t MemoryHeld() const = 0;
+  // Writes the Size() bytes to `target`, in order. A failure of the target
+  // propagates; the data stays as it was, so it can be written again.
+  virtual void WriteTo(TOutputStream& target) const = 0;
+};
+
+// The first `size` bytes of a memory stream, owned or only referred to.
+class TMemoryData final : public TRawData {
+ public:
+  TMemoryData(std::unique_ptr<THeapMemoryStream> owned, std::uint64_t size);
+  // Refers to `stream`, which must outlive this object and not change meanwhile.
+  TMemoryData(const THeapMemoryStream& stream, std::uint64_t size);
+  std::uint64_t Size() const override { return size_; }
+  std::uint64_t MemoryHeld() const override { return owned_ ? owned_->Capacity() : 0; }
+  void WriteTo(TOutputStream& target) const override;
+  // Gives the owned stream back (null when it only refers to one); this object
+  // must not be used afterwards.
+  std::unique_ptr<THeapMemoryStream> Release() { return std::move(owned_); }
+
+ private:
+  std::unique_ptr<THeapMemoryStream> owned_;
+  const THeapMemoryStream& stream_;
+  std::uint64_t size_;
 };
 
 // A stream over a C stdio FILE that it does not own. Every fwrite() is checked:

@@ -56,11 +56,11 @@ TDateTime TDateTime::Now() {
 }
 
 TPdfWrite::TPdfWrite(TOutputStream& target, std::uint32_t codePage)
-    : target_(target), flushed_base_(target.Position()), code_page_(codePage) {}
+    : target_(target), flushedBase_(target.Position()), codePage_(codePage) {}
 
 void TPdfWrite::Flush() {
   const std::size_t pending = cursor_;
-  flushed_base_ += pending;
+  flushedBase_ += pending;
   cursor_ = 0;
   target_.Write(buffer_, pending);
 }
@@ -145,7 +145,7 @@ TPdfWrite& TPdfWrite::AppendBytes(const void* data, std::size_t count) {
     return *this;
   }
   Flush();
-  flushed_base_ += count;
+  flushedBase_ += count;
   target_.Write(data, count);
   return *this;
 }
@@ -231,7 +231,7 @@ TPdfWrite& TPdfWrite::AppendUnicodeHex(const char16_t* units, std::size_t count)
 }
 
 TPdfWrite& TPdfWrite::AppendTextAsUnicodeHex(std::string_view text) {
-  const std::u16string units = platform::ToUtf16(text, code_page_);
+  const std::u16string units = platform::ToUtf16(text, codePage_);
   return AppendUnicodeHex(units.data(), units.size());
 }
 
@@ -269,9 +269,9 @@ TPdfWrite& TPdfWrite::AppendIsoDateTime(const TDateTime& date) {
 }
 
 std::string TPdfWrite::ContentsAsString() {
-  if (flushed_base_ == 0) return std::string(buffer_, cursor_);
+  if (flushedBase_ == 0) return std::string(buffer_, cursor_);
   Flush();
-  return target_.ReadFromStart(flushed_base_);
+  return target_.ReadFromStart(flushedBase_);
 }
 
 std::string DateToPdfText(const TDateTime& date) {

@@ -74,9 +74,9 @@ class TPdfWrite {
 
   // Hands the pending bytes to the target.
   void Flush();
-  std::uint64_t OutputPosition() const { return flushed_base_ + cursor_; }
-  std::uint64_t FlushedBase() const { return flushed_base_; }
-  std::uint32_t CodePage() const { return code_page_; }
+  std::uint64_t OutputPosition() const { return flushedBase_ + cursor_; }
+  std::uint64_t FlushedBase() const { return flushedBase_; }
+  std::uint32_t CodePage() const { return codePage_; }
   // Everything written so far; needs a target that started empty and can be read
   // back (THeapMemoryStream), else throws EPdfInvalidOperation "ContentsAsString".
   std::string ContentsAsString();
@@ -91,8 +91,8 @@ class TPdfWrite {
   }
 
   TOutputStream& target_;
-  std::uint64_t flushed_base_;
-  std::uint32_t code_page_;
+  std::uint64_t flushedBase_;
+  std::uint32_t codePage_;
   std::size_t cursor_ = 0;
   char buffer_[kBufferSize];
 };

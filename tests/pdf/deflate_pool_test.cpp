@@ -3,12 +3,14 @@
 // deflate fails the save; a document destroyed with work in flight stops cleanly.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pdf/errors.h"
@@ -46,7 +48,7 @@ std::unique_ptr<TPdfDocument> FilledDocument(const std::vector<TBitmap>& frames,
     TPdfPage* const page = document->AddPage();
     page->SetPageWidth(frame.Width());
     page->SetPageHeight(frame.Height());
-    const std::string name = document->ImageForBitmap(frame);
+    const std::string name = document->ImageForBitmap(std::make_unique<TBitmap>(frame));
     document->Canvas()->DrawXObject(0, 0, static_cast<float>(frame.Width()), static_cast<float>(frame.Height()),
                                     name);
   }
@@ -121,9 +123,9 @@ TEST(BackgroundCompression, HandedOverStreamTakesNoMoreData) {
 // Deflates as the engine does, but fails for the 33 x 17 frame (VoxImg4), the only
 // one of 561 bytes, whichever thread gets it.
 TDeflatePool::TDeflateFunction FailingDeflate(std::function<void()> fail) {
-  return [fail](const std::uint8_t* data, std::uint64_t size) {
-    if (size == 33 * 17) fail();
-    return DeflateCompact(data, size);
+  return [fail](const TRawData& data) {
+    if (data.Size() == 33 * 17) fail();
+    return Deflate(data);
   };
 }
 
@@ -176,14 +178,14 @@ class GatedDeflate {
  public:
   explicit GatedDeflate(std::thread::id filler) : filler_(filler) {}
   TDeflatePool::TDeflateFunction Function() {
-    return [this](const std::uint8_t* data, std::uint64_t size) {
+    return [this](const TRawData& data) {
       if (std::this_thread::get_id() != filler_) {
         std::unique_lock lock(mutex_);
         entered_ = true;
         changed_.notify_all();
         changed_.wait(lock, [this] { return released_; });
       }
-      return DeflateCompact(data, size);
+      return Deflate(data);
     };
   }
   void WaitUntilEntered() {
@@ -216,6 +218,48 @@ TEST(BackgroundCompression, DestroyingTheDocumentWithWorkInFlight) {
   gate.Release();
   destroyer.join();
   EXPECT_EQ(document, nullptr);
+}
+
+// What the pool holds at once, waiting or being deflated, stays within its byte
+// budget, whatever the number of workers; an item larger than the whole budget
+// still goes through, alone. Every result is the data's one-call deflate.
+TEST(DeflatePoolBudget, HeldBytesStayWithinTheBudget) {
+  constexpr std::uint64_t kBudget = 200'000;
+  std::atomic<TDeflatePool*> pool{nullptr};
+  std::atomic<int> overBudget{0};
+  std::atomic<std::uint64_t> most{0};
+  TDeflatePool owned(
+      3,
+      [&](const TRawData& data) {
+        const std::uint64_t held = pool.load()->HeldBytes();
+        if (held > kBudget && held != data.MemoryHeld()) ++overBudget;
+        std::uint64_t seen = most.load();
+        while (held > seen && !most.compare_exchange_weak(seen, held)) {
+        }
+        return Deflate(data);
+      },
+      kBudget);
+  pool = &owned;
+  std::vector<std::pair<TDeflateResult, std::string>> submitted;
+  for (const std::size_t size : {50'000, 120'000, 30'000, 500'000, 500'000, 90'000, 199'999, 1'000, 80'000, 70'000,
+                                 60'000, 300'000, 40'000, 100'000, 100'000, 100'000}) {
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 2654435761u + size) >> 13);
+    auto stream = std::make_unique<THeapMemoryStream>();
+    stream->Reserve(size);
+    stream->Write(data.data(), size);
+    std::unique_ptr<TRawData> raw = std::make_unique<TMemoryData>(std::move(stream), size);
+    submitted.emplace_back(owned.Submit(raw), std::move(data));
+    EXPECT_EQ(raw, nullptr);
+  }
+  for (const auto& [result, data] : submitted) {
+    THeapMemoryStream written;
+    result.get().WriteTo(written);
+    EXPECT_TRUE(written.ReadFromStart(written.Size()) == test::OneCallDeflate(data)) << data.size();
+  }
+  EXPECT_EQ(overBudget.load(), 0);
+  EXPECT_LE(most.load(), 500'000u);
+  EXPECT_EQ(owned.HeldBytes(), 0u);
 }
 
 TEST(BackgroundCompression, DestroyingUnsavedDocumentsWhileWorkersRun) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "pdf/errors.h"
@@ -137,6 +139,142 @@ TEST(Images, EveryFormatRendersExactlyInRealReaders) {
   for (std::size_t i = 0; i < bitmaps.size(); ++i) {
     SCOPED_TRACE("page " + std::to_string(i + 1));
     test::ExpectPageShowsBitmap(path, static_cast<int>(i) + 1, bitmaps[i], dir.Path());
+  }
+}
+
+// However an image's samples travel (deflated at once from a bitmap the caller
+// keeps, made from a handed-over bitmap by a worker of the pool, or kept until the
+// save, as the bitmap or as the samples themselves), the file holds the samples the
+// bitmap shows, deflated by one zlib call, or plain below 100 bytes.
+enum class Road { KeptBitmapDeflatedAtOnce, HandedOverBitmapToThePool, HandedOverBitmapToTheSave, SamplesToTheSave };
+
+struct SampleCase {
+  const char* name;
+  int width, height;
+  TPixelFormat format;
+  bool flat;
+};
+
+class ImageSamplesAnyRoad : public ::testing::TestWithParam<std::tuple<SampleCase, Road>> {};
+
+// Every byte of every row noisy, row padding and the display format's unused byte
+// included: what the samples must not show.
+TBitmap RawNoiseBitmap(int width, int height, TPixelFormat format) {
+  TBitmap bitmap(width, height, format);
+  std::uint32_t state = 88172645u;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* const row = bitmap.ScanLine(y);
+    for (std::size_t i = 0; i < bitmap.BytesPerRow(); ++i) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      row[i] = static_cast<std::uint8_t>(state);
+    }
+  }
+  return bitmap;
+}
+
+TEST_P(ImageSamplesAnyRoad, AreTheBitmapsDeflatedInOneCall) {
+  const auto& [sample, road] = GetParam();
+  const TBitmap bitmap = sample.flat ? TBitmap(sample.width, sample.height, sample.format)
+                                     : RawNoiseBitmap(sample.width, sample.height, sample.format);
+  TPdfDocument document(false, 1252, false);
+  if (road == Road::HandedOverBitmapToThePool) {
+    // One worker and a budget of a few images, so that submitting waits and helps.
+    document.SetDeflatePool(std::make_unique<TDeflatePool>(1, Deflate, 100'000));
+  } else if (road != Road::KeptBitmapDeflatedAtOnce) {
+    document.SetBackgroundCompression(false);
+  }
+  for (int i = 0; i < 3; ++i) {
+    TPdfPage* const page = document.AddPage();
+    page->SetPageWidth(bitmap.Width());
+    page->SetPageHeight(bitmap.Height());
+    const bool handOver = road == Road::HandedOverBitmapToThePool || road == Road::HandedOverBitmapToTheSave;
+    const std::string name = handOver ? document.ImageForBitmap(std::make_unique<TBitmap>(bitmap))
+                                      : document.ImageForBitmap(bitmap);
+    document.Canvas()->DrawXObject(0, 0, 1, 1, name);
+  }
+  const std::string pdf = test::SaveToString(document);
+  const std::string samples = test::ExpectedSamples(bitmap);
+  // Without SetInformation: page k + 1 is object 4 + 3k, its image 6 + 3k.
+  for (const int number : {6, 9, 12}) {
+    SCOPED_TRACE("object " + std::to_string(number));
+    const std::string written = test_support::RawStreamData(pdf, number);
+    const bool deflated = samples.size() >= TPdfStream::kMinCompressedSize;
+    EXPECT_EQ(ObjectValue(pdf, number).find("/Filter [/FlateDecode ]") != std::string::npos, deflated);
+    // (Not EXPECT_EQ: a mismatch would print megabytes.)
+    EXPECT_TRUE(written == (deflated ? test::OneCallDeflate(samples) : samples))
+        << written.size() << " bytes against " << samples.size() << " samples";
+  }
+}
+
+const SampleCase kSampleCases[] = {
+    // Around the rule that streams under 100 bytes stay plain.
+    {"OnePixel", 1, 1, TPixelFormat::pfDevice, false},
+    {"NinetyNineIndices", 99, 1, TPixelFormat::pf8bit, false},
+    {"HundredIndices", 100, 1, TPixelFormat::pf8bit, false},
+    {"NinetyNineRgb", 33, 1, TPixelFormat::pfDevice, false},
+    {"HundredTwoRgb", 34, 1, TPixelFormat::pfDevice, false},
+    // Around the 64 KiB pieces the samples are made in: a row that fills one
+    // exactly, one a byte longer, a pixel split by a piece, rows split by pieces.
+    {"OnePieceOfIndices", 65536, 1, TPixelFormat::pf8bit, false},
+    {"OnePieceAndAnIndex", 65537, 1, TPixelFormat::pf8bit, false},
+    {"PixelAcrossPieces", 21846, 1, TPixelFormat::pf24bit, false},
+    {"RowsAcrossPieces", 300, 100, TPixelFormat::pfDevice, false},
+    {"FlatFrame", 640, 480, TPixelFormat::pfDevice, true},
+    // Every pixel format.
+    {"pf1bit", 37, 29, TPixelFormat::pf1bit, false},
+    {"pf4bit", 37, 29, TPixelFormat::pf4bit, false},
+    {"pf8bit", 37, 29, TPixelFormat::pf8bit, false},
+    {"pf15bit", 37, 29, TPixelFormat::pf15bit, false},
+    {"pf16bit", 37, 29, TPixelFormat::pf16bit, false},
+    {"pf24bit", 37, 29, TPixelFormat::pf24bit, false},
+    {"pf32bit", 37, 29, TPixelFormat::pf32bit, false},
+    {"pfDevice", 37, 29, TPixelFormat::pfDevice, false},
+};
+
+std::string SampleCaseName(const ::testing::TestParamInfo<std::tuple<SampleCase, Road>>& info) {
+  static const char* const kRoads[] = {"KeptBitmapDeflatedAtOnce", "HandedOverBitmapToThePool",
+                                       "HandedOverBitmapToTheSave", "SamplesToTheSave"};
+  return std::string(std::get<0>(info.param).name) + "_" + kRoads[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageSamplesAnyRoad,
+                         ::testing::Combine(::testing::ValuesIn(kSampleCases),
+                                            ::testing::Values(Road::KeptBitmapDeflatedAtOnce,
+                                                              Road::HandedOverBitmapToThePool,
+                                                              Road::HandedOverBitmapToTheSave,
+                                                              Road::SamplesToTheSave)),
+                         SampleCaseName);
+
+// A finished page keeps what it holds: its content's bytes and its image's samples,
+// each in a block of exactly their size, and no writer or block to grow in.
+TEST(PageMemory, FinishedPageKeepsBlocksOfItsSize) {
+  for (const bool handOver : {false, true}) {
+    SCOPED_TRACE(handOver ? "handed-over bitmaps" : "kept bitmaps");
+    TPdfDocument document(false, 1252, false);
+    const TBitmap tiny(1, 1, TPixelFormat::pfDevice);
+    const TBitmap plain = test::NoisyBitmap(320, 240, TPixelFormat::pfDevice);
+    auto add = [&](const TBitmap& bitmap, bool compress) {
+      document.CompressStreams = compress;
+      document.AddPage();
+      const std::string name =
+          handOver ? document.ImageForBitmap(std::make_unique<TBitmap>(bitmap)) : document.ImageForBitmap(bitmap);
+      document.Canvas()->DrawXObject(0, 0, 320, 240, name);
+      return static_cast<TPdfStream*>(document.FindXObject(name));
+    };
+    TPdfStream* const tinyImage = add(tiny, true);
+    // An image not to be deflated, its size known before it is made.
+    TPdfStream* const plainImage = add(plain, false);
+    document.AddPage();
+    EXPECT_EQ(tinyImage->Data().Capacity(), 3u);
+    EXPECT_EQ(plainImage->Data().Capacity(), 320u * 240u * 3u);
+    // Without SetInformation: the pages' contents are objects 5 and 8.
+    for (const int content : {5, 8}) {
+      auto* const stream = static_cast<TPdfStream*>(document.Xref().ObjectByNumber(content));
+      EXPECT_EQ(stream->Data().Capacity(), 35u) << "object " << content;
+    }
+    EXPECT_EQ(test_support::StreamData(test::SaveToString(document), 9), test::ExpectedSamples(plain));
   }
 }
 

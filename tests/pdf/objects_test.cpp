@@ -1,6 +1,5 @@
 // Object kinds: the exact bytes of each, containers' ownership rules, streams.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <memory>
 #include <string>
@@ -241,23 +240,6 @@ TEST(Streams, CompressionOffKeepsNoFilter) {
   std::string data;
   const std::string written = StreamObject(500, false, &data);
   EXPECT_EQ(written, "1 0 obj\n<<\n/Length 500\n>>\nstream\n" + data + "\nendstream\nendobj\n");
-}
-
-TEST(Streams, DeflateEqualsZlibLevel7WithDefaultWindowAndMemory) {
-  std::string input;
-  for (int i = 0; i < 5000; ++i) input += static_cast<char>((i * 7919) % 251 / 16);
-  std::uint64_t size = 0;
-  const auto compressed = DeflateBytes(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), size);
-  const std::string bytes(reinterpret_cast<const char*>(compressed.get()), size);
-  EXPECT_EQ(test_support::Inflate(bytes), input);
-  // compress2 uses a 15-bit window, memory level 8 and the default strategy.
-  uLongf expected_size = compressBound(input.size());
-  std::string expected(expected_size, '\0');
-  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(expected.data()), &expected_size,
-                      reinterpret_cast<const Bytef*>(input.data()), input.size(), 7),
-            Z_OK);
-  expected.resize(expected_size);
-  EXPECT_EQ(bytes, expected);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "test_documents.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +40,8 @@ std::unique_ptr<TPdfDocument> ConverterDocument(const std::vector<const TBitmap*
     TPdfPage* const page = document->AddPage();
     page->SetPageWidth(frame->Width());
     page->SetPageHeight(frame->Height());
-    const std::string name = document->ImageForBitmap(*frame);
+    // The converter hands each frame's bitmap over.
+    const std::string name = document->ImageForBitmap(std::make_unique<TBitmap>(*frame));
     document->Canvas()->DrawXObject(0, 0, static_cast<float>(frame->Width()), static_cast<float>(frame->Height()),
                                     name);
   }
@@ -55,6 +58,34 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
   if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string OneCallDeflate(std::string_view data) {
+  uLongf size = compressBound(data.size());
+  std::string deflated(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                data.size(), 7) != Z_OK) {
+    throw std::runtime_error("compress2 failed");
+  }
+  deflated.resize(size);
+  return deflated;
+}
+
+std::string ExpectedSamples(const TBitmap& bitmap) {
+  std::string samples;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      if (TBitmap::IsPaletteFormat(bitmap.PixelFormat())) {
+        samples += static_cast<char>(bitmap.PixelIndex(x, y));
+      } else {
+        const TPaletteEntry color = bitmap.PixelColor(x, y);
+        samples += static_cast<char>(color.Red);
+        samples += static_cast<char>(color.Green);
+        samples += static_cast<char>(color.Blue);
+      }
+    }
+  }
+  return samples;
 }
 
 }  // namespace tarnwell::pdf::test

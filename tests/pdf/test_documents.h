@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdf/document.h"
@@ -27,6 +28,15 @@ std::unique_ptr<TPdfDocument> ConverterDocument(const std::vector<const TBitmap*
 std::string SaveToString(TPdfDocument& document);
 
 void WriteFile(const std::string& path, const std::string& bytes);
+
+// `data` deflated as the engine's files have always held it: one zlib call over all
+// of it (compress2: level 7, 15-bit window with header, memory level 8, default
+// strategy, Z_FINISH at once).
+std::string OneCallDeflate(std::string_view data);
+
+// The samples an image of `bitmap` must hold, made from its pixels one by one:
+// palette indices for palette formats, else red, green, blue.
+std::string ExpectedSamples(const TBitmap& bitmap);
 
 }  // namespace tarnwell::pdf::test
 
