@@ -139,6 +139,17 @@ TEST_F(ConvertProgram, AFrameErrorIsPrintedAndTheJobGoesOn) {
   EXPECT_EQ(support::RenderPages(output).back(), ts::ExpectedPage(ts::SingleFrame(9, 9, 1), 0));
 }
 
+// Under the C locale the bytes typed still come from a terminal, which sends UTF-8:
+// the title must read as typed.
+TEST_F(ConvertProgram, TitleTypedUnderTheCLocaleKeepsItsCharacters) {
+  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
+  const support::TProcessResult result = support::RunProcess(
+      {"env", "LC_ALL=C", kConvert, "--quiet", "--title", "Grüße €", "--output", output, gif},
+      folder.Path().string());
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(support::PdfInfoEntry(output, "Title"), "Grüße €");
+}
+
 // --open hands the written file to the desktop's viewer: here a stand-in xdg-open
 // on PATH that records its argument.
 TEST_F(ConvertProgram, OpenHandsTheWrittenFileToXdgOpen) {
