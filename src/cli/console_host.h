@@ -23,10 +23,10 @@ class TConsoleHost final : public jobs::IConversionHost {
   void EnterBusyState() override {}
   void SelectCurrentRow(int) override {}
   void ShowPageStatus(const jobs::TPageStatus& status) override;
-  // Printed with the file and page it happened on.
+  // The message names the frame and the file itself.
   void ShowFrameError(const std::string& message) override;
   void ShowWritingStatus() override;
-  // "Error on PDF file creation!" and the reason (DescribeSaveFailure).
+  // "Error on PDF file creation!" and the reason the save met.
   void ShowSaveError(const jobs::TSaveFailure& failure) override;
   void LeaveBusyState() override {}
   void OpenWithShell(const std::string& path) override;
@@ -36,7 +36,6 @@ class TConsoleHost final : public jobs::IConversionHost {
   const jobs::TConversionInputs inputs_;
   TProgressView& view_;
   const std::atomic<bool>& stopFlag_;
-  std::string lastStatus_;
 };
 
 }  // namespace tarnwell::cli

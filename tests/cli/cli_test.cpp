@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -134,7 +136,9 @@ TEST_F(ConvertProgram, AFrameErrorIsPrintedAndTheJobGoesOn) {
   const support::TProcessResult result = Run({"--quiet", "--output", output, hugePath, good});
 
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
-  EXPECT_NE(result.Err.find("tarnwell-convert: " + hugePath + ": "), std::string::npos)
+  // A sentence about the frame and the file.
+  EXPECT_NE(result.Err.find("tarnwell-convert: Frame 1 of " + hugePath + " is too large"),
+            std::string::npos)
       << result.Err;
   EXPECT_EQ(support::RenderPages(output).back(), ts::ExpectedPage(ts::SingleFrame(9, 9, 1), 0));
 }
@@ -257,7 +261,10 @@ TEST_F(ConvertProgram, AFailedSaveKeepsTheExistingFile) {
       folder.Path().string());
 
   EXPECT_EQ(result.ExitCode, 1) << result.Err;
-  EXPECT_NE(result.Err.find("Error on PDF file creation!"), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find("tarnwell-convert: Error on PDF file creation! cannot write " +
+                            output + ": " + std::strerror(EFBIG) + "\n"),
+            std::string::npos)
+      << result.Err;
   EXPECT_EQ(support::ReadFileBytes(output), std::string(100, 'k'));
   EXPECT_EQ(Names(), before);
 }
@@ -267,9 +274,20 @@ TEST_F(ConvertProgram, ASaveIntoAMissingFolderNamesIt) {
   const std::string target = folder.File("missing/out.pdf");
   const support::TProcessResult result = Run({"--quiet", "--output", target, gif});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Err.find("Error on PDF file creation! folder " + folder.File("missing")),
+  EXPECT_NE(result.Err.find("Error on PDF file creation! cannot create a file in folder " +
+                            folder.File("missing") + ": " + std::strerror(ENOENT)),
             std::string::npos)
       << result.Err;
+}
+
+// A name of 254 bytes is valid; the temporary file beside it must not need more.
+TEST_F(ConvertProgram, AnOutputNameNearTheLengthLimitIsWritten) {
+  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
+  const std::string target = folder.File(std::string(250, 'n') + ".pdf");
+  const support::TProcessResult result = Run({"--quiet", "--output", target, gif});
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_TRUE(support::QpdfCheckClean(target));
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", std::string(250, 'n') + ".pdf"}));
 }
 
 }  // namespace
