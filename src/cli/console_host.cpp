@@ -9,7 +9,7 @@ namespace tarnwell::cli {
 
 TConsoleHost::TConsoleHost(jobs::TConversionInputs inputs, TProgressView& view,
                            const std::atomic<bool>& stopFlag)
-    : inputs_(std::move(inputs)), view_(view), stopFlag_(stopFlag) {}
+    : inputs_(std::move(inputs)), view_(view), stopFlag_(stopFlag), saveMonitor_(stopFlag) {}
 
 void TConsoleHost::ShowPageStatus(const jobs::TPageStatus& status) {
   view_.ShowPage(status);

@@ -1,10 +1,12 @@
 // The conversion job's host on a console: inputs from the command line, reports on
-// stderr through a TProgressView, the stop request from Ctrl+C.
+// stderr through a TProgressView, the stop request from Ctrl+C, which also reaches
+// into the save.
 #pragma once
 
 #include <atomic>
 #include <string>
 
+#include "interrupt.h"
 #include "jobs/conversion_host.h"
 #include "progress_view.h"
 
@@ -31,11 +33,13 @@ class TConsoleHost final : public jobs::IConversionHost {
   void LeaveBusyState() override {}
   void OpenWithShell(const std::string& path) override;
   bool StopRequested() override;
+  pdf::ISaveMonitor* SaveMonitor() override { return &saveMonitor_; }
 
  private:
   const jobs::TConversionInputs inputs_;
   TProgressView& view_;
   const std::atomic<bool>& stopFlag_;
+  TInterruptSaveMonitor saveMonitor_;
 };
 
 }  // namespace tarnwell::cli

@@ -1,12 +1,17 @@
 // tarnwell-convert run as a user runs it: the real program, files in a temporary
 // folder, and the written PDF checked by real readers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -288,6 +293,84 @@ TEST_F(ConvertProgram, AnOutputNameNearTheLengthLimitIsWritten) {
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_TRUE(support::QpdfCheckClean(target));
   EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", std::string(250, 'n') + ".pdf"}));
+}
+
+// Ctrl+C while "Writing PDF document..." is shown. The save waits at a FIFO the test
+// holds (TARNWELL_CONVERT_TEST_SAVE_GATE) once its temporary file exists, so the
+// signal surely lands during the save.
+class ConvertInterruptedSave : public ConvertProgram {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    ts::WriteBytes(output, {'k', 'e', 'e', 'p'});
+    const std::string gif = Gif("a.gif", ts::NoisyAnimation(2, 40, 30, 1));
+    child = std::make_unique<support::TChildProcess>(
+        std::vector<std::string>{"env", "TARNWELL_CONVERT_TEST_SAVE_GATE=" + gate, kConvert,
+                                 "--force", "--output", output, gif},
+        folder.Path().string());
+    ASSERT_TRUE(child->WaitForErrLine("Writing PDF document...", std::chrono::seconds(60)));
+    ASSERT_TRUE(WaitUntil([this] { return Names().size() == 4; }))
+        << "the temporary file appears beside out.pdf";
+  }
+
+  // Polls `done` until it holds, for at most 30 seconds.
+  template <typename Condition>
+  static bool WaitUntil(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  // Lets the waiting save go on: opens the FIFO for writing (possible once the
+  // program has opened it for reading) and closes it.
+  bool OpenGate() {
+    int fd = -1;
+    WaitUntil([&] { return (fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
+    return fd >= 0 && ::close(fd) == 0;
+  }
+
+  // Whether a signal sent to the program waits to be delivered.
+  bool Pending(int signal) const {
+    std::ifstream status("/proc/" + std::to_string(child->Pid()) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("ShdPnd:", 0) == 0) {
+        return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+      }
+    }
+    return false;
+  }
+
+  const std::string gate = folder.File("gate");
+  std::unique_ptr<support::TChildProcess> child;
+};
+
+TEST_F(ConvertInterruptedSave, CtrlCStopsTheSaveAndKeepsTheOutput) {
+  child->SendSignal(SIGINT);
+  ASSERT_TRUE(OpenGate());
+  const support::TProcessResult result = child->Wait();
+
+  EXPECT_EQ(result.ExitCode, 130) << result.Err;
+  EXPECT_NE(result.Err.find("Stopped: nothing was written."), std::string::npos) << result.Err;
+  EXPECT_EQ(support::ReadFileBytes(output), "keep");
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", "gate", "out.pdf"}));
+}
+
+TEST_F(ConvertInterruptedSave, ASecondCtrlCEndsAtOnceAndLeavesNoTemporaryFile) {
+  child->SendSignal(SIGINT);
+  // The second Ctrl+C must come after the first was taken, not merge with it.
+  ASSERT_TRUE(WaitUntil([this] { return !Pending(SIGINT); }));
+  child->SendSignal(SIGINT);
+  const support::TProcessResult result = child->Wait();  // the gate stays shut
+
+  EXPECT_EQ(result.Signal, SIGINT) << result.Err;
+  EXPECT_EQ(support::ReadFileBytes(output), "keep");
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", "gate", "out.pdf"}));
 }
 
 }  // namespace
