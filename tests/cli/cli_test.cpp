@@ -113,40 +113,77 @@ TEST_F(ConvertProgram, ReplacesAnExistingFileOnlyWithForce) {
   EXPECT_TRUE(support::QpdfCheckClean(output));
 }
 
-TEST_F(ConvertProgram, WarnsAboutSkippedInputsAndUnreadableFiles) {
-  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
-  const std::string text = folder.File("notes.txt");
-  ts::WriteBytes(text, {'x'});
-  const std::string fake = folder.File("fake.gif");
-  ts::WriteBytes(fake, {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'});
-  fs::create_directory(folder.Path() / "empty");
+// Inputs that are passed over or fail, each given before a good file.
+struct PartialCase {
+  const char* Name;
+  std::vector<std::string> Inputs;  // made by ConvertPartial::Input
+  int ExitCode;
+  // Messages expected on stderr; "%" stands for the temp folder.
+  std::vector<std::string> Messages;
+};
 
-  const support::TProcessResult result =
-      Run({"--output", output, text, fake, folder.File("empty"), gif});
+void PrintTo(const PartialCase& partial, std::ostream* out) { *out << partial.Name; }
 
-  ASSERT_EQ(result.ExitCode, 0) << result.Err;
-  EXPECT_NE(result.Err.find("skipping " + text), std::string::npos) << result.Err;
-  EXPECT_NE(result.Err.find("no GIF images in folder " + folder.File("empty")), std::string::npos);
-  EXPECT_NE(result.Err.find(fake + ": not a readable GIF image"), std::string::npos);
-  EXPECT_EQ(support::PageSizes(output).size(), 1U);
+class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterface<PartialCase> {
+ protected:
+  // Makes the input of that name in the temp folder: a text file, a folder, a file
+  // that only claims to be a GIF, or a GIF whose frame is too large to convert.
+  std::string Input(const std::string& name) {
+    if (name == "empty") {
+      fs::create_directory(folder.Path() / name);
+    } else if (name == "huge.gif") {
+      ts::GifImage huge = ts::SingleFrame(16, 16, 6);
+      huge.ScreenWidth = huge.Frames[0].Width = 17000;
+      huge.ScreenHeight = huge.Frames[0].Height = 17000;
+      Gif(name, huge);
+    } else {
+      ts::WriteBytes(folder.File(name), {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'});
+    }
+    return folder.File(name);
+  }
+};
+
+// The file is written in every case; exit 3 says that not every frame of the given
+// GIF files became a page. Inputs skipped by their name were never taken.
+TEST_P(ConvertPartial, WritesTheFileAndTheExitStatusSaysWhetherItIsWhole) {
+  const ts::GifImage good = ts::SingleFrame(9, 9, 1);
+  std::vector<std::string> arguments = {"--quiet", "-o", output};
+  for (const std::string& name : GetParam().Inputs) {
+    arguments.push_back(Input(name));
+  }
+  arguments.push_back(Gif("good.gif", good));
+
+  const support::TProcessResult result = Run(arguments);
+
+  EXPECT_EQ(result.ExitCode, GetParam().ExitCode) << result.Err;
+  for (std::string message : GetParam().Messages) {
+    if (const std::size_t at = message.find('%'); at != std::string::npos) {
+      message.replace(at, 1, folder.Path().string());
+    }
+    EXPECT_NE(result.Err.find(message), std::string::npos) << message << " in " << result.Err;
+  }
+  EXPECT_EQ(support::RenderPages(output).back(), ts::ExpectedPage(good, 0));
 }
 
-TEST_F(ConvertProgram, AFrameErrorIsPrintedAndTheJobGoesOn) {
-  ts::GifImage huge = ts::SingleFrame(16, 16, 6);
-  huge.ScreenWidth = huge.Frames[0].Width = 17000;
-  huge.ScreenHeight = huge.Frames[0].Height = 17000;
-  const std::string hugePath = Gif("huge.gif", huge);
-  const std::string good = Gif("good.gif", ts::SingleFrame(9, 9, 1));
-
-  const support::TProcessResult result = Run({"--quiet", "--output", output, hugePath, good});
-
-  EXPECT_EQ(result.ExitCode, 0) << result.Err;
-  // A sentence about the frame and the file.
-  EXPECT_NE(result.Err.find("tarnwell-convert: Frame 1 of " + hugePath + " is too large"),
-            std::string::npos)
-      << result.Err;
-  EXPECT_EQ(support::RenderPages(output).back(), ts::ExpectedPage(ts::SingleFrame(9, 9, 1), 0));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ConvertPartial,
+    ::testing::Values(
+        PartialCase{"SkippedByName",
+                    {"notes.txt", "empty"},
+                    0,
+                    {"tarnwell-convert: skipping %/notes.txt", "no GIF images in folder %/empty"}},
+        PartialCase{"UnreadableFile",
+                    {"fake.gif"},
+                    3,
+                    {"tarnwell-convert: %/fake.gif: not a readable GIF image",
+                     "tarnwell-convert: not every frame became a page: 0 frames failed, 1 file not read"}},
+        // The message is a sentence about the frame and the file.
+        PartialCase{"FrameError",
+                    {"huge.gif"},
+                    3,
+                    {"tarnwell-convert: Frame 1 of %/huge.gif is too large",
+                     "tarnwell-convert: not every frame became a page: 1 frame failed, 0 files not read"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // Under the C locale the bytes typed still come from a terminal, which sends UTF-8:
 // the title must read as typed.
@@ -215,13 +252,19 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", {"--output", "out.pdf", "--fast", "a.gif"}, "unknown option --fast"},
         UsageCase{"MissingInput", {"--output", "out.pdf", "missing.gif"}, "missing.gif: no such"},
         UsageCase{"NoGifAnywhere", {"--output", "out.pdf", "nothing"},
-                  "Could not found any GIF images!"}),
+                  "Could not found any GIF images!"},
+        UsageCase{"OutputIsAFolder", {"--force", "-o", "nothing", "missing.gif"},
+                  "tarnwell-convert: nothing: is a folder"},
+        UsageCase{"ShortOutputWithoutValue", {"a.gif", "-o"}, "option -o needs a value"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConvertProgram, HelpAndVersion) {
-  const support::TProcessResult help = Run({"--help"});
+  const support::TProcessResult help = Run({"-h"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: tarnwell-convert --output OUT.pdf", 0), 0U);
+  for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  3    written, but not every frame"}) {
+    EXPECT_NE(help.Out.find(line), std::string::npos) << line;
+  }
   const support::TProcessResult version = Run({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out.rfind("tarnwell-convert (Tarnwell) ", 0), 0U) << version.Out;
