@@ -270,8 +270,8 @@ void TPdfDocument::SaveToFile(const std::string& path, ISaveMonitor* monitor) {
       mode = NewFileMode();
     }
     TTemporaryFile temporary(target, monitor);
-    TFileSink sink(temporary.Descriptor(), target, monitor);
     try {
+      TFileSink sink(temporary.Descriptor(), target, monitor);
       WriteToStream(sink, std::nullopt);
       sink.Drain();
     } catch (const ESaveError&) {

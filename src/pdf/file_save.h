@@ -48,7 +48,9 @@ class ESaveError : public EStreamError {
 };
 
 // A caller's hold on a save in progress. Every call comes from the saving thread,
-// inside SaveToFile; an exception thrown from one fails the save like any other.
+// inside SaveToFile. An exception thrown from CancelRequested or TemporaryFileNamed
+// fails the save like any other; TemporaryFileGone must not throw (it is also called
+// while a failure unwinds).
 class ISaveMonitor {
  public:
   virtual ~ISaveMonitor() = default;
