@@ -3,22 +3,20 @@
 #include <utility>
 
 #include "jobs/job_texts.h"
-#include "jobs/save_failure.h"
 #include "platform/shell_open.h"
 
 namespace tarnwell::cli {
 
 TConsoleHost::TConsoleHost(jobs::TConversionInputs inputs, TProgressView& view,
                            const std::atomic<bool>& stopFlag)
-    : inputs_(std::move(inputs)), view_(view), stopFlag_(stopFlag) {}
+    : inputs_(std::move(inputs)), view_(view), stopFlag_(stopFlag), saveMonitor_(stopFlag) {}
 
 void TConsoleHost::ShowPageStatus(const jobs::TPageStatus& status) {
-  lastStatus_ = status.Text();
   view_.ShowPage(status);
 }
 
 void TConsoleHost::ShowFrameError(const std::string& message) {
-  view_.ShowError("tarnwell-convert: " + lastStatus_ + ": " + message);
+  view_.ShowError("tarnwell-convert: " + message);
 }
 
 void TConsoleHost::ShowWritingStatus() {
@@ -27,7 +25,7 @@ void TConsoleHost::ShowWritingStatus() {
 
 void TConsoleHost::ShowSaveError(const jobs::TSaveFailure& failure) {
   view_.ShowError(std::string("tarnwell-convert: ") + jobs::kSaveErrorHeadline + " " +
-                  jobs::DescribeSaveFailure(failure));
+                  failure.Reason);
 }
 
 void TConsoleHost::OpenWithShell(const std::string& path) {

@@ -1,10 +1,12 @@
 // The conversion job's host on a console: inputs from the command line, reports on
-// stderr through a TProgressView, the stop request from Ctrl+C.
+// stderr through a TProgressView, the stop request from Ctrl+C, which also reaches
+// into the save.
 #pragma once
 
 #include <atomic>
 #include <string>
 
+#include "interrupt.h"
 #include "jobs/conversion_host.h"
 #include "progress_view.h"
 
@@ -23,20 +25,21 @@ class TConsoleHost final : public jobs::IConversionHost {
   void EnterBusyState() override {}
   void SelectCurrentRow(int) override {}
   void ShowPageStatus(const jobs::TPageStatus& status) override;
-  // Printed with the file and page it happened on.
+  // The message names the frame and the file itself.
   void ShowFrameError(const std::string& message) override;
   void ShowWritingStatus() override;
-  // "Error on PDF file creation!" and the reason (DescribeSaveFailure).
+  // "Error on PDF file creation!" and the reason the save met.
   void ShowSaveError(const jobs::TSaveFailure& failure) override;
   void LeaveBusyState() override {}
   void OpenWithShell(const std::string& path) override;
   bool StopRequested() override;
+  pdf::ISaveMonitor* SaveMonitor() override { return &saveMonitor_; }
 
  private:
   const jobs::TConversionInputs inputs_;
   TProgressView& view_;
   const std::atomic<bool>& stopFlag_;
-  std::string lastStatus_;
+  TInterruptSaveMonitor saveMonitor_;
 };
 
 }  // namespace tarnwell::cli

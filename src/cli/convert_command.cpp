@@ -47,6 +47,15 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 jobs::TConversionInputs MakeInputs(const TOptions& options,
                                    const std::vector<std::string>& files) {
   jobs::TConversionInputs inputs;
@@ -66,6 +75,10 @@ jobs::TConversionInputs MakeInputs(const TOptions& options,
 }  // namespace
 
 int RunConversion(const TOptions& options) {
+  if (IsFolder(options.Output)) {
+    Warn(options.Output + ": is a folder");
+    return kExitUsage;
+  }
   for (const std::string& input : options.Inputs) {
     if (!Exists(input)) {
       Warn(input + ": no such file or folder");
@@ -108,6 +121,13 @@ int RunConversion(const TOptions& options) {
     return kExitSaveFailed;
   }
   view.ShowDone(options.Output, result.PageCount);
+  if (!result.EveryFrameBecameAPage()) {
+    view.ShowError("tarnwell-convert: not every frame became a page: " +
+                   Counted(static_cast<std::size_t>(result.FailedFrames), "frame", "frames") +
+                   " failed, " + Counted(result.UnreadableFiles.size(), "file", "files") +
+                   " not read");
+    return kExitIncomplete;
+  }
   return kExitWritten;
 }
 

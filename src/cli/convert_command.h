@@ -9,6 +9,8 @@ namespace tarnwell::cli {
 inline constexpr int kExitWritten = 0;
 inline constexpr int kExitSaveFailed = 1;
 inline constexpr int kExitUsage = 2;
+// Written, but not every frame became a page.
+inline constexpr int kExitIncomplete = 3;
 inline constexpr int kExitStopped = 130;
 
 // Gathers the inputs, checks the output path, runs the conversion job and returns the

@@ -46,8 +46,22 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       optionsEnded = true;
       continue;
     }
-    if (argument == "-h") {
-      options.Help = true;
+    if (argument[1] != '-') {
+      // Short options, as getopt reads them: "-h", and "-o FILE" or "-oFILE".
+      if (argument == "-h") {
+        options.Help = true;
+      } else if (argument.compare(0, 2, "-o") == 0) {
+        if (argument.size() > 2) {
+          options.Output = argument.substr(2);
+        } else if (i + 1 < arguments.size()) {
+          options.Output = arguments[++i];
+        } else {
+          throw EUsageError("option -o needs a value");
+        }
+        outputGiven = true;
+      } else {
+        throw EUsageError("unknown option " + argument);
+      }
       continue;
     }
     const std::size_t equals = argument.find('=');
@@ -114,20 +128,28 @@ std::string UsageText() {
          "with a warning.\n"
          "\n"
          "Options:\n"
-         "  --output OUT.pdf  the PDF file to write\n"
+         "  -o, --output OUT.pdf  the PDF file to write\n"
          "  --title T, --author A, --subject S, --keywords K\n"
-         "                    the document's information texts (empty by default)\n"
-         "  --thumbnails      the document opens with its thumbnails pane\n"
-         "  --open            open the finished file with the desktop's viewer\n"
-         "  --force           replace OUT.pdf if it exists\n"
-         "  --quiet           show no progress\n"
-         "  --help            show this text\n"
-         "  --version         show the program's version\n"
+         "                        the document's information texts (empty by default)\n"
+         "  --thumbnails          the document opens with its thumbnails pane\n"
+         "  --open                open the finished file with the desktop's viewer\n"
+         "  --force               replace OUT.pdf if it exists\n"
+         "  --quiet               show no progress\n"
+         "  -h, --help            show this text\n"
+         "  --version             show the program's version\n"
          "\n"
-         "Ctrl+C stops after the current file's frames; nothing is written then.\n"
+         "Ctrl+C stops after the current file's frames, or while OUT.pdf is being\n"
+         "written; nothing is written then, and an existing OUT.pdf stays as it was.\n"
+         "A second Ctrl+C ends the program at once.\n"
          "\n"
-         "Exit status: 0 written; 1 the file could not be written; 2 a usage error, an\n"
-         "existing OUT.pdf without --force, or no GIF input; 130 stopped.\n";
+         "Exit status:\n"
+         "  0    written\n"
+         "  3    written, but not every frame became a page (a frame could not be\n"
+         "       converted, or a file could not be read)\n"
+         "  1    the file could not be written\n"
+         "  2    a usage error, an existing OUT.pdf without --force, an OUT.pdf that\n"
+         "       is a folder, or no GIF input\n"
+         "  130  stopped by Ctrl+C\n";
 }
 
 }  // namespace tarnwell::cli

@@ -30,7 +30,9 @@ class EUsageError : public std::runtime_error {
 
 // Parses the arguments after the program name. Options and inputs may be mixed;
 // "--" ends the options. A value follows its option as the next argument or after
-// "=" (--title=T). Empty values are allowed (an empty Title is still a Title).
+// "=" (--title=T). Empty values are allowed (an empty Title is still a Title). The
+// short forms are "-h" (--help) and "-o" (--output), whose value is the next
+// argument or the rest of the same one ("-oOUT.pdf"), as getopt reads it.
 // Throws EUsageError for an unknown option, a missing value, and, unless --help or
 // --version was asked for, a missing --output or no input.
 TOptions ParseOptions(const std::vector<std::string>& arguments);

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace tarnwell::pdf {
+class ISaveMonitor;
+}
+
 namespace tarnwell::jobs {
 
 // One row of the image list as the conversion job sees it.
@@ -43,6 +47,11 @@ struct TPageStatus {
 struct TSaveFailure {
   std::string OutputPath;
   int PageCount = 0;  // pages the document had; 0 means no frame became a page
+  // The reason in one line, as the save met it ("cannot write /tmp/out.pdf: No space
+  // left on device"; "no page was converted" when PageCount is 0).
+  std::string Reason;
+  // errno of the call that failed; 0 when no system call failed.
+  int Errno = 0;
 };
 
 // The conversion job's view of its runner. Every call comes from the job's thread;
@@ -77,6 +86,11 @@ class IConversionHost {
   virtual void OpenWithShell(const std::string& path) = 0;
   // True once a stop was requested; polled before each row and before writing.
   virtual bool StopRequested() = 0;
+  // A host that lets a stop reach into the save returns a monitor here (asked once,
+  // as the save starts; it must outlive the save). Its cancel ends the run as a
+  // stop: nothing is written, an existing file stays, no save error is shown. The
+  // default, none, lets a save that has begun run to its end.
+  virtual pdf::ISaveMonitor* SaveMonitor() { return nullptr; }
 };
 
 }  // namespace tarnwell::jobs

@@ -1,33 +1,14 @@
 #include "jobs/conversion_process.h"
 
+#include <exception>
 #include <memory>
 #include <mutex>
-#include <new>
-#include <stdexcept>
 
 #include "imaging/multi_frame_image.h"
 #include "jobs/job_texts.h"
 #include "pdf/document.h"
 
 namespace tarnwell::jobs {
-
-namespace {
-
-// The text a frame error shows: the exception's own message; running out of memory
-// gets a readable one instead of the library's type name.
-std::string FrameErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::bad_alloc&) {
-    return "Out of memory";
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Unknown error";
-  }
-}
-
-}  // namespace
 
 TConversionProcess::TConversionProcess(imaging::TMultiFrameImage& images, IConversionHost& host)
     : images_(images), host_(host) {}
@@ -120,7 +101,6 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
   }
   if (frameCount <= 0) {
     result.UnreadableFiles.push_back(row.Path);
-    return;
   }
 
   for (int frame = 0; frame < frameCount; ++frame) {
@@ -137,11 +117,14 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     host_.ShowPageStatus(status);
     ConvertCurrentFrame(document, result);
   }
+  // Every row, readable or not, ends here with its file still the open image: the
+  // place to hand the image library's own messages about the file to the host, once
+  // per file, for the command line to print.
 }
 
 bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document,
                                              TConversionResult& result) {
-  std::exception_ptr error;
+  std::string error;
   {
     const std::lock_guard lock(images_.FrameAccessLock);
     // The frame stays locked, and its bitmap alive, only inside this block.
@@ -163,12 +146,13 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document,
       document.Canvas()->DrawXObject(0.0f, 0.0f, static_cast<float>(width),
                                      static_cast<float>(height), name);
     } catch (...) {
-      error = std::current_exception();
+      error = FrameErrorText(std::current_exception(), images_.CurrentPageIndex + 1,
+                             images_.CurrentPath());
     }
   }
-  if (error) {
+  if (!error.empty()) {
     ++result.FailedFrames;
-    host_.ShowFrameError(FrameErrorText(error));
+    host_.ShowFrameError(error);
     return false;
   }
   return true;
@@ -180,11 +164,21 @@ void TConversionProcess::WriteDocument(pdf::TPdfDocument& document,
   host_.ShowWritingStatus();
   // A document without pages is no valid PDF; it is reported as a failed save
   // without touching the output path, so an existing file there stays as it was.
-  if (result.PageCount > 0 && document.WriteToFile(inputs.OutputPath)) {
-    result.Written = true;
+  if (result.PageCount == 0) {
+    host_.ShowSaveError(TSaveFailure{inputs.OutputPath, 0, kNoPageConvertedText, 0});
     return;
   }
-  host_.ShowSaveError(TSaveFailure{inputs.OutputPath, result.PageCount});
+  try {
+    document.SaveToFile(inputs.OutputPath, host_.SaveMonitor());
+    result.Written = true;
+  } catch (const pdf::ESaveError& e) {
+    if (e.Error().Step == pdf::TSaveStep::Cancel) {
+      result.Stopped = true;
+      return;
+    }
+    host_.ShowSaveError(
+        TSaveFailure{inputs.OutputPath, result.PageCount, e.Error().Message(), e.Error().Errno});
+  }
 }
 
 }  // namespace tarnwell::jobs

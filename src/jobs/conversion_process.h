@@ -27,6 +27,10 @@ struct TConversionResult {
   bool Written = false;   // the output file was written
   // Ticked rows whose file could not be opened or had no frame (no page, no message).
   std::vector<std::string> UnreadableFiles;
+
+  // False when a frame failed or a ticked file gave no page: the document, if
+  // written, lacks some of what was asked for.
+  bool EveryFrameBecameAPage() const { return FailedFrames == 0 && UnreadableFiles.empty(); }
 };
 
 // One conversion. The job reads frames through `images` (the program's one image
@@ -44,9 +48,12 @@ class TConversionProcess {
   // in list order, writes the document unless a stop was requested, leaves the busy
   // state and opens the file if wanted. A frame that cannot be turned into a page
   // (a damaged frame, one too large for memory, an engine error) is reported through
-  // ShowFrameError and the job goes on. A document that received no page is not
-  // written: that is reported as a failed save, and an existing output file stays as
-  // it was. Errors thrown by the host end the job after the busy state is left.
+  // ShowFrameError with a sentence naming the frame and the file (FrameErrorText),
+  // and the job goes on; a page already added for it stays. A document that
+  // received no page is not written: that is reported as a failed save, and an
+  // existing output file stays as it was. A failed save is reported with the reason
+  // the save met; a save cancelled through the host's SaveMonitor counts as a stop.
+  // Errors thrown by the host end the job after the busy state is left.
   TConversionResult Execute();
 
   // One-based number of the row being converted.

@@ -2,7 +2,10 @@
 
 #include <cfenv>
 #include <cmath>
+#include <new>
 
+#include "imaging/errors.h"
+#include "pdf/errors.h"
 #include "tarnwell/build_info.h"
 
 namespace tarnwell::jobs {
@@ -38,6 +41,26 @@ std::string FileSizeText(std::int64_t bytes) {
     return std::to_string(RoundHalfToEven(static_cast<double>(bytes) / kKiB)) + " KB";
   }
   return std::to_string(RoundHalfToEven(static_cast<double>(bytes) / kMiB)) + " MB";
+}
+
+std::string FrameErrorText(const std::exception_ptr& error, int frameNumber,
+                           const std::string& path) {
+  const std::string frame = "frame " + std::to_string(frameNumber) + " of " + path;
+  try {
+    std::rethrow_exception(error);
+  } catch (const imaging::EImageError& e) {
+    return e.what();
+  } catch (const std::bad_alloc&) {
+    return "Not enough memory for " + frame;
+  } catch (const pdf::EStreamError&) {
+    // While a frame is converted the engine writes to memory streams only, and they
+    // fail only when they cannot grow.
+    return "Not enough memory for " + frame;
+  } catch (const std::exception& e) {
+    return "Cannot convert " + frame + " (" + e.what() + ")";
+  } catch (...) {
+    return "Cannot convert " + frame;
+  }
 }
 
 std::string MakerWebAddress() {

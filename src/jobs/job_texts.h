@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 namespace tarnwell::jobs {
@@ -16,6 +17,17 @@ inline constexpr const char* kSaveErrorText =
 inline constexpr const char* kSaveErrorHeadline = "Error on PDF file creation!";
 // The warning when a folder or a drop yields no GIF file.
 inline constexpr const char* kNoGifFoundText = "Could not found any GIF images!";
+// The reason given for a failed save when no frame became a page.
+inline constexpr const char* kNoPageConvertedText = "no page was converted";
+
+// The sentence shown when frame `frameNumber` (counting from 1) of the file at `path`
+// could not become a page, for the exception `error` that stopped it. The image
+// source's own errors are such sentences already and stay as they are; running out
+// of memory gives "Not enough memory for frame 3 of PATH"; any other error gives
+// "Cannot convert frame 3 of PATH" with its own text after it in brackets
+// ("(DrawXObject: unknown VoxImg9)").
+std::string FrameErrorText(const std::exception_ptr& error, int frameNumber,
+                           const std::string& path);
 
 // `done` / `total` * 100 in floating point, rounded to the nearest integer with ties
 // to the even one (1 of 3 -> 33, 2 of 3 -> 67, 1 of 8 -> 12). A total of 0 or less

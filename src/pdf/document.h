@@ -32,6 +32,7 @@
 #include "pdf/canvas.h"
 #include "pdf/catalog.h"
 #include "pdf/deflate_pool.h"
+#include "pdf/file_save.h"
 #include "pdf/image.h"
 #include "pdf/page.h"
 #include "pdf/streams.h"
@@ -100,11 +101,17 @@ class TPdfDocument {
   // to now. EPdfInvalidOperation "GetPage" (nothing written) without a page; a
   // stream failure propagates.
   void WriteToStream(TOutputStream& stream, std::optional<TDateTime> modDate = std::nullopt);
-  // Writes the file through a temporary file in the target's folder, flushed and
-  // synced, then renamed over `path`. False on any failure (no page, no such
-  // folder, no access, full disk); an existing file at `path` is then left exactly
-  // as it was and no temporary file remains. A replaced file's permission bits are
-  // kept; a new file gets 0666 less the umask.
+  // Writes the file through a temporary file in the target's folder (a hidden,
+  // short name of its own, made with O_EXCL), synced, then renamed over `path`; a
+  // symbolic link at `path` stays and the file it names is replaced. A replaced
+  // file's permission bits are kept; a new file gets 0666 less the umask. On any
+  // failure (no page, no such folder, no access, full disk, a cancel through
+  // `monitor`) it throws ESaveError (file_save.h) naming the step, the path and the
+  // errno of the failing call; an existing file at `path` is then left exactly as it
+  // was and no temporary file remains. `monitor` may be null and must outlive the
+  // call.
+  void SaveToFile(const std::string& path, ISaveMonitor* monitor = nullptr);
+  // SaveToFile as a yes or no: false on any failure. Raises nothing.
   bool WriteToFile(const std::string& path) noexcept;
 
   // Structure, for the engine's own parts and for tests.

@@ -28,7 +28,7 @@ std::uint32_t CodePageForCodeSet(std::string_view codeSet) {
     if (c == '-' || c == '_') continue;
     key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  auto number_after = [&key](std::string_view prefix) -> std::uint32_t {
+  auto numberAfter = [&key](std::string_view prefix) -> std::uint32_t {
     if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return 0;
     std::uint32_t value = 0;
     for (std::size_t i = prefix.size(); i < key.size(); ++i) {
@@ -46,16 +46,16 @@ std::uint32_t CodePageForCodeSet(std::string_view codeSet) {
   if (key == "KOI8U") return 21866;
   if (key == "EUCJP") return 20932;
   if (key == "ASCII" || key == "USASCII" || key == "ANSIX3.41968") return kCodePageWestern;
-  if (const std::uint32_t part = number_after("ISO8859"); part >= 1 && part <= 15) {
+  if (const std::uint32_t part = numberAfter("ISO8859"); part >= 1 && part <= 15) {
     return part == 13 ? 28603 : part == 15 ? 28605 : 28590 + part;
   }
-  if (const std::uint32_t page = number_after("CP"); page != 0) return page;
-  if (const std::uint32_t page = number_after("WINDOWS"); page != 0) return page;
-  if (const std::uint32_t page = number_after("IBM"); page != 0) return page;
+  if (const std::uint32_t page = numberAfter("CP"); page != 0) return page;
+  if (const std::uint32_t page = numberAfter("WINDOWS"); page != 0) return page;
+  if (const std::uint32_t page = numberAfter("IBM"); page != 0) return page;
   return 0;
 }
 
-std::atomic<std::uint32_t> g_ansi_code_page{0};
+std::atomic<std::uint32_t> processAnsiCodePage{0};
 
 std::uint32_t DecideFromCurrentLocale() {
   const char* name = std::setlocale(LC_CTYPE, nullptr);
@@ -119,13 +119,13 @@ std::u16string IconvToUtf16(std::string_view text, std::uint32_t codePage) {
   std::u16string units;
   std::vector<char> out(text.size() * 4 + 16);
   char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  while (in_left > 0) {
-    char* out_ptr = out.data();
-    std::size_t out_left = out.size();
-    const std::size_t result = iconv(cd.get(), &in, &in_left, &out_ptr, &out_left);
+  std::size_t inLeft = text.size();
+  while (inLeft > 0) {
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t result = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
     const int error = errno;
-    const std::size_t produced = static_cast<std::size_t>(out_ptr - out.data());
+    const std::size_t produced = static_cast<std::size_t>(outPtr - out.data());
     for (std::size_t i = 0; i + 1 < produced; i += 2) {
       units += static_cast<char16_t>(static_cast<unsigned char>(out[i]) |
                                      (static_cast<unsigned char>(out[i + 1]) << 8));
@@ -135,7 +135,7 @@ std::u16string IconvToUtf16(std::string_view text, std::uint32_t codePage) {
     // EILSEQ or EINVAL: an invalid or cut-off character. Skip one byte for it.
     units += kReplacement;
     ++in;
-    --in_left;
+    --inLeft;
     iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
   }
   return units;
@@ -161,19 +161,22 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-void InitAnsiCodePage() { g_ansi_code_page.store(DecideFromCurrentLocale()); }
+void InitAnsiCodePage() { processAnsiCodePage.store(DecideFromCurrentLocale()); }
 
 std::uint32_t AnsiCodePage() {
-  std::uint32_t page = g_ansi_code_page.load();
+  std::uint32_t page = processAnsiCodePage.load();
   if (page == 0) {
     page = DecideFromCurrentLocale();
     std::uint32_t expected = 0;
-    if (!g_ansi_code_page.compare_exchange_strong(expected, page)) page = expected;
+    if (!processAnsiCodePage.compare_exchange_strong(expected, page)) page = expected;
   }
   return page;
 }
 
 std::uint32_t CodePageForLocaleName(std::string_view localeName) {
+  // The C locale's bytes are whatever the terminal sends, and terminals today send
+  // UTF-8; reading them as Windows-1252 would garble every non-ASCII text typed.
+  if (localeName == "C" || localeName == "POSIX") return kCodePageUtf8;
   const std::size_t dot = localeName.find('.');
   if (dot == std::string_view::npos) return kCodePageWestern;
   std::string_view codeSet = localeName.substr(dot + 1);

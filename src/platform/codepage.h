@@ -30,8 +30,9 @@ std::uint32_t AnsiCodePage();
 // "de_DE.UTF-8" or "C". The code set after the dot decides, case and "-"/"_"
 // ignored: a Windows code page names itself ("CP1251", "WINDOWS-1251"), the East
 // Asian sets map to 932/936/949/950, ISO-8859-n to 28590 + n (28603 and 28605 for
-// parts 13 and 15), KOI8-R/U to 20866/21866, UTF-8 to 65001. "C", "POSIX", names
-// without a code set and unknown code sets give 1252, except "C.UTF-8" (65001).
+// parts 13 and 15), KOI8-R/U to 20866/21866, UTF-8 to 65001. "C" and "POSIX" give
+// 65001 (UTF-8), as current systems treat them; other names without a code set and
+// unknown code sets give 1252.
 std::uint32_t CodePageForLocaleName(std::string_view localeName);
 
 // True for the double-byte code pages 932, 936, 949, 950 and for UTF-8.

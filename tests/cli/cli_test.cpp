@@ -1,10 +1,17 @@
 // tarnwell-convert run as a user runs it: the real program, files in a temporary
 // folder, and the written PDF checked by real readers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -106,37 +113,87 @@ TEST_F(ConvertProgram, ReplacesAnExistingFileOnlyWithForce) {
   EXPECT_TRUE(support::QpdfCheckClean(output));
 }
 
-TEST_F(ConvertProgram, WarnsAboutSkippedInputsAndUnreadableFiles) {
-  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
-  const std::string text = folder.File("notes.txt");
-  ts::WriteBytes(text, {'x'});
-  const std::string fake = folder.File("fake.gif");
-  ts::WriteBytes(fake, {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'});
-  fs::create_directory(folder.Path() / "empty");
+// Inputs that are passed over or fail, each given before a good file.
+struct PartialCase {
+  const char* Name;
+  std::vector<std::string> Inputs;  // made by ConvertPartial::Input
+  int ExitCode;
+  // Messages expected on stderr; "%" stands for the temp folder.
+  std::vector<std::string> Messages;
+};
 
-  const support::TProcessResult result =
-      Run({"--output", output, text, fake, folder.File("empty"), gif});
+void PrintTo(const PartialCase& partial, std::ostream* out) { *out << partial.Name; }
 
-  ASSERT_EQ(result.ExitCode, 0) << result.Err;
-  EXPECT_NE(result.Err.find("skipping " + text), std::string::npos) << result.Err;
-  EXPECT_NE(result.Err.find("no GIF images in folder " + folder.File("empty")), std::string::npos);
-  EXPECT_NE(result.Err.find(fake + ": not a readable GIF image"), std::string::npos);
-  EXPECT_EQ(support::PageSizes(output).size(), 1U);
+class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterface<PartialCase> {
+ protected:
+  // Makes the input of that name in the temp folder: a text file, a folder, a file
+  // that only claims to be a GIF, or a GIF whose frame is too large to convert.
+  std::string Input(const std::string& name) {
+    if (name == "empty") {
+      fs::create_directory(folder.Path() / name);
+    } else if (name == "huge.gif") {
+      ts::GifImage huge = ts::SingleFrame(16, 16, 6);
+      huge.ScreenWidth = huge.Frames[0].Width = 17000;
+      huge.ScreenHeight = huge.Frames[0].Height = 17000;
+      Gif(name, huge);
+    } else {
+      ts::WriteBytes(folder.File(name), {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'});
+    }
+    return folder.File(name);
+  }
+};
+
+// The file is written in every case; exit 3 says that not every frame of the given
+// GIF files became a page. Inputs skipped by their name were never taken.
+TEST_P(ConvertPartial, WritesTheFileAndTheExitStatusSaysWhetherItIsWhole) {
+  const ts::GifImage good = ts::SingleFrame(9, 9, 1);
+  std::vector<std::string> arguments = {"--quiet", "-o", output};
+  for (const std::string& name : GetParam().Inputs) {
+    arguments.push_back(Input(name));
+  }
+  arguments.push_back(Gif("good.gif", good));
+
+  const support::TProcessResult result = Run(arguments);
+
+  EXPECT_EQ(result.ExitCode, GetParam().ExitCode) << result.Err;
+  for (std::string message : GetParam().Messages) {
+    if (const std::size_t at = message.find('%'); at != std::string::npos) {
+      message.replace(at, 1, folder.Path().string());
+    }
+    EXPECT_NE(result.Err.find(message), std::string::npos) << message << " in " << result.Err;
+  }
+  EXPECT_EQ(support::RenderPages(output).back(), ts::ExpectedPage(good, 0));
 }
 
-TEST_F(ConvertProgram, AFrameErrorIsPrintedAndTheJobGoesOn) {
-  ts::GifImage huge = ts::SingleFrame(16, 16, 6);
-  huge.ScreenWidth = huge.Frames[0].Width = 17000;
-  huge.ScreenHeight = huge.Frames[0].Height = 17000;
-  const std::string hugePath = Gif("huge.gif", huge);
-  const std::string good = Gif("good.gif", ts::SingleFrame(9, 9, 1));
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ConvertPartial,
+    ::testing::Values(
+        PartialCase{"SkippedByName",
+                    {"notes.txt", "empty"},
+                    0,
+                    {"tarnwell-convert: skipping %/notes.txt", "no GIF images in folder %/empty"}},
+        PartialCase{"UnreadableFile",
+                    {"fake.gif"},
+                    3,
+                    {"tarnwell-convert: %/fake.gif: not a readable GIF image",
+                     "tarnwell-convert: not every frame became a page: 0 frames failed, 1 file not read"}},
+        // The message is a sentence about the frame and the file.
+        PartialCase{"FrameError",
+                    {"huge.gif"},
+                    3,
+                    {"tarnwell-convert: Frame 1 of %/huge.gif is too large",
+                     "tarnwell-convert: not every frame became a page: 1 frame failed, 0 files not read"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
-  const support::TProcessResult result = Run({"--quiet", "--output", output, hugePath, good});
-
-  EXPECT_EQ(result.ExitCode, 0) << result.Err;
-  EXPECT_NE(result.Err.find("tarnwell-convert: " + hugePath + ": "), std::string::npos)
-      << result.Err;
-  EXPECT_EQ(support::RenderPages(output).back(), ts::ExpectedPage(ts::SingleFrame(9, 9, 1), 0));
+// Under the C locale the bytes typed still come from a terminal, which sends UTF-8:
+// the title must read as typed.
+TEST_F(ConvertProgram, TitleTypedUnderTheCLocaleKeepsItsCharacters) {
+  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
+  const support::TProcessResult result = support::RunProcess(
+      {"env", "LC_ALL=C", kConvert, "--quiet", "--title", "Grüße €", "--output", output, gif},
+      folder.Path().string());
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(support::PdfInfoEntry(output, "Title"), "Grüße €");
 }
 
 // --open hands the written file to the desktop's viewer: here a stand-in xdg-open
@@ -195,13 +252,19 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", {"--output", "out.pdf", "--fast", "a.gif"}, "unknown option --fast"},
         UsageCase{"MissingInput", {"--output", "out.pdf", "missing.gif"}, "missing.gif: no such"},
         UsageCase{"NoGifAnywhere", {"--output", "out.pdf", "nothing"},
-                  "Could not found any GIF images!"}),
+                  "Could not found any GIF images!"},
+        UsageCase{"OutputIsAFolder", {"--force", "-o", "nothing", "missing.gif"},
+                  "tarnwell-convert: nothing: is a folder"},
+        UsageCase{"ShortOutputWithoutValue", {"a.gif", "-o"}, "option -o needs a value"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConvertProgram, HelpAndVersion) {
-  const support::TProcessResult help = Run({"--help"});
+  const support::TProcessResult help = Run({"-h"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: tarnwell-convert --output OUT.pdf", 0), 0U);
+  for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  3    written, but not every frame"}) {
+    EXPECT_NE(help.Out.find(line), std::string::npos) << line;
+  }
   const support::TProcessResult version = Run({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out.rfind("tarnwell-convert (Tarnwell) ", 0), 0U) << version.Out;
@@ -246,7 +309,10 @@ TEST_F(ConvertProgram, AFailedSaveKeepsTheExistingFile) {
       folder.Path().string());
 
   EXPECT_EQ(result.ExitCode, 1) << result.Err;
-  EXPECT_NE(result.Err.find("Error on PDF file creation!"), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find("tarnwell-convert: Error on PDF file creation! cannot write " +
+                            output + ": " + std::strerror(EFBIG) + "\n"),
+            std::string::npos)
+      << result.Err;
   EXPECT_EQ(support::ReadFileBytes(output), std::string(100, 'k'));
   EXPECT_EQ(Names(), before);
 }
@@ -256,9 +322,98 @@ TEST_F(ConvertProgram, ASaveIntoAMissingFolderNamesIt) {
   const std::string target = folder.File("missing/out.pdf");
   const support::TProcessResult result = Run({"--quiet", "--output", target, gif});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Err.find("Error on PDF file creation! folder " + folder.File("missing")),
+  EXPECT_NE(result.Err.find("Error on PDF file creation! cannot create a file in folder " +
+                            folder.File("missing") + ": " + std::strerror(ENOENT)),
             std::string::npos)
       << result.Err;
+}
+
+// A name of 254 bytes is valid; the temporary file beside it must not need more.
+TEST_F(ConvertProgram, AnOutputNameNearTheLengthLimitIsWritten) {
+  const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
+  const std::string target = folder.File(std::string(250, 'n') + ".pdf");
+  const support::TProcessResult result = Run({"--quiet", "--output", target, gif});
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_TRUE(support::QpdfCheckClean(target));
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", std::string(250, 'n') + ".pdf"}));
+}
+
+// Ctrl+C while "Writing PDF document..." is shown. The save waits at a FIFO the test
+// holds (TARNWELL_CONVERT_TEST_SAVE_GATE) once its temporary file exists, so the
+// signal surely lands during the save.
+class ConvertInterruptedSave : public ConvertProgram {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    ts::WriteBytes(output, {'k', 'e', 'e', 'p'});
+    const std::string gif = Gif("a.gif", ts::NoisyAnimation(2, 40, 30, 1));
+    child = std::make_unique<support::TChildProcess>(
+        std::vector<std::string>{"env", "TARNWELL_CONVERT_TEST_SAVE_GATE=" + gate, kConvert,
+                                 "--force", "--output", output, gif},
+        folder.Path().string());
+    ASSERT_TRUE(child->WaitForErrLine("Writing PDF document...", std::chrono::seconds(60)));
+    ASSERT_TRUE(WaitUntil([this] { return Names().size() == 4; }))
+        << "the temporary file appears beside out.pdf";
+  }
+
+  // Polls `done` until it holds, for at most 30 seconds.
+  template <typename Condition>
+  static bool WaitUntil(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  // Lets the waiting save go on: opens the FIFO for writing (possible once the
+  // program has opened it for reading) and closes it.
+  bool OpenGate() {
+    int fd = -1;
+    WaitUntil([&] { return (fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
+    return fd >= 0 && ::close(fd) == 0;
+  }
+
+  // Whether a signal sent to the program waits to be delivered.
+  bool Pending(int signal) const {
+    std::ifstream status("/proc/" + std::to_string(child->Pid()) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("ShdPnd:", 0) == 0) {
+        return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+      }
+    }
+    return false;
+  }
+
+  const std::string gate = folder.File("gate");
+  std::unique_ptr<support::TChildProcess> child;
+};
+
+TEST_F(ConvertInterruptedSave, CtrlCStopsTheSaveAndKeepsTheOutput) {
+  child->SendSignal(SIGINT);
+  ASSERT_TRUE(OpenGate());
+  const support::TProcessResult result = child->Wait();
+
+  EXPECT_EQ(result.ExitCode, 130) << result.Err;
+  EXPECT_NE(result.Err.find("Stopped: nothing was written."), std::string::npos) << result.Err;
+  EXPECT_EQ(support::ReadFileBytes(output), "keep");
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", "gate", "out.pdf"}));
+}
+
+TEST_F(ConvertInterruptedSave, ASecondCtrlCEndsAtOnceAndLeavesNoTemporaryFile) {
+  child->SendSignal(SIGINT);
+  // The second Ctrl+C must come after the first was taken, not merge with it.
+  ASSERT_TRUE(WaitUntil([this] { return !Pending(SIGINT); }));
+  child->SendSignal(SIGINT);
+  const support::TProcessResult result = child->Wait();  // the gate stays shut
+
+  EXPECT_EQ(result.Signal, SIGINT) << result.Err;
+  EXPECT_EQ(support::ReadFileBytes(output), "keep");
+  EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", "gate", "out.pdf"}));
 }
 
 }  // namespace

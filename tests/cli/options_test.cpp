@@ -31,7 +31,16 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--output"},
                       std::vector<std::string>{"--output=", "a.gif"},
                       std::vector<std::string>{"--output", "o.pdf", "--colour", "a.gif"},
-                      std::vector<std::string>{"--output", "o.pdf", "--force=yes", "a.gif"}));
+                      std::vector<std::string>{"--output", "o.pdf", "--force=yes", "a.gif"},
+                      std::vector<std::string>{"a.gif", "-o"},
+                      std::vector<std::string>{"-o", "o.pdf", "-f", "a.gif"}));
+
+TEST(ParseOptionsTest, ShortOutputTakesTheNextArgumentOrTheRest) {
+  EXPECT_EQ(ParseOptions({"-o", "o.pdf", "a.gif"}).Output, "o.pdf");
+  EXPECT_EQ(ParseOptions({"a.gif", "-oo.pdf"}).Output, "o.pdf");
+  EXPECT_EQ(ParseOptions({"-o", "-", "a.gif"}).Output, "-");
+  EXPECT_TRUE(ParseOptions({"-h"}).Help);
+}
 
 TEST(ParseOptionsTest, HelpAndVersionNeedNothingElse) {
   EXPECT_TRUE(ParseOptions({"--help"}).Help);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <string>
@@ -13,6 +15,7 @@
 #include "imaging/image_library.h"
 #include "imaging/multi_frame_image.h"
 #include "jobs/job_texts.h"
+#include "pdf/file_save.h"
 #include "pdf_probe.h"
 #include "temp_folder.h"
 
@@ -79,6 +82,8 @@ class TRecordingHost : public IConversionHost {
     Opened.push_back(path);
   }
   bool StopRequested() override { return Stop; }
+  pdf::ISaveMonitor* SaveMonitor() override { return Monitor; }
+  pdf::ISaveMonitor* Monitor = nullptr;
 
   // The calls other than the per-frame ones, to check the job's frame of steps.
   std::vector<std::string> OutlineCalls() const {
@@ -239,9 +244,12 @@ TEST_F(ConversionJob, DamagedInputsAddNoPageAndTheJobGoesOn) {
   ASSERT_TRUE(result.Written);
   EXPECT_EQ(result.FailedFrames, static_cast<int>(host.FrameErrors.size()));
   EXPECT_GE(host.FrameErrors.size(), 1U) << "the oversized frame is reported";
+  EXPECT_EQ(host.FrameErrors.back().rfind("Frame 1 of " + folder.File("huge.gif") + " is too large", 0), 0U)
+      << host.FrameErrors.back();
   for (const std::string& message : host.FrameErrors) {
-    EXPECT_FALSE(message.empty());
+    EXPECT_NE(message.find("rame "), std::string::npos) << message;
   }
+  EXPECT_FALSE(result.EveryFrameBecameAPage());
   // How much of a truncated file the library still reads is its own affair: no
   // frame, or some frames; either way the job goes on.
   std::vector<std::string> unreadable = result.UnreadableFiles;
@@ -314,6 +322,7 @@ TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
   ASSERT_EQ(host.SaveErrors.size(), 1U);
   EXPECT_EQ(host.SaveErrors[0].PageCount, 0);
   EXPECT_EQ(host.SaveErrors[0].OutputPath, output);
+  EXPECT_EQ(host.SaveErrors[0].Reason, "no page was converted");
   EXPECT_TRUE(host.Opened.empty());
   EXPECT_EQ(test_support::ReadFileBytes(output), "keep");
 }
@@ -327,7 +336,34 @@ TEST_F(ConversionJob, AnUnwritableTargetIsASaveError) {
   EXPECT_FALSE(result.Written);
   ASSERT_EQ(host.SaveErrors.size(), 1U);
   EXPECT_EQ(host.SaveErrors[0].PageCount, 1);
+  // The reason is the one the save met, with the errno of its failing call.
+  EXPECT_EQ(host.SaveErrors[0].Errno, ENOENT);
+  EXPECT_EQ(host.SaveErrors[0].Reason, "cannot create a file in folder " +
+                                           folder.File("no-such-folder") + ": " +
+                                           std::strerror(ENOENT));
   EXPECT_EQ(host.OutlineCalls().back(), "UpdatePreviewHint");
+}
+
+// A host that lets a stop reach into the save: cancelled there, the run ends as a
+// stop, with no save error and the existing file as it was.
+TEST_F(ConversionJob, ASaveCancelledThroughTheHostIsAStop) {
+  struct TCancelAtOnce final : pdf::ISaveMonitor {
+    bool CancelRequested() override { return true; }
+  } monitor;
+  host.Monitor = &monitor;
+  test_support::WriteBytes(output, {'k', 'e', 'e', 'p'});
+  host.Inputs.Rows = {{Gif("a.gif", test_support::SingleFrame(8, 8, 1)), true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.OpenAfter = true;
+
+  const TConversionResult result = Run();
+
+  EXPECT_TRUE(result.Stopped);
+  EXPECT_FALSE(result.Written);
+  EXPECT_TRUE(host.SaveErrors.empty());
+  EXPECT_TRUE(host.Opened.empty());
+  EXPECT_EQ(test_support::ReadFileBytes(output), "keep");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.gif", "out.pdf"}));
 }
 
 }  // namespace

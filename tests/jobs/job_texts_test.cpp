@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <new>
 
-#include "jobs/save_failure.h"
+#include "imaging/errors.h"
+#include "pdf/errors.h"
 #include "tarnwell/build_info.h"
 
 namespace tarnwell::jobs {
@@ -62,13 +64,39 @@ TEST(DocumentTextsTest, ProducerAndCreatorComeFromTheBuild) {
   EXPECT_EQ(CreatorText(), "Tarnwell");
 }
 
-TEST(DescribeSaveFailureTest, NamesTheCause) {
-  EXPECT_EQ(DescribeSaveFailure({"/tmp/out.pdf", 0}), "no page was converted");
-  EXPECT_NE(DescribeSaveFailure({"/nonexistent-folder-tarnwell/out.pdf", 2})
-                .find("folder /nonexistent-folder-tarnwell"),
-            std::string::npos);
-  EXPECT_NE(DescribeSaveFailure({"/tmp", 2}).find("Is a directory"), std::string::npos);
+struct FrameErrorCase {
+  const char* Name;
+  std::exception_ptr Error;
+  const char* Text;
+};
+
+void PrintTo(const FrameErrorCase& error, std::ostream* out) { *out << error.Name; }
+
+class FrameErrorTextTest : public ::testing::TestWithParam<FrameErrorCase> {};
+
+// What reaches the user is a sentence about the frame and the file, never an
+// operation or class name alone.
+TEST_P(FrameErrorTextTest, NamesTheFrameAndTheFile) {
+  EXPECT_EQ(FrameErrorText(GetParam().Error, 3, "/p/a.gif"), GetParam().Text);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FrameErrorTextTest,
+    ::testing::Values(
+        FrameErrorCase{"ImageSourceSentence",
+                       std::make_exception_ptr(imaging::EImageError("Cannot decode frame 3 of /p/a.gif")),
+                       "Cannot decode frame 3 of /p/a.gif"},
+        FrameErrorCase{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()),
+                       "Not enough memory for frame 3 of /p/a.gif"},
+        FrameErrorCase{"MemoryStreamCannotGrow",
+                       std::make_exception_ptr(pdf::EStreamError("THeapMemoryStream")),
+                       "Not enough memory for frame 3 of /p/a.gif"},
+        FrameErrorCase{"EngineError",
+                       std::make_exception_ptr(pdf::EPdfInvalidValue("DrawXObject: unknown VoxImg9")),
+                       "Cannot convert frame 3 of /p/a.gif (DrawXObject: unknown VoxImg9)"},
+        FrameErrorCase{"NotAnException", std::make_exception_ptr(42),
+                       "Cannot convert frame 3 of /p/a.gif"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace tarnwell::jobs

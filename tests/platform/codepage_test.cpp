@@ -11,15 +11,15 @@ namespace {
 
 struct LocaleCase {
   const char* name;
-  std::uint32_t code_page;
+  std::uint32_t codePage;
 };
 class LocaleNames : public testing::TestWithParam<LocaleCase> {};
 TEST_P(LocaleNames, MapToWindowsCodePage) {
-  EXPECT_EQ(CodePageForLocaleName(GetParam().name), GetParam().code_page) << GetParam().name;
+  EXPECT_EQ(CodePageForLocaleName(GetParam().name), GetParam().codePage) << GetParam().name;
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, LocaleNames,
-    testing::Values(LocaleCase{"C", 1252}, LocaleCase{"POSIX", 1252}, LocaleCase{"C.UTF-8", 65001},
+    testing::Values(LocaleCase{"C", 65001}, LocaleCase{"POSIX", 65001}, LocaleCase{"C.UTF-8", 65001},
                     LocaleCase{"C.utf8", 65001}, LocaleCase{"de_DE.UTF-8", 65001},
                     LocaleCase{"de_DE.utf8@euro", 65001}, LocaleCase{"ru_RU.CP1251", 1251},
                     LocaleCase{"ru_RU.windows-1251", 1251}, LocaleCase{"ja_JP.SJIS", 932},
@@ -50,15 +50,15 @@ TEST(CodePages, MultiByteAndLeadBytes) {
 
 struct ConversionCase {
   const char* name;
-  std::uint32_t code_page;
+  std::uint32_t codePage;
   std::string bytes;
   std::u16string units;
 };
 class Conversions : public testing::TestWithParam<ConversionCase> {};
 TEST_P(Conversions, ToUtf16AndUtf8) {
   const ConversionCase& c = GetParam();
-  EXPECT_EQ(ToUtf16(c.bytes, c.code_page), c.units);
-  EXPECT_EQ(ToUtf8(c.bytes, c.code_page), Utf16ToUtf8(c.units));
+  EXPECT_EQ(ToUtf16(c.bytes, c.codePage), c.units);
+  EXPECT_EQ(ToUtf8(c.bytes, c.codePage), Utf16ToUtf8(c.units));
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, Conversions,
@@ -82,8 +82,8 @@ TEST(CodePages, AnsiCodePageFollowsTheLocale) {
   const std::string saved = std::setlocale(LC_CTYPE, nullptr);
   std::setlocale(LC_CTYPE, "C");
   InitAnsiCodePage();
-  EXPECT_EQ(AnsiCodePage(), 1252u);
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
+  EXPECT_EQ(AnsiCodePage(), 65001u);
+  if (std::setlocale(LC_CTYPE, "POSIX") != nullptr) {
     InitAnsiCodePage();
     EXPECT_EQ(AnsiCodePage(), 65001u);
   }
