@@ -3,6 +3,7 @@
 // reports a frame it cannot turn into a bitmap as an EImageError.
 #include <FreeImage.h>
 
+#include "frame_snapshot.h"
 #include "imaging/errors.h"
 #include "imaging_fixture.h"
 
@@ -28,31 +29,6 @@ GifImage ThreeFrames() {
     gif.Frames.push_back(frame);
   }
   return gif;
-}
-
-// What FreeImage makes of the file when it reads it by path itself: the page count
-// and which pages lock. Reading through our own handle must not change either.
-std::vector<bool> PagesByPath(const std::string& path) {
-  std::vector<bool> pages;
-  const FREE_IMAGE_FORMAT type = FreeImage_GetFileType(path.c_str(), 0);
-  FIMULTIBITMAP* image = FreeImage_OpenMultiBitmap(type, path.c_str(), FALSE, TRUE, TRUE, 0);
-  if (!image) return pages;
-  for (int i = 0; i < FreeImage_GetPageCount(image); ++i) {
-    FIBITMAP* page = FreeImage_LockPage(image, i);
-    pages.push_back(page != nullptr);
-    if (page) FreeImage_UnlockPage(image, page, FALSE);
-  }
-  FreeImage_CloseMultiBitmap(image, 0);
-  return pages;
-}
-
-std::vector<bool> PagesByHandle(TMultiFrameImage& image) {
-  std::vector<bool> pages;
-  for (int i = 0; i < image.FrameCount(); ++i) {
-    const TFrameLock lock(image, i);
-    pages.push_back(lock.Locked());
-  }
-  return pages;
 }
 
 // Every frame FreeImage offers either becomes a bitmap of exactly the frame's size
@@ -141,7 +117,9 @@ TEST_P(DamagedGifTest, NeverCrashesAndGivesNoWrongSizedBitmap) {
   const std::string path = WriteBytes("damaged.gif", bytes);
   image_.OpenMultiFrameImage(path);
   EXPECT_LE(image_.FrameCount(), 3);
-  EXPECT_EQ(PagesByHandle(image_), PagesByPath(path));
+  // Whatever FreeImage makes of the file reading it by path itself, the image source
+  // makes of it too, frame for frame.
+  ExpectSameFrames(FramesBySource(image_), FramesByFreeImage(path));
   ExpectEveryFrameBitmapOrError(image_);
   // The object stays usable: a sound file opens afterwards.
   image_.OpenMultiFrameImage(Write("sound.gif", gif));

@@ -1,0 +1,62 @@
+// One frame of a GIF file presented to FreeImage as a GIF file of its own.
+//
+// FreeImage's multi-page interface rescans every block of a GIF file each time a
+// frame is locked, so reading all the frames of one file costs time in the square of
+// its frame count. A TGifFrameView shows FreeImage instead a small single-frame GIF
+// made of the file's own bytes: the header, logical screen descriptor and global
+// colour table; the blocks between the previous frame and this one (the frame's
+// graphic control extension, comments, application extensions); the frame's image
+// block; and a trailer. FreeImage's own decoder reads that as its frame 0, with the
+// same palette, transparency and pixels, in time proportional to the frame.
+//
+// Nothing is copied but the screen bytes (held by the TGifIndex); the rest is read
+// from the file when FreeImage asks for it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "imaging/image_stream.h"
+
+struct FIBITMAP;
+
+namespace tarnwell::imaging {
+
+class TBufferedFile;
+struct TGifIndex;
+
+class TGifFrameView final : public TImageStream {
+ public:
+  // The view of frame `frame` (0-based) of a Complete index. `file` and `index` must
+  // outlive the view.
+  TGifFrameView(TBufferedFile& file, const TGifIndex& index, std::size_t frame);
+
+  std::size_t Read(void* buffer, std::size_t size, std::size_t count) override;
+  int Seek(std::int64_t offset, int origin) override;
+  std::int64_t Tell() const override { return position_; }
+
+ private:
+  // A stretch of the view: bytes held in memory, or a stretch of the file.
+  struct TPiece {
+    std::int64_t Begin = 0;
+    std::int64_t Size = 0;
+    const std::uint8_t* Bytes = nullptr;
+    std::int64_t FileOffset = 0;
+  };
+  void Add(const std::uint8_t* bytes, std::int64_t fileOffset, std::int64_t size);
+
+  TBufferedFile& file_;
+  std::array<TPiece, 5> pieces_{};
+  std::size_t pieceCount_ = 0;
+  std::int64_t size_ = 0;
+  std::int64_t position_ = 0;
+};
+
+// Frame `frame` of the GIF file decoded by FreeImage (load flags 0) through a
+// TGifFrameView: the same bitmap FreeImage's multi-page interface gives. Null when
+// FreeImage cannot decode the frame. The caller owns the result and releases it with
+// FreeImage_Unload. `index` must be Complete.
+FIBITMAP* LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame);
+
+}  // namespace tarnwell::imaging
