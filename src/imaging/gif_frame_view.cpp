@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "imaging/buffered_file.h"
 #include "imaging/gif_index.h"
@@ -13,12 +14,55 @@ namespace tarnwell::imaging {
 namespace {
 
 constexpr std::uint8_t kTrailer = 0x3B;
+constexpr std::uint8_t kInterlaceFlag = 0x40;
+constexpr std::int64_t kPackedOffset = 9;  // from the ',' to the descriptor's packed field
+
+// Heights at which FreeImage 3.18 loses interlaced rows: the second pass (from row 4)
+// is empty and FreeImage stops instead of moving on to the third.
+bool LosesInterlacedRows(unsigned height) { return height >= 2 && height <= 4; }
+
+// The display rows of an interlaced frame in the order the file stores them.
+std::vector<unsigned> InterlacedRowOrder(unsigned height) {
+  static constexpr unsigned kStart[] = {0, 4, 2, 1};
+  static constexpr unsigned kStep[] = {8, 8, 4, 2};
+  std::vector<unsigned> rows;
+  rows.reserve(height);
+  for (int pass = 0; pass < 4; ++pass) {
+    for (unsigned y = kStart[pass]; y < height; y += kStep[pass]) rows.push_back(y);
+  }
+  return rows;
+}
+
+// Moves the rows of a frame decoded in stored order to their display rows.
+// FreeImage's scan line 0 is the bottom row.
+void PutRowsInDisplayOrder(FIBITMAP* dib) {
+  const unsigned height = FreeImage_GetHeight(dib);
+  const std::size_t pitch = FreeImage_GetPitch(dib);
+  std::vector<BYTE> stored(pitch * height);
+  for (unsigned row = 0; row < height; ++row) {
+    std::memcpy(stored.data() + row * pitch, FreeImage_GetScanLine(dib, static_cast<int>(height - 1 - row)), pitch);
+  }
+  const std::vector<unsigned> order = InterlacedRowOrder(height);
+  for (unsigned k = 0; k < height; ++k) {
+    std::memcpy(FreeImage_GetScanLine(dib, static_cast<int>(height - 1 - order[k])), stored.data() + k * pitch, pitch);
+  }
+}
+
 }  // namespace
 
-TGifFrameView::TGifFrameView(TBufferedFile& file, const TGifIndex& index, std::size_t frame) : file_(file) {
+TGifFrameView::TGifFrameView(TBufferedFile& file, const TGifIndex& index, std::size_t frame, bool clearInterlace)
+    : file_(file) {
   const TGifFrameEntry& entry = index.Frames.at(frame);
   Add(index.Screen.data(), 0, static_cast<std::int64_t>(index.Screen.size()));
-  Add(nullptr, entry.Start, entry.End - entry.Start);
+  if (clearInterlace) {
+    packed_ = static_cast<std::uint8_t>(entry.Packed & ~kInterlaceFlag);
+    const std::int64_t packedAt = entry.Descriptor + kPackedOffset;
+    Add(nullptr, entry.Start, packedAt - entry.Start);
+    Add(&packed_, 0, 1);
+    Add(nullptr, packedAt + 1, entry.End - packedAt - 1);
+  } else {
+    Add(nullptr, entry.Start, entry.End - entry.Start);
+  }
   Add(&kTrailer, 0, 1);
 }
 
@@ -61,8 +105,12 @@ int TGifFrameView::Seek(std::int64_t offset, int origin) {
 }
 
 FIBITMAP* LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame) {
-  TGifFrameView view(file, index, frame);
-  return FreeImage_LoadFromHandle(FIF_GIF, view.IO(), view.Handle(), 0);
+  const TGifFrameEntry& entry = index.Frames.at(frame);
+  const bool mendRows = entry.Interlaced() && LosesInterlacedRows(entry.Height);
+  TGifFrameView view(file, index, frame, mendRows);
+  FIBITMAP* dib = FreeImage_LoadFromHandle(FIF_GIF, view.IO(), view.Handle(), 0);
+  if (dib && mendRows && FreeImage_HasPixels(dib)) PutRowsInDisplayOrder(dib);
+  return dib;
 }
 
 }  // namespace tarnwell::imaging

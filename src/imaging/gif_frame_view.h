@@ -9,8 +9,8 @@
 // block; and a trailer. FreeImage's own decoder reads that as its frame 0, with the
 // same palette, transparency and pixels, in time proportional to the frame.
 //
-// Nothing is copied but the screen bytes (held by the TGifIndex); the rest is read
-// from the file when FreeImage asks for it.
+// Nothing is copied but the screen bytes (held by the TGifIndex) and one byte; the
+// rest is read from the file when FreeImage asks for it.
 #pragma once
 
 #include <array>
@@ -28,9 +28,10 @@ struct TGifIndex;
 
 class TGifFrameView final : public TImageStream {
  public:
-  // The view of frame `frame` (0-based) of a Complete index. `file` and `index` must
-  // outlive the view.
-  TGifFrameView(TBufferedFile& file, const TGifIndex& index, std::size_t frame);
+  // The view of frame `frame` (0-based) of a Complete index. With `clearInterlace`
+  // the image descriptor is shown without its interlace flag, so the rows decode in
+  // the order they are stored. `file` and `index` must outlive the view.
+  TGifFrameView(TBufferedFile& file, const TGifIndex& index, std::size_t frame, bool clearInterlace);
 
   std::size_t Read(void* buffer, std::size_t size, std::size_t count) override;
   int Seek(std::int64_t offset, int origin) override;
@@ -51,12 +52,18 @@ class TGifFrameView final : public TImageStream {
   std::size_t pieceCount_ = 0;
   std::int64_t size_ = 0;
   std::int64_t position_ = 0;
+  std::uint8_t packed_ = 0;
 };
 
 // Frame `frame` of the GIF file decoded by FreeImage (load flags 0) through a
-// TGifFrameView: the same bitmap FreeImage's multi-page interface gives. Null when
-// FreeImage cannot decode the frame. The caller owns the result and releases it with
-// FreeImage_Unload. `index` must be Complete.
+// TGifFrameView: the same bitmap FreeImage's multi-page interface gives, bar the
+// interlace mend below. Null when FreeImage cannot decode the frame. The caller
+// owns the result and releases it with FreeImage_Unload. `index` must be Complete.
+//
+// FreeImage 3.18 moves on to the next interlace pass only once when a pass is empty,
+// so in interlaced frames 2 to 4 rows high the rows after the first pass stay
+// palette entry 0. Such a frame is decoded as if it were not interlaced and its rows
+// are then put in display order here.
 FIBITMAP* LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame);
 
 }  // namespace tarnwell::imaging

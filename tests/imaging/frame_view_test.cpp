@@ -2,7 +2,9 @@
 // must give, frame for frame and byte for byte, what FreeImage gives through its own
 // multi-page reading, for every kind of file the program may be handed: many frames,
 // local and global palettes, odd sizes, offsets, transparency, blocks between the
-// frames, damaged and cut files, and other content named .gif.
+// frames, damaged and cut files, and other content named .gif. (Interlaced frames 2
+// to 4 rows high are left out: there the two differ on purpose, see
+// InterlacedHeightTest.)
 #include <functional>
 
 #include "frame_snapshot.h"
