@@ -18,6 +18,8 @@ void TMultiFrameImage::OpenMultiFrameImage(const std::string& path) {
   std::lock_guard hold(FrameAccessLock);
   CloseMultiFrameImage();
   CurrentPageIndex = 0;
+  decoderMessage_.clear();
+  const TImageLibrary::TMessageCapture capture(decoderMessage_);
   std::unique_ptr<TBufferedFile> file = TBufferedFile::Open(path);
   if (!file) return;
   const FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromHandle(file->IO(), file->Handle(), 0);
@@ -42,6 +44,8 @@ void TMultiFrameImage::CloseMultiFrameImage() {
   std::lock_guard hold(FrameAccessLock);
   if (!currentImage_) return;
   UnlockFrame();
+  if (headerImage_) FreeImage_CloseMultiBitmap(headerImage_, 0);
+  headerImage_ = nullptr;
   FreeImage_CloseMultiBitmap(currentImage_, 0);
   currentImage_ = nullptr;
   imageType_ = FIF_UNKNOWN;
@@ -63,6 +67,7 @@ void TMultiFrameImage::LockFrame(int index) {
   requestedIndex_ = index;
   refusedSize_.reset();
   if (!currentImage_ || index < 0 || index >= FrameCount()) return;
+  const TImageLibrary::TMessageCapture capture(decoderMessage_);
   // FreeImage allocates a frame whole before it decodes it: refuse one too large first.
   const std::optional<TFrameSize> declared = DeclaredSize(index);
   if (declared && std::uint64_t{declared->Width} * declared->Height > pdf::TBitmap::kMaxPixels) {
@@ -105,10 +110,29 @@ unsigned TMultiFrameImage::FrameBitsPerPixel() const {
   return currentPage_ ? FreeImage_GetBPP(currentPage_) : 0;
 }
 
+std::string TMultiFrameImage::DecoderMessage() const {
+  std::lock_guard hold(FrameAccessLock);
+  return decoderMessage_;
+}
+
 std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredSize(int index) {
   const auto at = static_cast<std::size_t>(index);
-  if (imageType_ != FIF_GIF || at >= gifIndex_.Frames.size()) return std::nullopt;
-  return TFrameSize{gifIndex_.Frames[at].Width, gifIndex_.Frames[at].Height};
+  if (imageType_ == FIF_GIF) {
+    if (at >= gifIndex_.Frames.size()) return std::nullopt;
+    return TFrameSize{gifIndex_.Frames[at].Width, gifIndex_.Frames[at].Height};
+  }
+  // Every other type FreeImage can lock a page of (TIFF, ICO, WebP, JPEG-XR, JPEG 2000)
+  // loads a page's header alone when asked to.
+  if (!headerImage_) {
+    headerImage_ = FreeImage_OpenMultiBitmapFromHandle(static_cast<FREE_IMAGE_FORMAT>(imageType_), currentFile_->IO(),
+                                                       currentFile_->Handle(), FIF_LOAD_NOPIXELS);
+    if (!headerImage_) return std::nullopt;
+  }
+  FIBITMAP* header = FreeImage_LockPage(headerImage_, index);
+  if (!header) return std::nullopt;
+  const TFrameSize size{FreeImage_GetWidth(header), FreeImage_GetHeight(header)};
+  FreeImage_UnlockPage(headerImage_, header, FALSE);
+  return size;
 }
 
 std::string TMultiFrameImage::FrameName() const {

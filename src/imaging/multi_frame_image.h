@@ -61,8 +61,10 @@ class TMultiFrameImage {
 
   // Locks frame `index` (0-based) as CurrentPage, unlocking any frame locked before.
   // With no image open or an index outside 0 .. FrameCount() - 1 CurrentPage becomes
-  // null; so it does when FreeImage fails to decode the frame, and for a GIF frame
-  // whose declared size exceeds pdf::TBitmap::kMaxPixels (it is never decoded).
+  // null; so it does when FreeImage fails to decode the frame, and for a frame whose
+  // declared size exceeds pdf::TBitmap::kMaxPixels: such a frame is refused from its
+  // header (a GIF's image descriptor, FreeImage's header-only loading for other
+  // types) before any pixel is decoded.
   void LockFrame(int index);
   // Releases the locked frame and clears CurrentPage. Does nothing when none is
   // locked.
@@ -92,6 +94,13 @@ class TMultiFrameImage {
   // The path given to the last successful open; empty when no image is open.
   const std::string& CurrentPath() const { return currentPath_; }
 
+  // The first message the image library gave while the last open ran and while the
+  // frames of that file were read, for a host to show once per file (see
+  // TImageLibrary::TMessageCapture for its form); empty when it gave none. Each open
+  // starts afresh; a close keeps it, so it may explain why a file opened as no image
+  // or without frames.
+  std::string DecoderMessage() const;
+
   // The frame the next lock takes. Set to 0 by every open; the conversion job steps
   // it through the frames of its file, under FrameAccessLock.
   int CurrentPageIndex = 0;
@@ -114,6 +123,9 @@ class TMultiFrameImage {
   FIMULTIBITMAP* currentImage_ = nullptr;
   // The FreeImage type of the open file's content.
   int imageType_ = -1;
+  // For files other than GIF: the same file opened again to load frames' headers
+  // only (FIF_LOAD_NOPIXELS); opened by the first lock that needs it.
+  FIMULTIBITMAP* headerImage_ = nullptr;
   FIBITMAP* currentPage_ = nullptr;
   // Whether currentPage_ was loaded through a frame view (and is unloaded at the
   // unlock) rather than locked in currentImage_.
@@ -130,6 +142,7 @@ class TMultiFrameImage {
   // Whether GIF frames are read through single-frame views (the index found every
   // frame FreeImage counts) rather than locked in currentImage_.
   bool framesByView_ = false;
+  std::string decoderMessage_;
 };
 
 // Locks one frame for the lifetime of the guard: takes FrameAccessLock, locks the

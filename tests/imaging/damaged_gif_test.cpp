@@ -160,9 +160,11 @@ bool SavePicture(FREE_IMAGE_FORMAT format, const std::string& path) {
 }
 
 // A TIFF named .gif opens by its content; its 24-bit pixels come through unchanged.
+// libtiff's remarks about its tags reach no terminal.
 TEST_F(ImagingTest, TiffNamedGifOpensByContent) {
   const std::string path = (folder_ / "really-a-tiff.gif").string();
   ASSERT_TRUE(SavePicture(FIF_TIFF, path));
+  ::testing::internal::CaptureStderr();
   image_.OpenMultiFrameImage(path);
   ASSERT_EQ(image_.FrameCount(), 1);
   TFrameLock lock(image_, 0);
@@ -178,6 +180,56 @@ TEST_F(ImagingTest, TiffNamedGifOpensByContent) {
       EXPECT_EQ(color.Blue, 200);
     }
   }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// An uncompressed 8-bit grey TIFF that declares `width` x `height` pixels but holds
+// four bytes of them: 138 bytes in all.
+std::vector<std::uint8_t> TiffDeclaring(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> out = {'I', 'I', 42, 0, 12, 0, 0, 0, 0x11, 0x22, 0x33, 0x44};
+  auto put = [&out](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  struct Entry {
+    std::uint16_t Tag;
+    bool Long;
+    std::uint32_t Value;
+  };
+  const Entry entries[] = {{256, true, width}, {257, true, height}, {258, false, 8},     {259, false, 1},
+                           {262, false, 1},    {273, true, 8},      {277, false, 1},     {278, true, height},
+                           {279, true, 4},     {284, false, 1}};
+  put(std::size(entries), 2);
+  for (const Entry& e : entries) {
+    put(e.Tag, 2);
+    put(e.Long ? 4 : 3, 2);  // LONG or SHORT
+    put(1, 4);
+    put(e.Value, 4);
+  }
+  put(0, 4);  // no next directory
+  return out;
+}
+
+// A TIFF named .gif that declares 40000 x 40000 pixels is refused from its header,
+// before any pixel is allocated or decoded, and libtiff's complaints about it (tens
+// of thousands once it decodes) reach no terminal: the first is kept for the host.
+TEST_F(ImagingTest, HugeTiffIsRefusedBeforeDecodingAndQuietly) {
+  const std::string path = WriteBytes("huge-tiff.gif", TiffDeclaring(40000, 40000));
+  ASSERT_EQ(std::filesystem::file_size(path), 138u);
+  ::testing::internal::CaptureStderr();
+  image_.OpenMultiFrameImage(path);
+  ASSERT_EQ(image_.FrameCount(), 1);
+  {
+    TFrameLock lock(image_, 0);
+    EXPECT_FALSE(lock.Locked());
+    try {
+      image_.CreateFrameBitmap();
+      ADD_FAILURE() << "a 40000 x 40000 frame became a bitmap";
+    } catch (const EImageError& e) {
+      EXPECT_EQ(std::string(e.what()), "Frame 1 of " + path + " is too large (40000 x 40000 pixels)");
+    }
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(image_.DecoderMessage().rfind("TIFF: ", 0), 0u) << image_.DecoderMessage();
 }
 
 // FreeImage opens a single-page format such as PNG as one page but cannot lock it
@@ -190,6 +242,24 @@ TEST_F(ImagingTest, PngNamedGifOpensButItsFrameIsReportedWhenItCannotBeRead) {
   ASSERT_NE(image_.CurrentImage(), nullptr);
   ASSERT_EQ(image_.FrameCount(), 1);
   ExpectEveryFrameBitmapOrError(image_);
+}
+
+// The image library's first message about a file is kept for the host, and each
+// open starts afresh: a GIF cut short says why it has no frames, a sound one says
+// nothing.
+TEST_F(ImagingTest, DecoderMessageIsTheFirstAboutTheFileOpenedLast) {
+  const GifImage gif = ThreeFrames();
+  GifLayout layout;
+  const std::vector<std::uint8_t> bytes = test_support::EncodeGif(gif, &layout);
+  const auto& f1 = layout.Frames[1];
+  image_.OpenMultiFrameImage(WriteBytes("cut.gif", test_support::Truncated(bytes, (f1.DataBegin + f1.DataEnd) / 2)));
+  EXPECT_EQ(image_.FrameCount(), 0);
+  EXPECT_EQ(image_.DecoderMessage(), "GIF: EOF reading sub-block");
+  image_.CloseMultiFrameImage();
+  EXPECT_EQ(image_.DecoderMessage(), "GIF: EOF reading sub-block");
+  image_.OpenMultiFrameImage(Write("sound.gif", gif));
+  ExpectEveryFrameBitmapOrError(image_);
+  EXPECT_EQ(image_.DecoderMessage(), "");
 }
 
 }  // namespace
