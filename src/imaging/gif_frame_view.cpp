@@ -53,15 +53,16 @@ void PutRowsInDisplayOrder(FIBITMAP* dib) {
 TGifFrameView::TGifFrameView(TBufferedFile& file, const TGifIndex& index, std::size_t frame, bool clearInterlace)
     : file_(file) {
   const TGifFrameEntry& entry = index.Frames.at(frame);
+  const std::int64_t start = index.FrameStart(frame);
   Add(index.Screen.data(), 0, static_cast<std::int64_t>(index.Screen.size()));
   if (clearInterlace) {
     packed_ = static_cast<std::uint8_t>(entry.Packed & ~kInterlaceFlag);
     const std::int64_t packedAt = entry.Descriptor + kPackedOffset;
-    Add(nullptr, entry.Start, packedAt - entry.Start);
+    Add(nullptr, start, packedAt - start);
     Add(&packed_, 0, 1);
     Add(nullptr, packedAt + 1, entry.End - packedAt - 1);
   } else {
-    Add(nullptr, entry.Start, entry.End - entry.Start);
+    Add(nullptr, start, entry.End - start);
   }
   Add(&kTrailer, 0, 1);
 }
@@ -104,12 +105,14 @@ int TGifFrameView::Seek(std::int64_t offset, int origin) {
   return 0;
 }
 
-FIBITMAP* LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame) {
+void TBitmapUnloader::operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+
+TLoadedBitmap LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame) {
   const TGifFrameEntry& entry = index.Frames.at(frame);
   const bool mendRows = entry.Interlaced() && LosesInterlacedRows(entry.Height);
   TGifFrameView view(file, index, frame, mendRows);
-  FIBITMAP* dib = FreeImage_LoadFromHandle(FIF_GIF, view.IO(), view.Handle(), 0);
-  if (dib && mendRows && FreeImage_HasPixels(dib)) PutRowsInDisplayOrder(dib);
+  TLoadedBitmap dib(FreeImage_LoadFromHandle(FIF_GIF, view.IO(), view.Handle(), 0));
+  if (dib && mendRows && FreeImage_HasPixels(dib.get())) PutRowsInDisplayOrder(dib.get());
   return dib;
 }
 

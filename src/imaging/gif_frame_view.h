@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "imaging/image_stream.h"
 
@@ -55,15 +56,21 @@ class TGifFrameView final : public TImageStream {
   std::uint8_t packed_ = 0;
 };
 
+// Releases a bitmap FreeImage loaded (FreeImage_Unload).
+struct TBitmapUnloader {
+  void operator()(FIBITMAP* bitmap) const;
+};
+using TLoadedBitmap = std::unique_ptr<FIBITMAP, TBitmapUnloader>;
+
 // Frame `frame` of the GIF file decoded by FreeImage (load flags 0) through a
 // TGifFrameView: the same bitmap FreeImage's multi-page interface gives, bar the
-// interlace mend below. Null when FreeImage cannot decode the frame. The caller
-// owns the result and releases it with FreeImage_Unload. `index` must be Complete.
+// interlace mend below. Null when FreeImage cannot decode the frame. `index` must
+// be Complete. Throws std::bad_alloc when memory runs out (nothing leaks).
 //
 // FreeImage 3.18 moves on to the next interlace pass only once when a pass is empty,
 // so in interlaced frames 2 to 4 rows high the rows after the first pass stay
 // palette entry 0. Such a frame is decoded as if it were not interlaced and its rows
 // are then put in display order here.
-FIBITMAP* LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame);
+TLoadedBitmap LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame);
 
 }  // namespace tarnwell::imaging

@@ -11,7 +11,7 @@ constexpr std::size_t kHeaderBytes = 13;  // signature, version, logical screen 
 
 bool ReadBytes(TBufferedFile& file, std::uint8_t* out, std::size_t n) { return file.Read(out, 1, n) == n; }
 
-unsigned Word(const std::uint8_t* p) { return static_cast<unsigned>(p[0] | (p[1] << 8)); }
+std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // Colour table bytes announced by a packed field (flag in bit 7, size in bits 0-2).
 long TableBytes(std::uint8_t packed) { return (packed & 0x80) ? 3L << ((packed & 7) + 1) : 0; }
@@ -39,7 +39,6 @@ TGifIndex ReadGifIndex(TBufferedFile& file) {
     index.Screen.clear();
     return index;
   }
-  std::int64_t start = file.Tell();
   for (;;) {
     const std::int64_t blockStart = file.Tell();
     std::uint8_t introducer = 0;
@@ -54,11 +53,9 @@ TGifIndex ReadGifIndex(TBufferedFile& file) {
       frame.Width = Word(descriptor + 4);
       frame.Height = Word(descriptor + 6);
       frame.Packed = descriptor[8];
-      frame.Start = start;
       frame.Descriptor = blockStart;
       if (file.Seek(TableBytes(descriptor[8]) + 1, SEEK_CUR) != 0 || !SkipSubBlocks(file)) return index;
       frame.End = file.Tell();
-      start = frame.End;
     } else {  // the trailer, or something no GIF holds
       index.Complete = introducer == 0x3B;
       return index;

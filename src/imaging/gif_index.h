@@ -8,6 +8,7 @@
 // its own (see TGifFrameView), in time proportional to the frame, not to the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,20 +16,17 @@ namespace tarnwell::imaging {
 
 class TBufferedFile;
 
-// One image block and the blocks that lead up to it.
+// One image block. Kept small: a file of tiny frames holds one per dozen bytes.
 struct TGifFrameEntry {
-  // The size the image descriptor declares.
-  unsigned Width = 0;
-  unsigned Height = 0;
-  // The descriptor's packed field (local table flag and size, interlace flag).
-  std::uint8_t Packed = 0;
-  // File offsets: the first byte after the previous image block (or after the
-  // global colour table, for the first frame), so that the extensions in between
-  // belong to this frame; the ',' that starts the image descriptor; and one past the
-  // empty sub-block that ends the image data.
-  std::int64_t Start = 0;
+  // File offsets of the ',' that starts the image descriptor and of the byte after
+  // the empty sub-block that ends the image data.
   std::int64_t Descriptor = 0;
   std::int64_t End = 0;
+  // The size the image descriptor declares.
+  std::uint16_t Width = 0;
+  std::uint16_t Height = 0;
+  // The descriptor's packed field (local table flag and size, interlace flag).
+  std::uint8_t Packed = 0;
 
   bool Interlaced() const { return (Packed & 0x40) != 0; }
 };
@@ -42,6 +40,13 @@ struct TGifIndex {
   // file or a block no GIF holds. Frames then lists every image descriptor read,
   // the last one possibly with its data cut short (End 0).
   bool Complete = false;
+
+  // Where the blocks leading up to frame `frame` begin: after the previous image
+  // block, or after the global colour table for the first frame. The extensions
+  // from there on (graphic control, comments, applications) belong to the frame.
+  std::int64_t FrameStart(std::size_t frame) const {
+    return frame == 0 ? static_cast<std::int64_t>(Screen.size()) : Frames[frame - 1].End;
+  }
 };
 
 // Walks the GIF file from its start. Stops quietly at the trailer, at the end of the

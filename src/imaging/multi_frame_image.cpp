@@ -75,8 +75,8 @@ void TMultiFrameImage::LockFrame(int index) {
     return;
   }
   if (framesByView_) {
-    currentPage_ = LoadGifFrame(*currentFile_, gifIndex_, static_cast<std::size_t>(index));
-    pageLoaded_ = currentPage_ != nullptr;
+    loadedPage_ = LoadGifFrame(*currentFile_, gifIndex_, static_cast<std::size_t>(index));
+    currentPage_ = loadedPage_.get();
   } else {
     currentPage_ = FreeImage_LockPage(currentImage_, index);
   }
@@ -84,15 +84,12 @@ void TMultiFrameImage::LockFrame(int index) {
 
 void TMultiFrameImage::UnlockFrame() {
   std::lock_guard hold(FrameAccessLock);
-  if (currentPage_) {
-    if (pageLoaded_) {
-      FreeImage_Unload(currentPage_);
-    } else {
-      FreeImage_UnlockPage(currentImage_, currentPage_, FALSE);
-    }
+  if (loadedPage_) {
+    loadedPage_.reset();
+  } else if (currentPage_) {
+    FreeImage_UnlockPage(currentImage_, currentPage_, FALSE);
   }
   currentPage_ = nullptr;
-  pageLoaded_ = false;
 }
 
 unsigned TMultiFrameImage::FrameWidth() const {

@@ -13,9 +13,9 @@
 // interleaved. It is re-entrant so that a holder may call any member function. Never
 // hold it while waiting for another thread that may itself use this object.
 //
-// Reading a frame costs time in proportion to the frame, not to its place in the
-// file: GIF frames are read one by one through single-frame views of the file (see
-// TGifFrameView), so the frames of one file take time in proportion to their count.
+// Reading a GIF frame costs time in proportion to the frame, not to its place in the
+// file: each is read through a single-frame view of the file (see TGifFrameView),
+// so the frames of one file take time in proportion to their count.
 //
 // Lifetime: made after the TImageLibrary it is given and destroyed before it; the
 // destructor closes any open file.
@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/gif_frame_view.h"
 #include "imaging/gif_index.h"
 #include "pdf/bitmap.h"
 
@@ -121,15 +122,15 @@ class TMultiFrameImage {
   std::string FrameName() const;
 
   FIMULTIBITMAP* currentImage_ = nullptr;
-  // The FreeImage type of the open file's content.
+  // The FreeImage type of the open file's content; FIF_UNKNOWN (-1) when none.
   int imageType_ = -1;
   // For files other than GIF: the same file opened again to load frames' headers
   // only (FIF_LOAD_NOPIXELS); opened by the first lock that needs it.
   FIMULTIBITMAP* headerImage_ = nullptr;
   FIBITMAP* currentPage_ = nullptr;
-  // Whether currentPage_ was loaded through a frame view (and is unloaded at the
-  // unlock) rather than locked in currentImage_.
-  bool pageLoaded_ = false;
+  // The owner of currentPage_ when the frame was loaded through a frame view; empty
+  // when it was locked in currentImage_.
+  TLoadedBitmap loadedPage_;
   // The index given to the last LockFrame, for error messages.
   int requestedIndex_ = 0;
   // The declared size of that frame when it was refused as too large.
