@@ -27,9 +27,9 @@ class TImageLibrary {
   // While it lives, keeps in `firstMessage` the first message the image library
   // raises on the thread that made it, when `firstMessage` is still empty; every
   // other message is dropped. A message names the decoder first: "GIF: EOF reading
-  // blocks", "TIFF: TIFFReadDirectory: Unknown field with tag 50838 (0xc696)
-  // encountered". Captures nest: the innermost one on a thread receives. It must be
-  // destroyed on the thread that made it, innermost first (a scope guard).
+  // sub-block", "TIFF: TIFFFieldWithTag: Internal error, unknown tag 0x829a.".
+  // Captures nest: the innermost one on a thread receives. It must be destroyed on
+  // the thread that made it, innermost first (a scope guard).
   class TMessageCapture {
    public:
     explicit TMessageCapture(std::string& firstMessage);
