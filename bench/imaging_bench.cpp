@@ -8,6 +8,10 @@
 //
 // Each iteration opens the file and locks and unlocks every frame; the reported time
 // is per frame (items_per_second is frames per second).
+//
+//  BM_TinyFrames/N           TMultiFrameImage reading every frame of one file of N
+//                            1 x 1 frames (N = 1,000, 10,000, 50,000); frame_time is
+//                            the time per frame, which must not grow with N.
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -146,6 +150,56 @@ void BM_FrameBitmaps(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_FrameBitmaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One animation of `frames` 1 x 1 frames, each with a delay (a graphic control
+// extension) as animations have, sharing a two-colour global palette.
+class TinyFramesFile {
+ public:
+  explicit TinyFramesFile(int frames) {
+    path_ = (std::filesystem::temp_directory_path() /
+             ("tarnwell-bench-" + std::to_string(::getpid()) + "-tiny-" + std::to_string(frames) + ".gif"))
+                .string();
+    ts::GifImage gif;
+    gif.ScreenWidth = 1;
+    gif.ScreenHeight = 1;
+    gif.LoopCount = 0;
+    gif.GlobalPalette = ts::DistinctPalette(2, 5);
+    gif.Frames.resize(static_cast<std::size_t>(frames));
+    for (std::size_t i = 0; i < gif.Frames.size(); ++i) {
+      ts::GifFrame& frame = gif.Frames[i];
+      frame.Width = 1;
+      frame.Height = 1;
+      frame.Indices = {static_cast<std::uint8_t>(i & 1)};
+      frame.DelayCentiseconds = 4;
+    }
+    ts::WriteGif(path_, gif);
+  }
+  ~TinyFramesFile() { std::filesystem::remove(path_); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void BM_TinyFrames(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  const TinyFramesFile file(frames);
+  const tarnwell::imaging::TImageLibrary library;
+  tarnwell::imaging::TMultiFrameImage image(library);
+  for (auto _ : state) {
+    image.OpenMultiFrameImage(file.Path());
+    if (image.FrameCount() != frames) state.SkipWithError("wrong frame count");
+    for (int i = 0; i < image.FrameCount(); ++i) {
+      const tarnwell::imaging::TFrameLock lock(image, i);
+      if (!lock.Locked()) state.SkipWithError("frame did not decode");
+    }
+    image.CloseMultiFrameImage();
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+  state.counters["frame_time"] =
+      benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TinyFrames)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

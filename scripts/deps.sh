@@ -5,7 +5,7 @@ set -euo pipefail
 
 TARNWELL_PACKAGES=(
   build-essential cmake pkg-config
-  zlib1g-dev libfreeimage-dev
+  zlib1g-dev libfreeimage-dev libtiff-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils mupdf-tools
@@ -14,6 +14,7 @@ TARNWELL_PACKAGES=(
   time
   locales fonts-dejavu-core fonts-dejavu-extra python3
 )
+# libtiff-dev: the image source routes libtiff's messages (FreeImage reads TIFF with it).
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
 # fonts-dejavu-extra: the condensed face the window falls back to.
 # time: /usr/bin/time -v, the peak memory of whole benchmark runs (bench/README.md).

@@ -34,18 +34,18 @@ std::array<DevicePixel, 256> DevicePalette(FIBITMAP* page) {
 
 void ConvertPaletteRow(const BYTE* source, unsigned bpp, unsigned width,
                        const std::array<DevicePixel, 256>& lookup, std::uint8_t* target) {
-  const unsigned per_byte = 8 / bpp;
+  const unsigned perByte = 8 / bpp;
   const unsigned mask = (1u << bpp) - 1;
   for (unsigned x = 0; x < width; ++x) {
-    const unsigned shift = 8 - bpp * (x % per_byte + 1);
-    const unsigned index = (source[x / per_byte] >> shift) & mask;
+    const unsigned shift = 8 - bpp * (x % perByte + 1);
+    const unsigned index = (source[x / perByte] >> shift) & mask;
     std::memcpy(target + 4 * std::size_t{x}, lookup[index].data(), 4);
   }
 }
 
-void ConvertRgbRow(const BYTE* source, unsigned bytes_per_pixel, unsigned width, std::uint8_t* target) {
+void ConvertRgbRow(const BYTE* source, unsigned bytesPerPixel, unsigned width, std::uint8_t* target) {
   for (unsigned x = 0; x < width; ++x) {
-    const BYTE* pixel = source + std::size_t{x} * bytes_per_pixel;
+    const BYTE* pixel = source + std::size_t{x} * bytesPerPixel;
     std::uint8_t* out = target + 4 * std::size_t{x};
     out[0] = pixel[FI_RGBA_BLUE];
     out[1] = pixel[FI_RGBA_GREEN];
@@ -56,28 +56,25 @@ void ConvertRgbRow(const BYTE* source, unsigned bytes_per_pixel, unsigned width,
 
 }  // namespace
 
-void TMultiFrameImage::ThrowTooLarge(unsigned width, unsigned height) const {
+void TMultiFrameImage::ThrowTooLarge(const TFrameSize& size) const {
   std::string name = FrameName();
   name[0] = 'F';
-  throw EImageError(name + " is too large (" + std::to_string(width) + " x " + std::to_string(height) +
+  throw EImageError(name + " is too large (" + std::to_string(size.Width) + " x " + std::to_string(size.Height) +
                     " pixels)");
 }
 
 std::unique_ptr<pdf::TBitmap> TMultiFrameImage::CreateFrameBitmap() const {
   std::lock_guard hold(FrameAccessLock);
-  if (!current_image_) throw EImageError("Cannot decode a frame: no image is open");
-  FIBITMAP* const page = current_page_;
-  if (!page && IsOversized(requested_index_)) {
-    const TFrameSize& size = declared_sizes_[static_cast<std::size_t>(requested_index_)];
-    ThrowTooLarge(size.Width, size.Height);
-  }
+  if (!currentImage_) throw EImageError("Cannot decode a frame: no image is open");
+  FIBITMAP* const page = currentPage_;
+  if (!page && refusedSize_) ThrowTooLarge(*refusedSize_);
   if (!page || !FreeImage_HasPixels(page) || !FreeImage_GetBits(page)) {
     throw EImageError("Cannot decode " + FrameName());
   }
   const unsigned width = FreeImage_GetWidth(page);
   const unsigned height = FreeImage_GetHeight(page);
   const unsigned bpp = FreeImage_GetBPP(page);
-  if (std::uint64_t{width} * height > TBitmap::kMaxPixels) ThrowTooLarge(width, height);
+  if (std::uint64_t{width} * height > TBitmap::kMaxPixels) ThrowTooLarge({width, height});
   const bool palette = bpp == 1 || bpp == 4 || bpp == 8;
   if (FreeImage_GetImageType(page) != FIT_BITMAP || !(palette || bpp == 24 || bpp == 32)) {
     throw EImageError("Cannot read the " + std::to_string(bpp) + "-bit pixels of " + FrameName());

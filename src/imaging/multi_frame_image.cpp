@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "imaging/buffered_file.h"
-#include "imaging/gif_frame_sizes.h"
+#include "imaging/gif_frame_view.h"
 #include "imaging/image_library.h"
 
 namespace tarnwell::imaging {
@@ -18,76 +18,122 @@ void TMultiFrameImage::OpenMultiFrameImage(const std::string& path) {
   std::lock_guard hold(FrameAccessLock);
   CloseMultiFrameImage();
   CurrentPageIndex = 0;
+  decoderMessage_.clear();
+  const TImageLibrary::TMessageCapture capture(decoderMessage_);
   std::unique_ptr<TBufferedFile> file = TBufferedFile::Open(path);
   if (!file) return;
   const FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromHandle(file->IO(), file->Handle(), 0);
   if (type == FIF_UNKNOWN) return;
-  std::vector<TFrameSize> declared;
-  if (type == FIF_GIF) declared = ReadGifFrameSizes(*file);
+  TGifIndex index;
+  if (type == FIF_GIF) index = ReadGifIndex(*file);
   if (file->Seek(0, SEEK_SET) != 0) return;
   FIMULTIBITMAP* image = FreeImage_OpenMultiBitmapFromHandle(type, file->IO(), file->Handle(), 0);
   if (!image) return;
-  current_image_ = image;
-  current_file_ = std::move(file);
-  current_path_ = path;
-  declared_sizes_ = std::move(declared);
+  currentImage_ = image;
+  imageType_ = type;
+  currentFile_ = std::move(file);
+  currentPath_ = path;
+  // FreeImage counts a GIF's frames with a walk of its blocks like the index's own;
+  // the two agree unless the file changed in between.
+  framesByView_ = type == FIF_GIF && index.Complete &&
+                  index.Frames.size() == static_cast<std::size_t>(FreeImage_GetPageCount(image));
+  gifIndex_ = std::move(index);
 }
 
 void TMultiFrameImage::CloseMultiFrameImage() {
   std::lock_guard hold(FrameAccessLock);
-  if (!current_image_) return;
+  if (!currentImage_) return;
   UnlockFrame();
-  FreeImage_CloseMultiBitmap(current_image_, 0);
-  current_image_ = nullptr;
-  current_file_.reset();
-  current_path_.clear();
-  declared_sizes_.clear();
+  if (headerImage_) FreeImage_CloseMultiBitmap(headerImage_, 0);
+  headerImage_ = nullptr;
+  FreeImage_CloseMultiBitmap(currentImage_, 0);
+  currentImage_ = nullptr;
+  imageType_ = FIF_UNKNOWN;
+  currentFile_.reset();
+  currentPath_.clear();
+  gifIndex_ = {};
+  framesByView_ = false;
 }
 
 int TMultiFrameImage::FrameCount() const {
   std::lock_guard hold(FrameAccessLock);
-  if (!current_image_) return 0;
-  return FreeImage_GetPageCount(current_image_);
+  if (!currentImage_) return 0;
+  return FreeImage_GetPageCount(currentImage_);
 }
 
 void TMultiFrameImage::LockFrame(int index) {
   std::lock_guard hold(FrameAccessLock);
   UnlockFrame();
-  requested_index_ = index;
-  if (!current_image_ || index < 0 || index >= FrameCount()) return;
-  if (IsOversized(index)) return;  // FreeImage would allocate it whole before decoding
-  current_page_ = FreeImage_LockPage(current_image_, index);
+  requestedIndex_ = index;
+  refusedSize_.reset();
+  if (!currentImage_ || index < 0 || index >= FrameCount()) return;
+  const TImageLibrary::TMessageCapture capture(decoderMessage_);
+  // FreeImage allocates a frame whole before it decodes it: refuse one too large first.
+  const std::optional<TFrameSize> declared = DeclaredSize(index);
+  if (declared && std::uint64_t{declared->Width} * declared->Height > pdf::TBitmap::kMaxPixels) {
+    refusedSize_ = declared;
+    return;
+  }
+  if (framesByView_) {
+    loadedPage_ = LoadGifFrame(*currentFile_, gifIndex_, static_cast<std::size_t>(index));
+    currentPage_ = loadedPage_.get();
+  } else {
+    currentPage_ = FreeImage_LockPage(currentImage_, index);
+  }
 }
 
 void TMultiFrameImage::UnlockFrame() {
   std::lock_guard hold(FrameAccessLock);
-  if (current_page_) FreeImage_UnlockPage(current_image_, current_page_, FALSE);
-  current_page_ = nullptr;
+  if (loadedPage_) {
+    loadedPage_.reset();
+  } else if (currentPage_) {
+    FreeImage_UnlockPage(currentImage_, currentPage_, FALSE);
+  }
+  currentPage_ = nullptr;
 }
 
 unsigned TMultiFrameImage::FrameWidth() const {
   std::lock_guard hold(FrameAccessLock);
-  return current_page_ ? FreeImage_GetWidth(current_page_) : 0;
+  return currentPage_ ? FreeImage_GetWidth(currentPage_) : 0;
 }
 
 unsigned TMultiFrameImage::FrameHeight() const {
   std::lock_guard hold(FrameAccessLock);
-  return current_page_ ? FreeImage_GetHeight(current_page_) : 0;
+  return currentPage_ ? FreeImage_GetHeight(currentPage_) : 0;
 }
 
 unsigned TMultiFrameImage::FrameBitsPerPixel() const {
   std::lock_guard hold(FrameAccessLock);
-  return current_page_ ? FreeImage_GetBPP(current_page_) : 0;
+  return currentPage_ ? FreeImage_GetBPP(currentPage_) : 0;
 }
 
-bool TMultiFrameImage::IsOversized(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= declared_sizes_.size()) return false;
-  const TFrameSize& size = declared_sizes_[static_cast<std::size_t>(index)];
-  return std::uint64_t{size.Width} * size.Height > pdf::TBitmap::kMaxPixels;
+std::string TMultiFrameImage::DecoderMessage() const {
+  std::lock_guard hold(FrameAccessLock);
+  return decoderMessage_;
+}
+
+std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredSize(int index) {
+  const auto at = static_cast<std::size_t>(index);
+  if (imageType_ == FIF_GIF) {
+    if (at >= gifIndex_.Frames.size()) return std::nullopt;
+    return TFrameSize{gifIndex_.Frames[at].Width, gifIndex_.Frames[at].Height};
+  }
+  // Every other type FreeImage can lock a page of (TIFF, ICO, WebP, JPEG-XR, JPEG 2000)
+  // loads a page's header alone when asked to.
+  if (!headerImage_) {
+    headerImage_ = FreeImage_OpenMultiBitmapFromHandle(static_cast<FREE_IMAGE_FORMAT>(imageType_), currentFile_->IO(),
+                                                       currentFile_->Handle(), FIF_LOAD_NOPIXELS);
+    if (!headerImage_) return std::nullopt;
+  }
+  FIBITMAP* header = FreeImage_LockPage(headerImage_, index);
+  if (!header) return std::nullopt;
+  const TFrameSize size{FreeImage_GetWidth(header), FreeImage_GetHeight(header)};
+  FreeImage_UnlockPage(headerImage_, header, FALSE);
+  return size;
 }
 
 std::string TMultiFrameImage::FrameName() const {
-  return "frame " + std::to_string(static_cast<long long>(requested_index_) + 1) + " of " + current_path_;
+  return "frame " + std::to_string(static_cast<long long>(requestedIndex_) + 1) + " of " + currentPath_;
 }
 
 TFrameLock::TFrameLock(TMultiFrameImage& image, int index) : image_(image), hold_(image.FrameAccessLock) {

@@ -13,6 +13,10 @@
 // interleaved. It is re-entrant so that a holder may call any member function. Never
 // hold it while waiting for another thread that may itself use this object.
 //
+// Reading a GIF frame costs time in proportion to the frame, not to its place in the
+// file: each is read through a single-frame view of the file (see TGifFrameView),
+// so the frames of one file take time in proportion to their count.
+//
 // Lifetime: made after the TImageLibrary it is given and destroyed before it; the
 // destructor closes any open file.
 #pragma once
@@ -20,10 +24,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "imaging/gif_frame_sizes.h"
+#include "imaging/gif_frame_view.h"
+#include "imaging/gif_index.h"
 #include "pdf/bitmap.h"
 
 struct FIMULTIBITMAP;
@@ -56,8 +62,10 @@ class TMultiFrameImage {
 
   // Locks frame `index` (0-based) as CurrentPage, unlocking any frame locked before.
   // With no image open or an index outside 0 .. FrameCount() - 1 CurrentPage becomes
-  // null; so it does when FreeImage fails to decode the frame, and for a GIF frame
-  // whose declared size exceeds pdf::TBitmap::kMaxPixels (it is never decoded).
+  // null; so it does when FreeImage fails to decode the frame, and for a frame whose
+  // declared size exceeds pdf::TBitmap::kMaxPixels: such a frame is refused from its
+  // header (a GIF's image descriptor, FreeImage's header-only loading for other
+  // types) before any pixel is decoded.
   void LockFrame(int index);
   // Releases the locked frame and clears CurrentPage. Does nothing when none is
   // locked.
@@ -80,11 +88,19 @@ class TMultiFrameImage {
   std::unique_ptr<pdf::TBitmap> CreateFrameBitmap() const;
 
   // The open image's handle; null when none is open (or the last open failed).
-  FIMULTIBITMAP* CurrentImage() const { return current_image_; }
-  // The locked frame's handle; null when none is locked.
-  FIBITMAP* CurrentPage() const { return current_page_; }
+  FIMULTIBITMAP* CurrentImage() const { return currentImage_; }
+  // The locked frame's handle; null when none is locked. Owned by this object; it
+  // stays valid until the frame is unlocked.
+  FIBITMAP* CurrentPage() const { return currentPage_; }
   // The path given to the last successful open; empty when no image is open.
-  const std::string& CurrentPath() const { return current_path_; }
+  const std::string& CurrentPath() const { return currentPath_; }
+
+  // The first message the image library gave while the last open ran and while the
+  // frames of that file were read, for a host to show once per file (see
+  // TImageLibrary::TMessageCapture for its form); empty when it gave none. Each open
+  // starts afresh; a close keeps it, so it may explain why a file opened as no image
+  // or without frames.
+  std::string DecoderMessage() const;
 
   // The frame the next lock takes. Set to 0 by every open; the conversion job steps
   // it through the frames of its file, under FrameAccessLock.
@@ -93,21 +109,41 @@ class TMultiFrameImage {
   mutable std::recursive_mutex FrameAccessLock;
 
  private:
-  // Whether frame `index` declares more pixels than a bitmap may hold.
-  bool IsOversized(int index) const;
-  [[noreturn]] void ThrowTooLarge(unsigned width, unsigned height) const;
+  struct TFrameSize {
+    unsigned Width = 0;
+    unsigned Height = 0;
+  };
+
+  // The size frame `index` declares, read without decoding its pixels; nothing when
+  // it cannot be told.
+  std::optional<TFrameSize> DeclaredSize(int index);
+  [[noreturn]] void ThrowTooLarge(const TFrameSize& size) const;
   // "frame N of PATH" for the frame asked for last, counting from 1.
   std::string FrameName() const;
 
-  FIMULTIBITMAP* current_image_ = nullptr;
-  FIBITMAP* current_page_ = nullptr;
+  FIMULTIBITMAP* currentImage_ = nullptr;
+  // The FreeImage type of the open file's content; FIF_UNKNOWN (-1) when none.
+  int imageType_ = -1;
+  // For files other than GIF: the same file opened again to load frames' headers
+  // only (FIF_LOAD_NOPIXELS); opened by the first lock that needs it.
+  FIMULTIBITMAP* headerImage_ = nullptr;
+  FIBITMAP* currentPage_ = nullptr;
+  // The owner of currentPage_ when the frame was loaded through a frame view; empty
+  // when it was locked in currentImage_.
+  TLoadedBitmap loadedPage_;
   // The index given to the last LockFrame, for error messages.
-  int requested_index_ = 0;
-  std::string current_path_;
-  // The file behind current_image_; FreeImage reads from it until the close.
-  std::unique_ptr<TBufferedFile> current_file_;
-  // For GIF files: each frame's size as its descriptor declares it, read at the open.
-  std::vector<TFrameSize> declared_sizes_;
+  int requestedIndex_ = 0;
+  // The declared size of that frame when it was refused as too large.
+  std::optional<TFrameSize> refusedSize_;
+  std::string currentPath_;
+  // The file behind currentImage_; FreeImage reads from it until the close.
+  std::unique_ptr<TBufferedFile> currentFile_;
+  // For GIF files: where each frame lies and the size it declares, read at the open.
+  TGifIndex gifIndex_;
+  // Whether GIF frames are read through single-frame views (the index found every
+  // frame FreeImage counts) rather than locked in currentImage_.
+  bool framesByView_ = false;
+  std::string decoderMessage_;
 };
 
 // Locks one frame for the lifetime of the guard: takes FrameAccessLock, locks the

@@ -3,6 +3,7 @@
 // reports a frame it cannot turn into a bitmap as an EImageError.
 #include <FreeImage.h>
 
+#include "frame_snapshot.h"
 #include "imaging/errors.h"
 #include "imaging_fixture.h"
 
@@ -28,31 +29,6 @@ GifImage ThreeFrames() {
     gif.Frames.push_back(frame);
   }
   return gif;
-}
-
-// What FreeImage makes of the file when it reads it by path itself: the page count
-// and which pages lock. Reading through our own handle must not change either.
-std::vector<bool> PagesByPath(const std::string& path) {
-  std::vector<bool> pages;
-  const FREE_IMAGE_FORMAT type = FreeImage_GetFileType(path.c_str(), 0);
-  FIMULTIBITMAP* image = FreeImage_OpenMultiBitmap(type, path.c_str(), FALSE, TRUE, TRUE, 0);
-  if (!image) return pages;
-  for (int i = 0; i < FreeImage_GetPageCount(image); ++i) {
-    FIBITMAP* page = FreeImage_LockPage(image, i);
-    pages.push_back(page != nullptr);
-    if (page) FreeImage_UnlockPage(image, page, FALSE);
-  }
-  FreeImage_CloseMultiBitmap(image, 0);
-  return pages;
-}
-
-std::vector<bool> PagesByHandle(TMultiFrameImage& image) {
-  std::vector<bool> pages;
-  for (int i = 0; i < image.FrameCount(); ++i) {
-    const TFrameLock lock(image, i);
-    pages.push_back(lock.Locked());
-  }
-  return pages;
 }
 
 // Every frame FreeImage offers either becomes a bitmap of exactly the frame's size
@@ -141,7 +117,9 @@ TEST_P(DamagedGifTest, NeverCrashesAndGivesNoWrongSizedBitmap) {
   const std::string path = WriteBytes("damaged.gif", bytes);
   image_.OpenMultiFrameImage(path);
   EXPECT_LE(image_.FrameCount(), 3);
-  EXPECT_EQ(PagesByHandle(image_), PagesByPath(path));
+  // Whatever FreeImage makes of the file reading it by path itself, the image source
+  // makes of it too, frame for frame.
+  ExpectSameFrames(FramesBySource(image_), FramesByFreeImage(path));
   ExpectEveryFrameBitmapOrError(image_);
   // The object stays usable: a sound file opens afterwards.
   image_.OpenMultiFrameImage(Write("sound.gif", gif));
@@ -182,9 +160,11 @@ bool SavePicture(FREE_IMAGE_FORMAT format, const std::string& path) {
 }
 
 // A TIFF named .gif opens by its content; its 24-bit pixels come through unchanged.
+// libtiff's remarks about its tags reach no terminal.
 TEST_F(ImagingTest, TiffNamedGifOpensByContent) {
   const std::string path = (folder_ / "really-a-tiff.gif").string();
   ASSERT_TRUE(SavePicture(FIF_TIFF, path));
+  ::testing::internal::CaptureStderr();
   image_.OpenMultiFrameImage(path);
   ASSERT_EQ(image_.FrameCount(), 1);
   TFrameLock lock(image_, 0);
@@ -200,6 +180,56 @@ TEST_F(ImagingTest, TiffNamedGifOpensByContent) {
       EXPECT_EQ(color.Blue, 200);
     }
   }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// An uncompressed 8-bit grey TIFF that declares `width` x `height` pixels but holds
+// four bytes of them: 138 bytes in all.
+std::vector<std::uint8_t> TiffDeclaring(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> out = {'I', 'I', 42, 0, 12, 0, 0, 0, 0x11, 0x22, 0x33, 0x44};
+  auto put = [&out](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  struct Entry {
+    std::uint16_t Tag;
+    bool Long;
+    std::uint32_t Value;
+  };
+  const Entry entries[] = {{256, true, width}, {257, true, height}, {258, false, 8},     {259, false, 1},
+                           {262, false, 1},    {273, true, 8},      {277, false, 1},     {278, true, height},
+                           {279, true, 4},     {284, false, 1}};
+  put(std::size(entries), 2);
+  for (const Entry& e : entries) {
+    put(e.Tag, 2);
+    put(e.Long ? 4 : 3, 2);  // LONG or SHORT
+    put(1, 4);
+    put(e.Value, 4);
+  }
+  put(0, 4);  // no next directory
+  return out;
+}
+
+// A TIFF named .gif that declares 40000 x 40000 pixels is refused from its header,
+// before any pixel is allocated or decoded, and libtiff's complaints about it (tens
+// of thousands once it decodes) reach no terminal: the first is kept for the host.
+TEST_F(ImagingTest, HugeTiffIsRefusedBeforeDecodingAndQuietly) {
+  const std::string path = WriteBytes("huge-tiff.gif", TiffDeclaring(40000, 40000));
+  ASSERT_EQ(std::filesystem::file_size(path), 138u);
+  ::testing::internal::CaptureStderr();
+  image_.OpenMultiFrameImage(path);
+  ASSERT_EQ(image_.FrameCount(), 1);
+  {
+    TFrameLock lock(image_, 0);
+    EXPECT_FALSE(lock.Locked());
+    try {
+      image_.CreateFrameBitmap();
+      ADD_FAILURE() << "a 40000 x 40000 frame became a bitmap";
+    } catch (const EImageError& e) {
+      EXPECT_EQ(std::string(e.what()), "Frame 1 of " + path + " is too large (40000 x 40000 pixels)");
+    }
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(image_.DecoderMessage().rfind("TIFF: ", 0), 0u) << image_.DecoderMessage();
 }
 
 // FreeImage opens a single-page format such as PNG as one page but cannot lock it
@@ -212,6 +242,24 @@ TEST_F(ImagingTest, PngNamedGifOpensButItsFrameIsReportedWhenItCannotBeRead) {
   ASSERT_NE(image_.CurrentImage(), nullptr);
   ASSERT_EQ(image_.FrameCount(), 1);
   ExpectEveryFrameBitmapOrError(image_);
+}
+
+// The image library's first message about a file is kept for the host, and each
+// open starts afresh: a GIF cut short says why it has no frames, a sound one says
+// nothing.
+TEST_F(ImagingTest, DecoderMessageIsTheFirstAboutTheFileOpenedLast) {
+  const GifImage gif = ThreeFrames();
+  GifLayout layout;
+  const std::vector<std::uint8_t> bytes = test_support::EncodeGif(gif, &layout);
+  const auto& f1 = layout.Frames[1];
+  image_.OpenMultiFrameImage(WriteBytes("cut.gif", test_support::Truncated(bytes, (f1.DataBegin + f1.DataEnd) / 2)));
+  EXPECT_EQ(image_.FrameCount(), 0);
+  EXPECT_EQ(image_.DecoderMessage(), "GIF: EOF reading sub-block");
+  image_.CloseMultiFrameImage();
+  EXPECT_EQ(image_.DecoderMessage(), "GIF: EOF reading sub-block");
+  image_.OpenMultiFrameImage(Write("sound.gif", gif));
+  ExpectEveryFrameBitmapOrError(image_);
+  EXPECT_EQ(image_.DecoderMessage(), "");
 }
 
 }  // namespace

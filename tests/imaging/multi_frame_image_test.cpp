@@ -193,6 +193,31 @@ INSTANTIATE_TEST_SUITE_P(Depths, PaletteDepthTest,
                                   (c.local ? "_local" : "_global");
                          });
 
+// Interlaced frames of every height from 1 row up to past the first full group of
+// eight: the rows of each interlace pass land where they belong, also for the heights
+// (2 to 4 rows) where some passes hold no rows at all. One frame uses the global
+// table with 4-bit pixels, one a local table with 8-bit pixels.
+class InterlacedHeightTest : public ImagingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InterlacedHeightTest, EveryRowInItsPlace) {
+  const int height = GetParam();
+  GifImage gif = SingleFrame(6, height, 16, 3);
+  gif.Frames[0].Interlaced = true;
+  GifFrame local = Frame(5, height, 256, 4);
+  local.LocalPalette = DistinctPalette(256, 4);
+  local.Interlaced = true;
+  gif.Frames.push_back(local);
+  image_.OpenMultiFrameImage(Write("interlaced.gif", gif));
+  ASSERT_EQ(image_.FrameCount(), 2);
+  ExpectFrameMatches(gif, 0);
+  ExpectFrameMatches(gif, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, InterlacedHeightTest, ::testing::Range(1, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "rows";
+                         });
+
 // Two threads each run whole open / lock-use-unlock sequences under FrameAccessLock
 // on different files; each must always see its own file's frames.
 TEST_F(ImagingTest, ThreadsHoldingTheLockDoNotDisturbEachOther) {

@@ -1,0 +1,119 @@
+#include "imaging/gif_frame_view.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "imaging/buffered_file.h"
+#include "imaging/gif_index.h"
+
+namespace tarnwell::imaging {
+namespace {
+
+constexpr std::uint8_t kTrailer = 0x3B;
+constexpr std::uint8_t kInterlaceFlag = 0x40;
+constexpr std::int64_t kPackedOffset = 9;  // from the ',' to the descriptor's packed field
+
+// Heights at which FreeImage 3.18 loses interlaced rows: the second pass (from row 4)
+// is empty and FreeImage stops instead of moving on to the third.
+bool LosesInterlacedRows(unsigned height) { return height >= 2 && height <= 4; }
+
+// The display rows of an interlaced frame in the order the file stores them.
+std::vector<unsigned> InterlacedRowOrder(unsigned height) {
+  static constexpr unsigned kStart[] = {0, 4, 2, 1};
+  static constexpr unsigned kStep[] = {8, 8, 4, 2};
+  std::vector<unsigned> rows;
+  rows.reserve(height);
+  for (int pass = 0; pass < 4; ++pass) {
+    for (unsigned y = kStart[pass]; y < height; y += kStep[pass]) rows.push_back(y);
+  }
+  return rows;
+}
+
+// Moves the rows of a frame decoded in stored order to their display rows.
+// FreeImage's scan line 0 is the bottom row.
+void PutRowsInDisplayOrder(FIBITMAP* dib) {
+  const unsigned height = FreeImage_GetHeight(dib);
+  const std::size_t pitch = FreeImage_GetPitch(dib);
+  std::vector<BYTE> stored(pitch * height);
+  for (unsigned row = 0; row < height; ++row) {
+    std::memcpy(stored.data() + row * pitch, FreeImage_GetScanLine(dib, static_cast<int>(height - 1 - row)), pitch);
+  }
+  const std::vector<unsigned> order = InterlacedRowOrder(height);
+  for (unsigned k = 0; k < height; ++k) {
+    std::memcpy(FreeImage_GetScanLine(dib, static_cast<int>(height - 1 - order[k])), stored.data() + k * pitch, pitch);
+  }
+}
+
+}  // namespace
+
+TGifFrameView::TGifFrameView(TBufferedFile& file, const TGifIndex& index, std::size_t frame, bool clearInterlace)
+    : file_(file) {
+  const TGifFrameEntry& entry = index.Frames.at(frame);
+  const std::int64_t start = index.FrameStart(frame);
+  Add(index.Screen.data(), 0, static_cast<std::int64_t>(index.Screen.size()));
+  if (clearInterlace) {
+    packed_ = static_cast<std::uint8_t>(entry.Packed & ~kInterlaceFlag);
+    const std::int64_t packedAt = entry.Descriptor + kPackedOffset;
+    Add(nullptr, start, packedAt - start);
+    Add(&packed_, 0, 1);
+    Add(nullptr, packedAt + 1, entry.End - packedAt - 1);
+  } else {
+    Add(nullptr, start, entry.End - start);
+  }
+  Add(&kTrailer, 0, 1);
+}
+
+void TGifFrameView::Add(const std::uint8_t* bytes, std::int64_t fileOffset, std::int64_t size) {
+  pieces_.at(pieceCount_++) = {size_, size, bytes, fileOffset};
+  size_ += size;
+}
+
+std::size_t TGifFrameView::Read(void* buffer, std::size_t size, std::size_t count) {
+  if (size == 0 || count == 0) return 0;
+  if (count > SIZE_MAX / size) return 0;
+  std::size_t wanted = size * count;
+  std::size_t done = 0;
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  for (std::size_t i = 0; i < pieceCount_ && wanted > 0; ++i) {
+    const TPiece& piece = pieces_[i];
+    if (position_ >= piece.Begin + piece.Size) continue;
+    const std::int64_t offset = position_ - piece.Begin;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(piece.Size - offset, static_cast<std::int64_t>(wanted)));
+    std::size_t got = n;
+    if (piece.Bytes) {
+      std::memcpy(out + done, piece.Bytes + offset, n);
+    } else {
+      got = file_.Seek(piece.FileOffset + offset, SEEK_SET) == 0 ? file_.Read(out + done, 1, n) : 0;
+    }
+    position_ += static_cast<std::int64_t>(got);
+    done += got;
+    wanted -= got;
+    if (got < n) break;  // the file shrank since it was opened
+  }
+  // Like fread, a partial trailing item is consumed but not counted.
+  return done / size;
+}
+
+int TGifFrameView::Seek(std::int64_t offset, int origin) {
+  const std::int64_t target = SeekTarget(position_, size_, offset, origin);
+  if (target < 0) return -1;
+  position_ = target;
+  return 0;
+}
+
+void TBitmapUnloader::operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+
+TLoadedBitmap LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame) {
+  const TGifFrameEntry& entry = index.Frames.at(frame);
+  const bool mendRows = entry.Interlaced() && LosesInterlacedRows(entry.Height);
+  TGifFrameView view(file, index, frame, mendRows);
+  TLoadedBitmap dib(FreeImage_LoadFromHandle(FIF_GIF, view.IO(), view.Handle(), 0));
+  if (dib && mendRows && FreeImage_HasPixels(dib.get())) PutRowsInDisplayOrder(dib.get());
+  return dib;
+}
+
+}  // namespace tarnwell::imaging

@@ -1,0 +1,59 @@
+// Where a GIF file keeps its frames, found by walking its blocks once without
+// decoding any pixels.
+//
+// Two uses. FreeImage allocates (and fills) a frame as large as its descriptor says
+// before it decodes a single code, so a tiny damaged or hostile file declaring
+// 65535 x 65535 would cost gigabytes: the declared sizes let such a frame be refused
+// before FreeImage touches it. And each frame's place in the file lets it be read on
+// its own (see TGifFrameView), in time proportional to the frame, not to the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tarnwell::imaging {
+
+class TBufferedFile;
+
+// One image block. Kept small: a file of tiny frames holds one per dozen bytes.
+struct TGifFrameEntry {
+  // File offsets of the ',' that starts the image descriptor and of the byte after
+  // the empty sub-block that ends the image data.
+  std::int64_t Descriptor = 0;
+  std::int64_t End = 0;
+  // The size the image descriptor declares.
+  std::uint16_t Width = 0;
+  std::uint16_t Height = 0;
+  // The descriptor's packed field (local table flag and size, interlace flag).
+  std::uint8_t Packed = 0;
+
+  bool Interlaced() const { return (Packed & 0x40) != 0; }
+};
+
+struct TGifIndex {
+  // The header, logical screen descriptor and global colour table: the bytes before
+  // the first block.
+  std::vector<std::uint8_t> Screen;
+  std::vector<TGifFrameEntry> Frames;
+  // True when the walk ended at the trailer; false when it ran into the end of the
+  // file or a block no GIF holds. Frames then lists every image descriptor read,
+  // the last one possibly with its data cut short (End 0).
+  bool Complete = false;
+
+  // Where the blocks leading up to frame `frame` begin: after the previous image
+  // block, or after the global colour table for the first frame. The extensions
+  // from there on (graphic control, comments, applications) belong to the frame.
+  std::int64_t FrameStart(std::size_t frame) const {
+    return frame == 0 ? static_cast<std::int64_t>(Screen.size()) : Frames[frame - 1].End;
+  }
+};
+
+// Walks the GIF file from its start. Stops quietly at the trailer, at the end of the
+// file or at the first block it cannot read, so a damaged file yields the frames
+// before the damage. The walk reads exactly what FreeImage's own scan of the blocks
+// reads, so it ends complete exactly when that scan succeeds. Leaves the file's
+// position undefined.
+TGifIndex ReadGifIndex(TBufferedFile& file);
+
+}  // namespace tarnwell::imaging
