@@ -113,6 +113,9 @@ int RunConversion(const TOptions& options) {
   for (const std::string& file : result.UnreadableFiles) {
     view.ShowError("tarnwell-convert: " + file + ": not a readable GIF image; no page added");
   }
+  for (const jobs::TFileMessage& said : result.DecoderMessages) {
+    view.ShowError("tarnwell-convert: " + said.Path + ": the image library reported: " + said.Message);
+  }
   if (result.Stopped) {
     view.ShowStopped();
     return kExitStopped;

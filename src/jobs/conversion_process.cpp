@@ -86,6 +86,7 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
   }
   ++itemsStarted_;
 
+  const int failedBefore = result.FailedFrames;
   int frameCount = 0;
   {
     const std::lock_guard lock(images_.FrameAccessLock);
@@ -117,9 +118,15 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     host_.ShowPageStatus(status);
     ConvertCurrentFrame(document, result);
   }
-  // Every row, readable or not, ends here with its file still the open image: the
-  // place to hand the image library's own messages about the file to the host, once
-  // per file, for the command line to print.
+  // The row's file is still the open image: keep what the library said about it
+  // when something of it was lost, so a host can say why (once per file).
+  if (frameCount <= 0 || result.FailedFrames > failedBefore) {
+    const std::lock_guard lock(images_.FrameAccessLock);
+    std::string message = images_.DecoderMessage();
+    if (!message.empty()) {
+      result.DecoderMessages.push_back({row.Path, std::move(message)});
+    }
+  }
 }
 
 bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document,

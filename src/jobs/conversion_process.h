@@ -18,6 +18,12 @@ class TPdfDocument;
 
 namespace tarnwell::jobs {
 
+// The image library's first message about a file, e.g. "GIF: EOF reading sub-block".
+struct TFileMessage {
+  std::string Path;
+  std::string Message;
+};
+
 // What one run of the job did, for hosts that report more than the window does.
 struct TConversionResult {
   int CheckedCount = 0;   // ticked rows
@@ -27,6 +33,9 @@ struct TConversionResult {
   bool Written = false;   // the output file was written
   // Ticked rows whose file could not be opened or had no frame (no page, no message).
   std::vector<std::string> UnreadableFiles;
+  // For the files that gave no page or lost a frame: what the image library said
+  // about them, when it said anything (at most one message a file).
+  std::vector<TFileMessage> DecoderMessages;
 
   // False when a frame failed or a ticked file gave no page: the document, if
   // written, lacks some of what was asked for.

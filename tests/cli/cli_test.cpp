@@ -127,7 +127,8 @@ void PrintTo(const PartialCase& partial, std::ostream* out) { *out << partial.Na
 class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterface<PartialCase> {
  protected:
   // Makes the input of that name in the temp folder: a text file, a folder, a file
-  // that only claims to be a GIF, or a GIF whose frame is too large to convert.
+  // that only claims to be a GIF, a GIF whose frame is too large to convert, or a
+  // GIF cut short inside its image data.
   std::string Input(const std::string& name) {
     if (name == "empty") {
       fs::create_directory(folder.Path() / name);
@@ -136,6 +137,10 @@ class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterfa
       huge.ScreenWidth = huge.Frames[0].Width = 17000;
       huge.ScreenHeight = huge.Frames[0].Height = 17000;
       Gif(name, huge);
+    } else if (name == "cut.gif") {
+      std::vector<std::uint8_t> bytes = ts::EncodeGif(ts::NoisyAnimation(2, 40, 40, 5));
+      bytes.resize(bytes.size() / 2);
+      ts::WriteBytes(folder.File(name), bytes);
     } else {
       ts::WriteBytes(folder.File(name), {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'});
     }
@@ -177,6 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     {"tarnwell-convert: %/fake.gif: not a readable GIF image",
                      "tarnwell-convert: not every frame became a page: 0 frames failed, 1 file not read"}},
+        // What the image library said about the file comes once, after the warning.
+        PartialCase{"CutShortFile",
+                    {"cut.gif"},
+                    3,
+                    {"tarnwell-convert: %/cut.gif: not a readable GIF image",
+                     "tarnwell-convert: %/cut.gif: the image library reported: GIF: "}},
         // The message is a sentence about the frame and the file.
         PartialCase{"FrameError",
                     {"huge.gif"},
