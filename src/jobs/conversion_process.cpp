@@ -135,21 +135,27 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     status.FrameCount = frameCount;
     status.Progress = PercentOf(itemsStarted_, checkedCount_);
     host_.ShowPageStatus(status);
-    ConvertCurrentFrame(document, result);
+    ConvertCurrentFrame(document, row.Path, frame, result);
   }
 }
 
-bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document,
-                                             TConversionResult& result) {
+bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
+                                             int frameIndex, TConversionResult& result) {
   std::exception_ptr error;
   {
     const std::lock_guard lock(images_.FrameAccessLock);
-    // The frame stays locked, and its bitmap alive, only inside this block.
-    const imaging::TFrameLock frame(images_, images_.CurrentPageIndex);
     // Making the bitmap is guarded too: a frame the library could not decode, or one
     // too large to hold, is reported like an engine error instead of ending the job.
     // It fails before AddPage, so such a frame leaves no empty page behind.
     try {
+      // The host shares the image (the window's preview) and may have opened another
+      // file or moved the index while the job waited on it: put back this frame's.
+      if (images_.CurrentPath() != path) {
+        images_.OpenMultiFrameImage(path);
+      }
+      images_.CurrentPageIndex = frameIndex;
+      // The frame stays locked, and its bitmap alive, only inside this block.
+      const imaging::TFrameLock frame(images_, frameIndex);
       const std::unique_ptr<pdf::TBitmap> bitmap = images_.CreateFrameBitmap();
       const auto width = static_cast<std::int32_t>(images_.FrameWidth());
       const auto height = static_cast<std::int32_t>(images_.FrameHeight());
