@@ -114,11 +114,12 @@ class IconvHandle {
   iconv_t cd_;
 };
 
-std::u16string IconvToUtf16(std::string_view text, std::uint32_t codePage) {
-  const IconvHandle cd("UTF-16LE", IconvName(codePage));
-  if (!cd.ok()) return Cp1252ToUtf16(text);
-  std::u16string units;
-  std::vector<char> out(text.size() * 4 + 16);
+// Runs `text` through `cd`, handing each stretch of output to `emit`. At bytes the
+// conversion cannot take, `skip` gets the rest of the input and returns how many
+// bytes to pass over (it may emit a stand-in of its own).
+template <class Emit, class Skip>
+void RunIconv(const IconvHandle& cd, std::string_view text, std::size_t outSize, Emit emit, Skip skip) {
+  std::vector<char> out(outSize);
   char* in = const_cast<char*>(text.data());
   std::size_t in_left = text.size();
   while (in_left > 0) {
@@ -126,19 +127,38 @@ std::u16string IconvToUtf16(std::string_view text, std::uint32_t codePage) {
     std::size_t out_left = out.size();
     const std::size_t result = iconv(cd.get(), &in, &in_left, &out_ptr, &out_left);
     const int error = errno;
-    const std::size_t produced = static_cast<std::size_t>(out_ptr - out.data());
-    for (std::size_t i = 0; i + 1 < produced; i += 2) {
-      units += static_cast<char16_t>(static_cast<unsigned char>(out[i]) |
-                                     (static_cast<unsigned char>(out[i + 1]) << 8));
-    }
+    emit(std::string_view(out.data(), static_cast<std::size_t>(out_ptr - out.data())));
     if (result != static_cast<std::size_t>(-1)) break;
     if (error == E2BIG) continue;
-    // EILSEQ or EINVAL: an invalid or cut-off character. Skip one byte for it.
-    units += kReplacement;
-    ++in;
-    --in_left;
+    const std::size_t step = std::min(in_left, skip(std::string_view(in, in_left)));
+    in += step;
+    in_left -= step;
     iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
   }
+  // Ends any shift state of a stateful code set.
+  char* out_ptr = out.data();
+  std::size_t out_left = out.size();
+  iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left);
+  emit(std::string_view(out.data(), static_cast<std::size_t>(out_ptr - out.data())));
+}
+
+std::u16string IconvToUtf16(std::string_view text, std::uint32_t codePage) {
+  const IconvHandle cd("UTF-16LE", IconvName(codePage));
+  if (!cd.ok()) return Cp1252ToUtf16(text);
+  std::u16string units;
+  RunIconv(
+      cd, text, text.size() * 4 + 16,
+      [&units](std::string_view produced) {
+        for (std::size_t i = 0; i + 1 < produced.size(); i += 2) {
+          units += static_cast<char16_t>(static_cast<unsigned char>(produced[i]) |
+                                         (static_cast<unsigned char>(produced[i + 1]) << 8));
+        }
+      },
+      [&units](std::string_view) -> std::size_t {
+        // An invalid or cut-off character. Skip one byte for it.
+        units += kReplacement;
+        return 1;
+      });
   return units;
 }
 
@@ -179,30 +199,14 @@ std::string IconvFromUtf8(const std::string& text, std::uint32_t codePage, std::
   const IconvHandle cd(IconvName(codePage), "UTF-8");
   if (!cd.ok()) return Utf16ToCp1252(units);
   std::string bytes;
-  std::vector<char> out(text.size() * 2 + 16);
-  char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  while (in_left > 0) {
-    char* out_ptr = out.data();
-    std::size_t out_left = out.size();
-    const std::size_t result = iconv(cd.get(), &in, &in_left, &out_ptr, &out_left);
-    const int error = errno;
-    bytes.append(out.data(), static_cast<std::size_t>(out_ptr - out.data()));
-    if (result != static_cast<std::size_t>(-1)) break;
-    if (error == E2BIG) continue;
-    // EILSEQ: a character the code page has no bytes for. The input is valid UTF-8
-    // (made from UTF-16 here), so the whole sequence is passed over.
-    bytes += kUnmappable;
-    const std::size_t skip = std::min(in_left, Utf8SequenceLength(static_cast<unsigned char>(*in)));
-    in += skip;
-    in_left -= skip;
-    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-  }
-  // Ends any shift state of a stateful code set.
-  char* out_ptr = out.data();
-  std::size_t out_left = out.size();
-  iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left);
-  bytes.append(out.data(), static_cast<std::size_t>(out_ptr - out.data()));
+  RunIconv(
+      cd, text, text.size() * 2 + 16, [&bytes](std::string_view produced) { bytes.append(produced); },
+      [&bytes](std::string_view rest) {
+        // A character the code page has no bytes for. The input is valid UTF-8 (made
+        // from UTF-16 here), so the whole sequence is passed over.
+        bytes += kUnmappable;
+        return Utf8SequenceLength(static_cast<unsigned char>(rest.front()));
+      });
   return bytes;
 }
 
