@@ -4,10 +4,13 @@
 #include "window_fixture.h"
 
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/JobThread.h"
 
 #include "pdf_probe.h"
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -105,6 +108,40 @@ TEST_F(Closing, DestroyingTheWindowStopsTheJobFirst) {
   Form.reset();
   EXPECT_FALSE(fs::exists(output_));
   EXPECT_TRUE(Messages.empty());
+}
+
+// A thread the window only waits for (not a job of its own), blocked handing
+// a routine to the UI thread just when the window goes: the wait serves the
+// routine instead of deadlocking, and the thread is gone with the window.
+class TReportingThread final : public tarnwell::ui::TJobThread {
+ public:
+  TReportingThread(std::atomic<bool>& reporting, std::atomic<bool>& ended) : reporting_(reporting), ended_(ended) {}
+
+ protected:
+  void Execute() override {
+    while (!Terminated()) {
+      reporting_ = true;
+      Synchronize([] {});
+    }
+    ended_ = true;
+  }
+
+ private:
+  std::atomic<bool>& reporting_;
+  std::atomic<bool>& ended_;
+};
+
+TEST_F(Closing, ThreadsTheWindowWaitsForAreStoppedWhenItGoes) {
+  std::atomic<bool> reporting{false};
+  std::atomic<bool> ended{false};
+  auto* thread = new TReportingThread(reporting, ended);
+  Form->TrackJob(thread);
+  thread->Start();
+  while (!reporting.load()) {
+    std::this_thread::yield();  // no event loop: its routine stays pending
+  }
+  Form.reset();
+  EXPECT_TRUE(ended.load());
 }
 
 }  // namespace

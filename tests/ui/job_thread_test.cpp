@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TEndCase{"Normal", [] {}, ""},
                       TEndCase{"Error", [] { throw std::runtime_error("Grüße: cannot read"); }, "Grüße: cannot read"},
                       TEndCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Out of memory"},
-                      TEndCase{"UnknownKind", [] { throw 42; }, "Unknown error"}),
+                      TEndCase{"UnknownKind", [] { throw 42; }, "Unknown error"},
+                      TEndCase{"NoMessage", [] { throw std::runtime_error(""); }, "Unknown error"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The UI thread waits for a job that is blocked handing it a routine: the wait

@@ -42,7 +42,8 @@ QString TJobThread::FailureText(const std::exception_ptr& failure) {
   } catch (const std::bad_alloc&) {
     return QStringLiteral("Out of memory");
   } catch (const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
+    const QString text = QString::fromLocal8Bit(e.what());
+    return text.isEmpty() ? QStringLiteral("Unknown error") : text;
   } catch (...) {
     return QStringLiteral("Unknown error");
   }
@@ -53,7 +54,11 @@ void TJobThread::run() {
     Execute();
   } catch (...) {
     // Not lost: the owner hears of it through Ended().
-    failure_ = FailureText(std::current_exception());
+    try {
+      failure_ = FailureText(std::current_exception());
+    } catch (...) {
+      failure_ = QStringLiteral("Out of memory");  // no room even for the text
+    }
   }
   {
     std::lock_guard lock(callMutex_);

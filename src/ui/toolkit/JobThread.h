@@ -62,7 +62,8 @@ class TJobThread : public QThread {
   void StopAndWait();
 
   // The text an error box shows for an exception: its own message, or a
-  // readable one for running out of memory and for exceptions of no known kind.
+  // readable one for running out of memory and for exceptions of no known kind
+  // or without a message. Never empty.
   [[nodiscard]] static QString FailureText(const std::exception_ptr& failure);
 
  signals:
