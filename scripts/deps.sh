@@ -9,7 +9,7 @@ TARNWELL_PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils mupdf-tools
-  xvfb xauth x11-apps
+  xvfb xauth x11-apps xdotool
   img2pdf graphicsmagick
   time
   locales fonts-dejavu-core fonts-dejavu-extra python3
@@ -18,6 +18,7 @@ TARNWELL_PACKAGES=(
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
 # fonts-dejavu-extra: the condensed face the window falls back to.
 # time: /usr/bin/time -v, the peak memory of whole benchmark runs (bench/README.md).
+# xdotool: scripts/drive-window types and presses keys in the real window.
 
 tarnwell_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

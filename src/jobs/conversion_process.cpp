@@ -116,30 +116,39 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     status.FrameCount = frameCount;
     status.Progress = PercentOf(itemsStarted_, checkedCount_);
     host_.ShowPageStatus(status);
-    ConvertCurrentFrame(document, result);
+    ConvertCurrentFrame(document, row.Path, frame, result);
   }
   // The row's file is still the open image: keep what the library said about it
   // when something of it was lost, so a host can say why (once per file).
   if (frameCount <= 0 || result.FailedFrames > failedBefore) {
     const std::lock_guard lock(images_.FrameAccessLock);
-    std::string message = images_.DecoderMessage();
+    // (Unless a host opened another file meanwhile: then the message is not this file's.)
+    std::string message = images_.CurrentPath() == row.Path || frameCount <= 0
+                              ? images_.DecoderMessage()
+                              : std::string();
     if (!message.empty()) {
       result.DecoderMessages.push_back({row.Path, std::move(message)});
     }
   }
 }
 
-bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document,
-                                             TConversionResult& result) {
+bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
+                                             int frameIndex, TConversionResult& result) {
   std::string error;
   {
     const std::lock_guard lock(images_.FrameAccessLock);
-    // The frame stays locked, and its bitmap alive, only inside this block.
-    const imaging::TFrameLock frame(images_, images_.CurrentPageIndex);
     // Making the bitmap is guarded too: a frame the library could not decode, or one
     // too large to hold, is reported like an engine error instead of ending the job.
     // It fails before AddPage, so such a frame leaves no empty page behind.
     try {
+      // The host shares the image (the window's preview) and may have opened another
+      // file or moved the index while the job waited on it: put back this frame's.
+      if (images_.CurrentPath() != path) {
+        images_.OpenMultiFrameImage(path);
+      }
+      images_.CurrentPageIndex = frameIndex;
+      // The frame stays locked only inside this block.
+      const imaging::TFrameLock frame(images_, frameIndex);
       std::unique_ptr<pdf::TBitmap> bitmap = images_.CreateFrameBitmap();
       const auto width = static_cast<std::int32_t>(images_.FrameWidth());
       const auto height = static_cast<std::int32_t>(images_.FrameHeight());
@@ -153,8 +162,7 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document,
       document.Canvas()->DrawXObject(0.0f, 0.0f, static_cast<float>(width),
                                      static_cast<float>(height), name);
     } catch (...) {
-      error = FrameErrorText(std::current_exception(), images_.CurrentPageIndex + 1,
-                             images_.CurrentPath());
+      error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
     }
   }
   if (!error.empty()) {

@@ -73,9 +73,11 @@ class TConversionProcess {
  private:
   void ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row,
                   TConversionResult& result);
-  // Turns the frame at the image source's CurrentPageIndex into one page. Returns
-  // false after reporting an error through ShowFrameError.
-  bool ConvertCurrentFrame(pdf::TPdfDocument& document, TConversionResult& result);
+  // Turns frame `frameIndex` of `path` into one page, opening `path` again first
+  // when the host has opened another file meanwhile. Returns false after reporting
+  // an error through ShowFrameError.
+  bool ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
+                           int frameIndex, TConversionResult& result);
   void WriteDocument(pdf::TPdfDocument& document, const TConversionInputs& inputs,
                      TConversionResult& result);
 

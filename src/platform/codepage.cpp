@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -100,7 +101,7 @@ std::u16string Cp1252ToUtf16(std::string_view text) {
 // Owns one iconv descriptor.
 class IconvHandle {
  public:
-  explicit IconvHandle(const std::string& from) : cd_(iconv_open("UTF-16LE", from.c_str())) {}
+  IconvHandle(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
   ~IconvHandle() {
     if (ok()) iconv_close(cd_);
   }
@@ -113,11 +114,12 @@ class IconvHandle {
   iconv_t cd_;
 };
 
-std::u16string IconvToUtf16(std::string_view text, std::uint32_t codePage) {
-  const IconvHandle cd(IconvName(codePage));
-  if (!cd.ok()) return Cp1252ToUtf16(text);
-  std::u16string units;
-  std::vector<char> out(text.size() * 4 + 16);
+// Runs `text` through `cd`, handing each stretch of output to `emit`. At bytes the
+// conversion cannot take, `skip` gets the rest of the input and returns how many
+// bytes to pass over (it may emit a stand-in of its own).
+template <class Emit, class Skip>
+void RunIconv(const IconvHandle& cd, std::string_view text, std::size_t outSize, Emit emit, Skip skip) {
+  std::vector<char> out(outSize);
   char* in = const_cast<char*>(text.data());
   std::size_t inLeft = text.size();
   while (inLeft > 0) {
@@ -125,20 +127,87 @@ std::u16string IconvToUtf16(std::string_view text, std::uint32_t codePage) {
     std::size_t outLeft = out.size();
     const std::size_t result = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
     const int error = errno;
-    const std::size_t produced = static_cast<std::size_t>(outPtr - out.data());
-    for (std::size_t i = 0; i + 1 < produced; i += 2) {
-      units += static_cast<char16_t>(static_cast<unsigned char>(out[i]) |
-                                     (static_cast<unsigned char>(out[i + 1]) << 8));
-    }
+    emit(std::string_view(out.data(), static_cast<std::size_t>(outPtr - out.data())));
     if (result != static_cast<std::size_t>(-1)) break;
     if (error == E2BIG) continue;
-    // EILSEQ or EINVAL: an invalid or cut-off character. Skip one byte for it.
-    units += kReplacement;
-    ++in;
-    --inLeft;
+    const std::size_t step = std::min(inLeft, skip(std::string_view(in, inLeft)));
+    in += step;
+    inLeft -= step;
     iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
   }
+  // Ends any shift state of a stateful code set.
+  char* outPtr = out.data();
+  std::size_t outLeft = out.size();
+  iconv(cd.get(), nullptr, nullptr, &outPtr, &outLeft);
+  emit(std::string_view(out.data(), static_cast<std::size_t>(outPtr - out.data())));
+}
+
+std::u16string IconvToUtf16(std::string_view text, std::uint32_t codePage) {
+  const IconvHandle cd("UTF-16LE", IconvName(codePage));
+  if (!cd.ok()) return Cp1252ToUtf16(text);
+  std::u16string units;
+  RunIconv(
+      cd, text, text.size() * 4 + 16,
+      [&units](std::string_view produced) {
+        for (std::size_t i = 0; i + 1 < produced.size(); i += 2) {
+          units += static_cast<char16_t>(static_cast<unsigned char>(produced[i]) |
+                                         (static_cast<unsigned char>(produced[i + 1]) << 8));
+        }
+      },
+      [&units](std::string_view) -> std::size_t {
+        // An invalid or cut-off character. Skip one byte for it.
+        units += kReplacement;
+        return 1;
+      });
   return units;
+}
+
+constexpr char kUnmappable = '?';
+
+std::string Utf16ToCp1252(std::u16string_view units) {
+  std::string bytes;
+  bytes.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+      bytes += static_cast<char>(unit);
+      continue;
+    }
+    char byte = kUnmappable;
+    for (std::size_t k = 0; k < 32; ++k) {
+      if (kCp1252High[k] == unit) byte = static_cast<char>(0x80 + k);
+    }
+    // A surrogate pair is one character, so one "?".
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
+      ++i;
+    }
+    bytes += byte;
+  }
+  return bytes;
+}
+
+// The length of the UTF-8 sequence that starts with `lead` (valid input assumed).
+std::size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+std::string IconvFromUtf8(const std::string& text, std::uint32_t codePage, std::u16string_view units) {
+  const IconvHandle cd(IconvName(codePage), "UTF-8");
+  if (!cd.ok()) return Utf16ToCp1252(units);
+  std::string bytes;
+  RunIconv(
+      cd, text, text.size() * 2 + 16, [&bytes](std::string_view produced) { bytes.append(produced); },
+      [&bytes](std::string_view rest) {
+        // A character the code page has no bytes for. The input is valid UTF-8 (made
+        // from UTF-16 here), so the whole sequence is passed over.
+        bytes += kUnmappable;
+        return Utf8SequenceLength(static_cast<unsigned char>(rest.front()));
+      });
+  return bytes;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -210,6 +279,12 @@ std::u16string ToUtf16(std::string_view text, std::uint32_t codePage) {
 std::string ToUtf8(std::string_view text, std::uint32_t codePage) {
   if (codePage == kCodePageUtf8) return Utf16ToUtf8(Utf8ToUtf16(text));
   return Utf16ToUtf8(ToUtf16(text, codePage));
+}
+
+std::string FromUtf16(std::u16string_view units, std::uint32_t codePage) {
+  if (codePage == kCodePageUtf8) return Utf16ToUtf8(units);
+  if (codePage == kCodePageWestern) return Utf16ToCp1252(units);
+  return IconvFromUtf8(Utf16ToUtf8(units), codePage, units);
 }
 
 std::string Utf16ToUtf8(std::u16string_view units) {

@@ -46,6 +46,12 @@ bool IsDBCSLeadByte(std::uint32_t codePage, std::uint8_t byte);
 std::u16string ToUtf16(std::string_view text, std::uint32_t codePage);
 std::string ToUtf8(std::string_view text, std::uint32_t codePage);
 
+// `units` (UTF-16) as 8-bit text in `codePage`, the way typed text reaches a
+// program that works in that code page: a character the code page cannot hold
+// becomes "?" (one per character; an unpaired surrogate counts as one). A code page
+// that iconv does not know is written as Windows-1252. Never fails.
+std::string FromUtf16(std::u16string_view units, std::uint32_t codePage);
+
 // UTF-16 (unpaired surrogates become U+FFFD) as UTF-8, and UTF-8 (invalid
 // sequences become U+FFFD) as UTF-16.
 std::string Utf16ToUtf8(std::u16string_view units);

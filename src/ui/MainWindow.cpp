@@ -1,9 +1,8 @@
-// TMainForm: construction of the window as a whole, the icon lists, the window
-// size and the jobs it waits for when it closes.
+// TMainForm: construction of the window as a whole, the icon lists and the
+// window size.
 #include "ui/MainWindow.h"
 
 #include "ui/toolkit/DockLayout.h"
-#include "ui/toolkit/JobThread.h"
 #include "ui/toolkit/Panel.h"
 #include "ui/toolkit/Splitter.h"
 #include "ui/toolkit/StatusBar.h"
@@ -13,7 +12,6 @@
 #include "platform/shell_open.h"
 #include "tarnwell/build_info.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -80,6 +78,7 @@ TMainForm::TMainForm(QWidget* parent)
   }
   ResizeMainForm();
   sPanel1Resize();
+  InstallListDropHandling();
 }
 
 TMainForm::~TMainForm() = default;
@@ -103,23 +102,6 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
     l->activate();
   }
   ResizeMainForm();
-}
-
-void TMainForm::TrackJob(TJobThread* job) {
-  std::erase_if(Jobs, [](const QPointer<TJobThread>& j) { return j.isNull(); });
-  Jobs.emplace_back(job);
-}
-
-void TMainForm::closeEvent(QCloseEvent* event) {
-  // A job still running is asked to stop and waited for; while waiting, the
-  // routines it hands to this thread keep being run, so it cannot hang on us.
-  for (const QPointer<TJobThread>& job : Jobs) {
-    if (!job.isNull()) {
-      job->StopAndWait();
-    }
-  }
-  Jobs.clear();
-  QMainWindow::closeEvent(event);
 }
 
 }  // namespace tarnwell::ui

@@ -20,6 +20,7 @@
 // the rules that are stated in outer widths.
 #pragma once
 
+#include "ui/JobRunner.h"
 #include "ui/toolkit/IconList.h"
 #include "ui/toolkit/FileDialogs.h"
 
@@ -29,6 +30,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,9 +115,48 @@ class TMainForm : public QMainWindow {
   // recorder here so that nothing is opened for real.
   std::function<void(const std::string&)> ShellOpener;
 
-  // A running job to stop and wait for when the window closes. The window
-  // holds it weakly: the job still frees itself.
+  // A started thread to stop and wait for when the window goes. The window
+  // holds it weakly: the thread still frees itself when it ends before.
   void TrackJob(TJobThread* job);
+
+  // ---- Hosting the conversion and loading jobs (MainWindow_Jobs.cpp) ----
+  // Starts `job` as the window's one job. Refused (the job deleted, false
+  // returned) while another job's thread is still running, even after that job
+  // has left its busy state. When the thread has finished, the window makes
+  // sure it is idle and shows an error that ended the job in an error box.
+  bool StartJob(std::unique_ptr<TJobThread> job);
+  // True from StartJob() until the job's thread has finished.
+  [[nodiscard]] bool JobRunning() const;
+  // Starts the loading job on file system paths, in their order.
+  bool StartReading(std::vector<std::string> paths);
+  // The busy states as the jobs enter and leave them. While rows are read the
+  // list does not redraw; they appear together when reading ends.
+  void EnterJobState(TBusyKind kind);
+  void LeaveJobState(TBusyKind kind);
+  // The width status panel 2 leaves for the current-image label beside the
+  // processing label.
+  [[nodiscard]] int StatusLabelRoom() const;
+  // Gives the current-image label the width of its text; when that is wider
+  // than `available`, keeps the first 12 characters, "... " and as long a tail
+  // as fits.
+  void FitStatusLabel(int available);
+  // True while the window is being destroyed: a job still ending then shows
+  // no more message boxes.
+  [[nodiscard]] bool ShuttingDown() const { return jobs_.ShuttingDown(); }
+
+  // ---- Gathering GIF files (MainWindow_AddImages.cpp) ----
+  // Makes the list take files and folders dropped onto it (not during a job).
+  void InstallListDropHandling();
+  // What a drop of `paths` onto the list does: a folder gives its own GIF
+  // files, any other path is taken by its ".gif" extension, in the drop's
+  // order; nothing found is a warning.
+  void HandleDroppedFiles(const QStringList& paths);
+
+  // ---- The output file (MainWindow_Output.cpp) ----
+  // The output edit's OnChange: its hint is its text.
+  void SetOutputPDF();
+  // After the output dialog, confirmed or not: the focus goes on to Thumbnails.
+  void AfterDialog();
 
   // Busy flags: each is written by its job's thread and read on the UI thread.
   // They are the window's members (one window per process) rather than
@@ -318,7 +359,17 @@ class TMainForm : public QMainWindow {
   TDockLayout* ClientDock = nullptr;
   std::vector<QMenu*> BusyMenuList;
   std::vector<QWidget*> BusyControlList;
-  std::vector<QPointer<TJobThread>> Jobs;
+
+  // ---- Job hosting (MainWindow_Jobs.cpp) ----
+  // The end of a job started by StartJob(), on this thread.
+  void JobEnded(const QString& failure);
+  // The busy state a job has put the window in, until it leaves it.
+  std::optional<TBusyKind> jobState_;
+  // A close waits for the job to end (the user asked to stop it).
+  bool closeWhenJobEnds_ = false;
+  // The last member: destroyed first, so a job still running when the window
+  // goes is stopped and waited for while the image and the controls exist.
+  TJobRunner jobs_;
 };
 
 }  // namespace tarnwell::ui

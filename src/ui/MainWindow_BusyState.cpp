@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace tarnwell::ui {
 
 namespace {
@@ -18,6 +20,13 @@ namespace {
 // How far the current-image label moves right while a reading job runs, to
 // make room for the longer "Reading image:" caption.
 constexpr int kReadingLabelShift = 22;
+// The processing label's width by design; a longer caption widens it.
+constexpr int kProcessingLabelWidth = 73;
+
+void SetProcessingCaption(QLabel& label, const QString& caption) {
+  label.setText(caption);
+  label.resize(std::max(kProcessingLabelWidth, label.sizeHint().width()), label.height());
+}
 
 }  // namespace
 
@@ -44,7 +53,7 @@ void TMainForm::EnterBusyState(TBusyKind kind) {
   }
 
   if (kind == TBusyKind::Reading) {
-    sLabelFXProcessing->setText(QStringLiteral("Reading image:"));
+    SetProcessingCaption(*sLabelFXProcessing, QStringLiteral("Reading image:"));
   }
   sLabelFXProcessing->show();
 
@@ -77,7 +86,7 @@ void TMainForm::LeaveBusyState(TBusyKind kind) {
 
   sLabelFXProcessing->hide();
   if (kind == TBusyKind::Reading) {
-    sLabelFXProcessing->setText(QStringLiteral("Processing:"));
+    SetProcessingCaption(*sLabelFXProcessing, QStringLiteral("Processing:"));
   }
 
   if (kind == TBusyKind::Reading) {

@@ -45,7 +45,10 @@ void TMainForm::ConnectHandlers() {
   connect(sBitBtnStart, &QPushButton::clicked, this, &TMainForm::sBitBtnStartClick);
   connect(ImageClearOutput, &TImage::Clicked, this, &TMainForm::ImageClearOutputClick);
   connect(sFilenameEditOutput, &TFilenameEdit::Clicked, this, &TMainForm::sFilenameEditOutputClick);
-  connect(sSpeedButtonOpenPDF, &QToolButton::clicked, this, &TMainForm::sSpeedButtonOpenPDFClick);
+  connect(sFilenameEditOutput, &QLineEdit::textChanged, this, &TMainForm::SetOutputPDF);
+  connect(sFilenameEditOutput, &TFilenameEdit::AfterDialog, this, &TMainForm::AfterDialog);
+  // After every flip, however made (click, key, assistive tool).
+  connect(sSpeedButtonOpenPDF, &QToolButton::toggled, this, &TMainForm::sSpeedButtonOpenPDFClick);
   connect(ImageDonate, &TImage::Clicked, this, &TMainForm::ImageDonateClick);
   connect(sLabelFXWebpage, &TImage::Clicked, this, &TMainForm::ClickWebpageFX);
 
@@ -71,21 +74,23 @@ void TMainForm::ConnectHandlers() {
 }
 
 void TMainForm::SetTabOrder() {
+  // The design's order, with the picture controls at their places in the
+  // layout so that every command can be reached from the keyboard; hidden
+  // controls are passed over.
   const std::vector<QWidget*> order = {
       sBitBtnAddImage,      sBitBtnAddFolder,  sButtonRemove,     sBitBtnClear,
       sBitBtnTutorial,      sListViewImages,   sButtonSelectAll,  sButtonDeselectAll,
       sButtonInverseSelection, sButtonMoveUp,  sButtonMoveDown,   sBitBtnPreviewPrev,
-      sBitBtnPreviewNext,   sCheckBoxShowPreviewDuringConversion, sFilenameEditOutput,
+      sBitBtnPreviewNext,   sCheckBoxShowPreviewDuringConversion, ImagePlayAnim2,
+      ImagePauseAnim2,      ImageClearOutput,  sFilenameEditOutput, sSpeedButtonOpenPDF,
       sBitBtnStart,         sEditTextTitle,    sEditAuthor,       sEditSubject,
-      sEditKeywords,        sCheckBoxThumbnails};
+      sEditKeywords,        sCheckBoxThumbnails, ImageDonate,     sLabelFXWebpage};
   for (std::size_t i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
 }
 
 // ---- Commands of later work (list, preview, output, online parts) ----
-void TMainForm::sBitBtnAddImageClick() {}
-void TMainForm::sBitBtnAddFolderClick() {}
 void TMainForm::sButtonRemoveClick() {}
 void TMainForm::sBitBtnClearClick() {}
 void TMainForm::sBitBtnTutorialClick() {}
@@ -104,10 +109,6 @@ void TMainForm::ImagePlayAnim2Click() {}
 void TMainForm::ImagePlayAnim2MouseMove() {}
 void TMainForm::ImagePauseAnim2Click() {}
 void TMainForm::ImagePauseAnim2MouseMove() {}
-void TMainForm::sBitBtnStartClick() {}
-void TMainForm::ImageClearOutputClick() {}
-void TMainForm::sFilenameEditOutputClick() {}
-void TMainForm::sSpeedButtonOpenPDFClick() {}
 void TMainForm::ImageDonateClick() {}
 void TMainForm::ClickWebpageFX() {}
 void TMainForm::Removeduplications1Click() {}
@@ -123,7 +124,6 @@ void TMainForm::About1Click() {}
 // ---- Menu commands that repeat a button ----
 void TMainForm::Addimage1Click() { sBitBtnAddImage->click(); }
 void TMainForm::Addfolder1Click() { sBitBtnAddFolder->click(); }
-void TMainForm::Startconversion1Click() { sBitBtnStart->click(); }
 void TMainForm::Selectallimages1Click() { sButtonSelectAll->click(); }
 void TMainForm::Deselectall1Click() { sButtonDeselectAll->click(); }
 void TMainForm::InverseSelection1Click() { sButtonInverseSelection->click(); }

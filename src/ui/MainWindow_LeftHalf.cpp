@@ -26,6 +26,8 @@ TButton* MakeButton(QWidget* parent, const char* name, const QRect& place, const
   if (!hint.isEmpty()) {
     b->setToolTip(HintHtml(hint));
   }
+  // Screen readers name a button by its caption, an icon-only one by its hint.
+  b->setAccessibleName(caption.isEmpty() ? hint : caption);
   return b;
 }
 
@@ -57,6 +59,7 @@ void TMainForm::CreateLeftHalf(QWidget* client) {
        {QStringLiteral("Dimensions"), 66, 66, 66, Qt::AlignHCenter},
        {QStringLiteral("File size"), 50, 50, 50, Qt::AlignHCenter}});
   sListViewImages->setMinimumWidth(360);
+  sListViewImages->setAccessibleName(QStringLiteral("Image list"));
   sListViewImages->setFont(MakeFont(TFace::MsSansSerif, 11));
   sListViewImages->SetGridLines(true);
   QPalette listPalette = sListViewImages->palette();

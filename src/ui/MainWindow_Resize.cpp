@@ -2,6 +2,7 @@
 #include "ui/MainWindow.h"
 
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/FitLabel.h"
 #include "ui/toolkit/ListView.h"
 #include "ui/toolkit/Panel.h"
 #include "ui/toolkit/Picture.h"
@@ -10,14 +11,6 @@
 #include <QLabel>
 
 namespace tarnwell::ui {
-
-namespace {
-
-// The part of a long path that is always kept: a drive and the top folders.
-constexpr int kKeptHead = 12;
-const QString kNameEllipsis = QStringLiteral("... ");
-
-}  // namespace
 
 void TMainForm::ResizeMainForm() {
   if (sLabelFXWebpage == nullptr || sStatusBar1 == nullptr) {
@@ -40,17 +33,8 @@ void TMainForm::FitNameLabel() {
   }
   const int available = sPanel5->width() - (sPanel11->width() + 30);
   sLabelName->hide();
-  const QString text = PreviewFileName.isEmpty() ? QStringLiteral("Preview Image") : PreviewFileName;
-  sLabelName->setText(text);
-  sLabelName->adjustSize();
-  // Drop characters one at a time from just after the kept head until the
-  // label fits. The loop ends at the latest when the tail is used up (only a
-  // panel far below its minimum width gets there).
-  const qsizetype length = text.size();
-  for (qsizetype k = 1; sLabelName->width() > available && k <= length - kKeptHead; ++k) {
-    sLabelName->setText(text.left(kKeptHead) + kNameEllipsis + text.right(length - kKeptHead - k));
-    sLabelName->adjustSize();
-  }
+  sLabelName->setText(PreviewFileName.isEmpty() ? QStringLiteral("Preview Image") : PreviewFileName);
+  FitLabelToWidth(*sLabelName, available);
   sLabelName->show();
 }
 

@@ -80,6 +80,7 @@ void TMainForm::CreateRightHalf(QWidget* client) {
       sPanel5, QStringLiteral("sCheckBoxShowPreviewDuringConversion"), QRect(4, 7, 20, 18), QString());
   sCheckBoxShowPreviewDuringConversion->setChecked(true);
   sCheckBoxShowPreviewDuringConversion->setToolTip(HintHtml(QStringLiteral("Show previews during the conversion")));
+  sCheckBoxShowPreviewDuringConversion->setAccessibleName(QStringLiteral("Show previews during the conversion"));
   sLabelName = MakeLabel(sPanel5, "sLabelName", MakeFont(TFace::MsSansSerif, 11));
   sLabelName->setText(QStringLiteral("Preview Image"));
   sLabelName->adjustSize();
@@ -92,9 +93,11 @@ void TMainForm::CreateRightHalf(QWidget* client) {
   sBitBtnPreviewPrev = new TButton(sPanel11, QStringLiteral("sBitBtnPreviewPrev"), QRect(9, 2, 30, 25), QString());
   sBitBtnPreviewPrev->setIcon(sAlphaImageList3.Icon(4));
   sBitBtnPreviewPrev->setToolTip(HintHtml(QStringLiteral("Previous image")));
+  sBitBtnPreviewPrev->setAccessibleName(QStringLiteral("Previous image"));
   sBitBtnPreviewNext = new TButton(sPanel11, QStringLiteral("sBitBtnPreviewNext"), QRect(42, 2, 30, 25), QString());
   sBitBtnPreviewNext->setIcon(sAlphaImageList3.Icon(5));
   sBitBtnPreviewNext->setToolTip(HintHtml(QStringLiteral("Next image")));
+  sBitBtnPreviewNext->setAccessibleName(QStringLiteral("Next image"));
   // The spacer is docked at the right and overlaps the Next button's edge;
   // the buttons are drawn above it.
   sBitBtnPreviewPrev->raise();
@@ -164,10 +167,14 @@ void TMainForm::CreatePreviewArea() {
   ImagePlayAnim2 = MakePicture(sPanel10, "ImagePlayAnim2", {84, 6, 12, 12}, Picture("play"));
   ImagePlayAnim2->setCursor(Qt::PointingHandCursor);
   ImagePlayAnim2->setToolTip(HintHtml(QStringLiteral("Play animation")));
+  ImagePlayAnim2->setAccessibleName(QStringLiteral("Play animation"));
+  ImagePlayAnim2->setFocusPolicy(Qt::TabFocus);
   ImagePlayAnim2->hide();
   ImagePauseAnim2 = MakePicture(sPanel10, "ImagePauseAnim2", {100, 6, 12, 12}, Picture("pause"));
   ImagePauseAnim2->setCursor(Qt::PointingHandCursor);
   ImagePauseAnim2->setToolTip(HintHtml(QStringLiteral("Pause animation")));
+  ImagePauseAnim2->setAccessibleName(QStringLiteral("Pause animation"));
+  ImagePauseAnim2->setFocusPolicy(Qt::TabFocus);
   ImagePauseAnim2->hide();
 
   previewDock->AddDocked(sPanel10, TDock::Bottom);
@@ -188,6 +195,11 @@ void TMainForm::CreateDocumentSettings() {
   sEditAuthor = MakeEdit(sGroupBox5, "sEditAuthor", {62, 46, 260, 21});
   sEditSubject = MakeEdit(sGroupBox5, "sEditSubject", {62, 72, 260, 21});
   sEditKeywords = MakeEdit(sGroupBox5, "sEditKeywords", {62, 98, 171, 21});
+  // An edit is named by its label, without the colon.
+  sEditTextTitle->setAccessibleName(QStringLiteral("Title"));
+  sEditAuthor->setAccessibleName(QStringLiteral("Author"));
+  sEditSubject->setAccessibleName(QStringLiteral("Subject"));
+  sEditKeywords->setAccessibleName(QStringLiteral("Keywords"));
   sCheckBoxThumbnails =
       new TCheckBox(sGroupBox5, QStringLiteral("sCheckBoxThumbnails"), QRect(242, 99, 82, 19), QStringLiteral("Thumbnails"));
   sCheckBoxThumbnails->setFont(MakeFont(TFace::MsSansSerif, 11));
@@ -202,12 +214,17 @@ void TMainForm::CreateDocumentSettings() {
   ImageClearOutput = MakePicture(sGroupBox4, "ImageClearOutput", {6, 20, 16, 16}, Picture("clear_output"));
   ImageClearOutput->setCursor(Qt::PointingHandCursor);
   ImageClearOutput->setToolTip(HintHtml(QStringLiteral("Clear output PDF")));
-  sFilenameEditOutput = new TFilenameEdit(sGroupBox4, QStringLiteral("sFilenameEditOutput"), QRect(25, 17, 184, 21),
-                                          sAlphaImageList2.Icon(0), sAlphaImageList2.Icon(1));
+  ImageClearOutput->setAccessibleName(QStringLiteral("Clear output PDF"));
+  ImageClearOutput->setFocusPolicy(Qt::TabFocus);
+  // Only the dialog or a dropped PDF file sets the text. It has no length limit:
+  // a path cut short would name another file.
+  sFilenameEditOutput = new TFilenameEdit(
+      sGroupBox4, QStringLiteral("sFilenameEditOutput"), QRect(25, 17, 184, 21), sAlphaImageList2.Icon(0),
+      sAlphaImageList2.Icon(1),
+      TSaveDialog{QStringLiteral("Portable Document Format (*.pdf)"), QStringLiteral("*.pdf"), QStringLiteral("pdf")});
   sFilenameEditOutput->setFont(MakeFont(TFace::MsSansSerif, 11));
   sFilenameEditOutput->setCursor(Qt::PointingHandCursor);
-  sFilenameEditOutput->setMaxLength(255);
-  sFilenameEditOutput->setReadOnly(true);  // only the dialog or a dropped file sets it
+  sFilenameEditOutput->setAccessibleName(QStringLiteral("Output PDF"));
   QPalette editPalette = sFilenameEditOutput->palette();
   editPalette.setColor(QPalette::Base, Qt::white);
   editPalette.setColor(QPalette::Text, Qt::black);
@@ -221,6 +238,7 @@ void TMainForm::CreateDocumentSettings() {
   sSpeedButtonOpenPDF->setIcon(sAlphaImageList3.Icon(18));
   sSpeedButtonOpenPDF->setIconSize(QSize(16, 16));
   sSpeedButtonOpenPDF->setToolTip(HintHtml(QStringLiteral("Open PDF after conversion<br>Status: <b>on</b>")));
+  sSpeedButtonOpenPDF->setAccessibleName(QStringLiteral("Open PDF after conversion"));
 
   sBitBtnStart = new TButton(sPanel6, QStringLiteral("sBitBtnStart"), QRect(252, 142, 84, 42), QStringLiteral("Start"));
   sBitBtnStart->setFont(MakeFont(TFace::MsSansSerif, 13, true));

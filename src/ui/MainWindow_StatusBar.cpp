@@ -39,6 +39,8 @@ void TMainForm::CreateStatusBar() {
   ImageDonate->setPixmap(QIcon(QStringLiteral(":/icons/donate.svg")).pixmap(QSize(42, 16)));
   ImageDonate->setCursor(Qt::PointingHandCursor);
   ImageDonate->setToolTip(HintHtml(QStringLiteral("Donation")));
+  ImageDonate->setAccessibleName(QStringLiteral("Donation"));
+  ImageDonate->setFocusPolicy(Qt::TabFocus);
 
   sGaugeProcess = new QProgressBar(sStatusBar1);
   sGaugeProcess->setObjectName(QStringLiteral("sGaugeProcess"));
@@ -47,6 +49,7 @@ void TMainForm::CreateStatusBar() {
   sGaugeProcess->setValue(0);
   sGaugeProcess->setFormat(QStringLiteral("%p%"));  // the percentage with its "%" suffix
   sGaugeProcess->setTextVisible(false);
+  sGaugeProcess->setAccessibleName(QStringLiteral("Progress"));
   sGaugeProcess->setAlignment(Qt::AlignCenter);
   QPalette gauge = sGaugeProcess->palette();
   gauge.setColor(QPalette::Text, Qt::black);
@@ -67,6 +70,7 @@ void TMainForm::CreateStatusBar() {
   sLabelFXWebpage->setFont(MakeFont(TFace::Tahoma, 11, true));
   sLabelFXWebpage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   sLabelFXWebpage->setCursor(Qt::PointingHandCursor);
+  sLabelFXWebpage->setFocusPolicy(Qt::TabFocus);  // a link, named by its caption
   sLabelFXWebpage->setText(QString::fromLatin1(MakerWebHost));
   // The design's 71 pixels fit the maker's host in the design's face; a longer
   // host or a wider face gets the room its text needs, so the link is never cut.

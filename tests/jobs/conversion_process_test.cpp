@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,26 @@ TEST_F(ConversionJob, ProgressIsByRowAndTheStatusNamesThePage) {
   EXPECT_EQ(host.Statuses[2].Text(), host.Inputs.Rows[1].Path + " - Page 2 of 5");
   EXPECT_TRUE(host.SelectedRows.empty());
   EXPECT_TRUE(host.Opened.empty());
+}
+
+// The host shares the image (the window's preview): whatever it opens, and wherever
+// it moves the frame index, while the job waits on it, each page is still its own
+// row's frame.
+TEST_F(ConversionJob, WhatTheHostOpensMeanwhileChangesNoPage) {
+  const GifImage mixed = test_support::MixedAnimation();
+  const std::string other = Gif("other.gif", test_support::NoisyAnimation(3, 11, 9, 77));
+  host.Inputs.Rows = {{Gif("mixed.gif", mixed), true}};
+  host.Inputs.OutputPath = output;
+  host.OnPageStatus = [&](const TPageStatus& status) {
+    const std::lock_guard lock(images.FrameAccessLock);
+    images.OpenMultiFrameImage(other);
+    images.CurrentPageIndex = 2 - status.FrameIndex;
+  };
+
+  ASSERT_TRUE(Run().Written);
+
+  EXPECT_EQ(test_support::ImageObjects(output),
+            (std::vector<RgbImage>{ExpectedPage(mixed, 0), ExpectedPage(mixed, 1), ExpectedPage(mixed, 2)}));
 }
 
 TEST_F(ConversionJob, InformationEntriesAndPageMode) {

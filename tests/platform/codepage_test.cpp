@@ -78,6 +78,30 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"Utf8Invalid", 65001, "a\xFF\xC3(\xE0\x80\x80\xED\xA0\x80", u"a\uFFFD\uFFFD(\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"}),
     [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
 
+// Typed text into a code page: what fits keeps its bytes, anything else becomes one
+// "?" per character.
+struct FromUtf16Case {
+  const char* name;
+  std::uint32_t code_page;
+  std::u16string units;
+  std::string bytes;
+};
+class FromUtf16Conversions : public testing::TestWithParam<FromUtf16Case> {};
+TEST_P(FromUtf16Conversions, GiveTheCodePagesBytes) {
+  const FromUtf16Case& c = GetParam();
+  EXPECT_EQ(FromUtf16(c.units, c.code_page), c.bytes);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, FromUtf16Conversions,
+    testing::Values(
+        FromUtf16Case{"Cp1252", 1252, u"Gr\u00FC\u00DFe \u20AC\u0178\u0081", "Gr\xFC\xDF" "e \x80\x9F\x81"},
+        FromUtf16Case{"Cp1252Unmappable", 1252, u"a\u6F22\u5B57\U0001F600\xD800" u"b", "a????b"},
+        FromUtf16Case{"Cp932", 932, u"\u65E5\u672CA\u00DF", "\x93\xFA\x96\x7B" "A?"},
+        FromUtf16Case{"Cp1251", 1251, u"\u0410\u044F\u20AC\u6F22", "\xC0\xFF\x88?"},
+        FromUtf16Case{"Utf8", 65001, u"Gr\u00FC\u00DFe \u20AC \u6F22\u5B57",
+                      "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xE6\xBC\xA2\xE5\xAD\x97"}),
+    [](const testing::TestParamInfo<FromUtf16Case>& info) { return std::string(info.param.name); });
+
 TEST(CodePages, AnsiCodePageFollowsTheLocale) {
   const std::string saved = std::setlocale(LC_CTYPE, nullptr);
   std::setlocale(LC_CTYPE, "C");

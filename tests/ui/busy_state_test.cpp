@@ -120,6 +120,9 @@ TEST_F(MainFormTest, ReadingMovesTheCurrentImageLabelAndGivesStartTheFocus) {
   EXPECT_FALSE(Form->sLabelFXProcessing->isHidden());
   EXPECT_FALSE(Form->sLabelFXCurrentImage->isHidden());
   EXPECT_EQ(Form->sLabelFXCurrentImage->pos(), QPoint(354 + 22, 3));
+  // The longer caption is shown whole, and clear of the moved label.
+  EXPECT_GE(Form->sLabelFXProcessing->width(), Form->sLabelFXProcessing->sizeHint().width());
+  EXPECT_LE(Form->sLabelFXProcessing->geometry().right(), Form->sLabelFXCurrentImage->x());
   EXPECT_FALSE(Form->sGaugeProcess->isTextVisible());
   EXPECT_FALSE(Form->sBitBtnStart->ShowFocus());
   EXPECT_TRUE(QTest::qWaitFor([&] { return Form->sBitBtnStart->hasFocus(); }, 2000));
@@ -132,6 +135,7 @@ TEST_F(MainFormTest, ReadingMovesTheCurrentImageLabelAndGivesStartTheFocus) {
   Form->LeaveBusyState(TBusyKind::Reading);
   EXPECT_EQ(Form->sLabelFXCurrentImage->pos(), QPoint(354, 3));
   EXPECT_EQ(Form->sLabelFXProcessing->text(), QStringLiteral("Processing:"));
+  EXPECT_EQ(Form->sLabelFXProcessing->width(), 73);
   EXPECT_EQ(Form->sGaugeProcess->value(), 80);  // left as the job set it
 
   // A second reading starts from the design position again.

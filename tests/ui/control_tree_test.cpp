@@ -169,7 +169,7 @@ TEST_F(MainFormTest, StartStatesOfTheOtherControls) {
   EXPECT_TRUE(Form->sSpeedButtonOpenPDF->isChecked());
   EXPECT_EQ(Form->sSpeedButtonOpenPDF->icon().cacheKey(), Form->sAlphaImageList3.Icon(18).cacheKey());
   EXPECT_TRUE(Form->sFilenameEditOutput->isReadOnly());
-  EXPECT_EQ(Form->sFilenameEditOutput->maxLength(), 255);
+  EXPECT_GE(Form->sFilenameEditOutput->maxLength(), 4096);  // a whole path, never cut short
   EXPECT_EQ(Form->sGaugeProcess->minimum(), 0);
   EXPECT_EQ(Form->sGaugeProcess->maximum(), 100);
   EXPECT_EQ(Form->sGaugeProcess->value(), 0);
@@ -366,6 +366,9 @@ TEST_F(MainFormTest, MenuCommandsThatRepeatAButtonClickIt) {
                {Form->Removeselected1, Form->sButtonRemove},       {Form->Clearlist1, Form->sBitBtnClear}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(p.Item->objectName().toStdString());
+    // Only the routing is looked at here; what the buttons do (dialogs, boxes)
+    // has tests of its own.
+    QObject::disconnect(p.Button, &QAbstractButton::clicked, Form.get(), nullptr);
     QSignalSpy clicked(p.Button, &QAbstractButton::clicked);
     p.Item->trigger();
     EXPECT_EQ(clicked.count(), 1);
@@ -373,14 +376,16 @@ TEST_F(MainFormTest, MenuCommandsThatRepeatAButtonClickIt) {
 }
 
 TEST_F(MainFormTest, TabOrderFollowsTheDesign) {
-  // The hidden Tutorial button is skipped by the focus chain.
+  // Hidden controls (the Tutorial button, the play and pause icons) are skipped
+  // by the focus chain. The picture controls sit where the layout has them.
   const std::vector<QWidget*> expected = {
       Form->sBitBtnAddImage,  Form->sBitBtnAddFolder,   Form->sButtonRemove,      Form->sBitBtnClear,
       Form->sListViewImages,  Form->sButtonSelectAll,   Form->sButtonDeselectAll, Form->sButtonInverseSelection,
       Form->sButtonMoveUp,    Form->sButtonMoveDown,    Form->sBitBtnPreviewPrev, Form->sBitBtnPreviewNext,
-      Form->sCheckBoxShowPreviewDuringConversion, Form->sFilenameEditOutput, Form->sBitBtnStart,
-      Form->sEditTextTitle,   Form->sEditAuthor,        Form->sEditSubject,       Form->sEditKeywords,
-      Form->sCheckBoxThumbnails};
+      Form->sCheckBoxShowPreviewDuringConversion, Form->ImageClearOutput, Form->sFilenameEditOutput,
+      Form->sSpeedButtonOpenPDF, Form->sBitBtnStart,    Form->sEditTextTitle,     Form->sEditAuthor,
+      Form->sEditSubject,     Form->sEditKeywords,      Form->sCheckBoxThumbnails, Form->ImageDonate,
+      Form->sLabelFXWebpage,  Form->sBitBtnAddImage};
   expected.front()->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected.front(); }, 2000));
   for (std::size_t i = 1; i < expected.size(); ++i) {

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -104,11 +106,44 @@ TEST(JobThread, StopRequestIsSeenByTheBody) {
   EXPECT_TRUE(sawStop.load());
 }
 
-TEST(JobThread, StrayExceptionEndsTheJobQuietly) {
-  QPointer<TJobThread> job = new TLambdaJob([](TLambdaJob&) { throw std::logic_error("unexpected"); });
+// Whatever ends the body reaches the owner, on the UI thread, once the thread has
+// finished; the job is still there for the listener and frees itself afterwards.
+struct TEndCase {
+  const char* Name;
+  std::function<void()> Body;
+  const char* Failure;
+};
+
+void PrintTo(const TEndCase& c, std::ostream* os) { *os << c.Name; }
+
+class JobThreadEnd : public ::testing::TestWithParam<TEndCase> {};
+
+TEST_P(JobThreadEnd, ReportsTheFailureOnTheUiThreadAfterTheThreadFinished) {
+  const TEndCase& c = GetParam();
+  QPointer<TJobThread> job = new TLambdaJob([&c](TLambdaJob&) { c.Body(); });
+  QString failure = QStringLiteral("not reported");
+  bool finishedWhenReported = false;
+  bool onUiThread = false;
+  QObject::connect(job, &TJobThread::Ended, [&](const QString& text) {
+    failure = text;
+    finishedWhenReported = job && job->isFinished();
+    onUiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+  });
   job->Start();
-  EXPECT_TRUE(WaitUntilFreed(job));
+  ASSERT_TRUE(WaitUntilFreed(job));
+  EXPECT_EQ(failure, QString::fromUtf8(c.Failure));
+  EXPECT_TRUE(finishedWhenReported);
+  EXPECT_TRUE(onUiThread);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    JobThread, JobThreadEnd,
+    ::testing::Values(TEndCase{"Normal", [] {}, ""},
+                      TEndCase{"Error", [] { throw std::runtime_error("Grüße: cannot read"); }, "Grüße: cannot read"},
+                      TEndCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Out of memory"},
+                      TEndCase{"UnknownKind", [] { throw 42; }, "Unknown error"},
+                      TEndCase{"NoMessage", [] { throw std::runtime_error(""); }, "Unknown error"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The UI thread waits for a job that is blocked handing it a routine: the wait
 // must serve the routine instead of deadlocking.
@@ -144,6 +179,22 @@ TEST(JobThreadShutdown, StopAndWaitOnAnEndedJobReturns) {
   }
   raw->StopAndWait();  // still alive: deletion needs the event loop
   EXPECT_TRUE(WaitUntilFreed(job));
+}
+
+TEST(JobThreadShutdown, AfterStopAndWaitTheOwnerMayDeleteTheJobAtOnce) {
+  int ended = 0;
+  auto* job = new TLambdaJob([](TLambdaJob& self) {
+    while (!self.Terminated()) {
+      self.Synchronize([] {});
+    }
+  });
+  QObject::connect(job, &TJobThread::Ended, [&ended] { ++ended; });
+  job->Start();
+  job->StopAndWait();
+  delete job;
+  QCoreApplication::processEvents();  // the queued end notice must not reach a deleted job
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ended, 0);
 }
 
 }  // namespace

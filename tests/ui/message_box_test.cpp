@@ -12,6 +12,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +86,27 @@ TEST_F(MessageBoxTest, ClickedButtonGivesItsAnswer) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
   box->button(QMessageBox::Yes)->click();
   EXPECT_EQ(AnswerOf(*box, TButtons::YesNo), TAnswer::Yes);
+}
+
+// The close box counts as Escape unless the request says what it answers.
+TEST_F(MessageBoxTest, CloseBoxGivesTheRequestsAnswerOrEscapes) {
+  for (const std::optional<TAnswer> closeAnswer : {std::optional<TAnswer>(), std::optional<TAnswer>(TAnswer::Yes)}) {
+    TMessageRequest request{nullptr, TMessageKind::Confirmation, TButtons::YesNo, QStringLiteral("?"),
+                            TPlacement::CenterOnMainWindow, closeAnswer};
+    const std::unique_ptr<QMessageBox> closed = CreateMessageBox(request);
+    closed->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(closed.get()));
+    closed->close();
+    EXPECT_EQ(AnswerOf(*closed, TButtons::YesNo), closeAnswer.value_or(TAnswer::No));
+
+    // Escape and the buttons keep their own answers.
+    const std::unique_ptr<QMessageBox> escaped = CreateMessageBox(request);
+    escaped->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(escaped.get()));
+    QTest::keyClick(escaped.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !escaped->isVisible(); }, 2000));
+    EXPECT_EQ(AnswerOf(*escaped, TButtons::YesNo), TAnswer::No);
+  }
 }
 
 TEST_F(MessageBoxTest, KindsHaveTheirIconsAndTextBreaksLines) {

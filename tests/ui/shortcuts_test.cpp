@@ -16,6 +16,8 @@ const Qt::Key kShortcutKeys[] = {Qt::Key_A, Qt::Key_F, Qt::Key_W, Qt::Key_G,
 
 TEST_F(MainFormTest, ShortcutsRunTheirCommandsWhileIdle) {
   Form->sBitBtnStart->setFocus();
+  // The shortcut's road to the button is looked at here, not the dialog it opens.
+  QObject::disconnect(Form->sBitBtnAddImage, &QAbstractButton::clicked, Form.get(), nullptr);
   QSignalSpy addImage(Form->sBitBtnAddImage, &QAbstractButton::clicked);
   QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(addImage.count(), 1);

@@ -1,5 +1,5 @@
 // The window's file dialogs as settings that are kept until used: the real
-// dialog is created only while it is shown.
+// dialog is created only while it is shown, and runs modally.
 #pragma once
 
 #include <QString>
@@ -11,8 +11,9 @@ class QWidget;
 
 namespace tarnwell::ui {
 
-// A file-open dialog. Execute() returns the chosen paths, or nothing when the
-// user cancelled.
+// A file-open dialog. Execute() returns the chosen paths in the dialog's
+// order, or nothing when the user cancelled. The pattern is matched without
+// regard to letter case, so "*.gif" also shows and takes "A.GIF".
 struct TOpenDialog {
   QString FilterName;     // e.g. "Graphics Interchange Format (*.gif)"
   QString FilterPattern;  // e.g. "*.gif"
@@ -21,6 +22,23 @@ struct TOpenDialog {
 
   [[nodiscard]] QString NameFilter() const;
   std::optional<QStringList> Execute(QWidget* parent) const;
+};
+
+// A file-save dialog. Execute() starts at the folder and name of `current`,
+// or in `initialFolder` when `current` is empty, and returns the chosen path,
+// or nothing when the user cancelled. A name typed without an extension gets
+// DefaultExt. Replacing an existing file is not asked about here (the caller
+// does that), but an existing file that cannot be written is refused with a
+// warning and the dialog comes back.
+struct TSaveDialog {
+  QString FilterName;     // e.g. "Portable Document Format (*.pdf)"
+  QString FilterPattern;  // e.g. "*.pdf"
+  QString DefaultExt;     // e.g. "pdf"
+
+  [[nodiscard]] QString NameFilter() const;
+  // Whether `path`'s name matches FilterPattern, in any letter case.
+  [[nodiscard]] bool Matches(const QString& path) const;
+  std::optional<QString> Execute(QWidget* parent, const QString& current, const QString& initialFolder) const;
 };
 
 // A folder picker starting at the desktop. Execute() returns the chosen folder,

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <new>
+
 namespace tarnwell::ui {
 
 // One routine handed from the job to the UI thread. It lives on the job's stack
@@ -14,8 +16,13 @@ struct TJobThread::TPendingCall {
 };
 
 TJobThread::TJobThread() {
-  // Self-freeing: the deletion runs on the UI thread once the body has ended.
-  connect(this, &QThread::finished, this, &QObject::deleteLater);
+  // finished() comes from the job's thread; with this object (which lives on the
+  // UI thread) as context the lambda runs on the UI thread. Listeners hear of the
+  // end while the job still exists; the deletion follows through the event loop.
+  connect(this, &QThread::finished, this, [this] {
+    emit Ended(failure_);
+    deleteLater();
+  });
 }
 
 TJobThread::~TJobThread() {
@@ -25,22 +32,39 @@ TJobThread::~TJobThread() {
 
 void TJobThread::Start() { start(); }
 
-void TJobThread::Terminate() { StopRequested.store(true); }
+void TJobThread::Terminate() { stopRequested_.store(true); }
 
-bool TJobThread::Terminated() const { return StopRequested.load(); }
+bool TJobThread::Terminated() const { return stopRequested_.load(); }
+
+QString TJobThread::FailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Out of memory");
+  } catch (const std::exception& e) {
+    const QString text = QString::fromLocal8Bit(e.what());
+    return text.isEmpty() ? QStringLiteral("Unknown error") : text;
+  } catch (...) {
+    return QStringLiteral("Unknown error");
+  }
+}
 
 void TJobThread::run() {
   try {
     Execute();
   } catch (...) {
-    // The job has had its chance to report; a stray exception must not take the
-    // process down with it.
+    // Not lost: the owner hears of it through Ended().
+    try {
+      failure_ = FailureText(std::current_exception());
+    } catch (...) {
+      failure_ = QStringLiteral("Out of memory");  // no room even for the text
+    }
   }
   {
-    std::lock_guard lock(CallMutex);
-    BodyEnded = true;
+    std::lock_guard lock(callMutex_);
+    bodyEnded_ = true;
   }
-  CallChanged.notify_all();
+  callChanged_.notify_all();
 }
 
 void TJobThread::Synchronize(const std::function<void()>& routine) {
@@ -52,16 +76,16 @@ void TJobThread::Synchronize(const std::function<void()>& routine) {
   TPendingCall call;
   call.Routine = &routine;
   {
-    std::lock_guard lock(CallMutex);
-    Pending = &call;
+    std::lock_guard lock(callMutex_);
+    pending_ = &call;
   }
   // The normal path: the UI thread's event loop picks the routine up. A UI
   // thread that is inside StopAndWait() is woken by the condition instead.
   QMetaObject::invokeMethod(this, [this] { ServePending(); }, Qt::QueuedConnection);
-  CallChanged.notify_all();
+  callChanged_.notify_all();
 
-  std::unique_lock lock(CallMutex);
-  CallChanged.wait(lock, [&call] { return call.Done; });
+  std::unique_lock lock(callMutex_);
+  callChanged_.wait(lock, [&call] { return call.Done; });
   if (call.Failure) {
     std::rethrow_exception(call.Failure);
   }
@@ -70,9 +94,9 @@ void TJobThread::Synchronize(const std::function<void()>& routine) {
 void TJobThread::ServePending() {
   TPendingCall* call = nullptr;
   {
-    std::lock_guard lock(CallMutex);
-    call = Pending;
-    Pending = nullptr;
+    std::lock_guard lock(callMutex_);
+    call = pending_;
+    pending_ = nullptr;
   }
   if (call == nullptr) {
     return;  // already served (by StopAndWait, or a stale queued event)
@@ -84,11 +108,11 @@ void TJobThread::ServePending() {
     failure = std::current_exception();
   }
   {
-    std::lock_guard lock(CallMutex);
+    std::lock_guard lock(callMutex_);
     call->Failure = failure;
     call->Done = true;
   }
-  CallChanged.notify_all();
+  callChanged_.notify_all();
 }
 
 void TJobThread::StopAndWait() {
@@ -98,9 +122,9 @@ void TJobThread::StopAndWait() {
   }
   for (;;) {
     {
-      std::unique_lock lock(CallMutex);
-      CallChanged.wait(lock, [this] { return Pending != nullptr || BodyEnded; });
-      if (Pending == nullptr && BodyEnded) {
+      std::unique_lock lock(callMutex_);
+      callChanged_.wait(lock, [this] { return pending_ != nullptr || bodyEnded_; });
+      if (pending_ == nullptr && bodyEnded_) {
         break;
       }
     }

@@ -2,25 +2,31 @@
 //
 // A job is a TJobThread subclass that overrides Execute(). It is created
 // suspended (constructing it starts nothing), started by Start(), and frees
-// itself once Execute() has returned: nothing has to wait for it or delete it.
-// Create jobs with new; never give them a parent and never delete a started job.
-// A job that is never started never frees itself: its creator deletes it.
+// itself once its thread has ended: nothing has to wait for it or delete it.
+// Create jobs with new and never give them a parent. A job that is never
+// started never frees itself: its creator deletes it.
 //
 // Execute() runs on the job's own thread and must touch widgets only through
 // Synchronize(), which hands a routine to the UI thread and blocks until the UI
 // thread has run it; an exception thrown by the routine is carried back and
 // rethrown in the job.
 //
+// Ending: once the thread has really finished, Ended() is emitted on the UI
+// thread, carrying the message of an exception that escaped Execute() (empty
+// when none did), and the job is deleted by the event loop right after.
+//
 // Stopping: Terminate() (UI thread) raises a flag that Execute() polls through
 // Terminated() at points of its own choosing; nothing is interrupted.
 //
-// Shutdown: StopAndWait() (UI thread) raises the flag and waits for Execute()
-// to return. While it waits it keeps serving the job's Synchronize() calls, so a
+// Shutdown: StopAndWait() (UI thread) raises the flag and waits for the thread
+// to finish. While it waits it keeps serving the job's Synchronize() calls, so a
 // job that is blocked on the UI thread at that moment finishes instead of
-// deadlocking. Once StopAndWait() has returned the object is still deleted by
-// the event loop like any finished job; hold it through a QPointer to know.
+// deadlocking. After StopAndWait() the caller may delete the job at once (then
+// Ended() is never emitted) or leave it to the event loop; hold it through a
+// QPointer to know.
 #pragma once
 
+#include <QString>
 #include <QThread>
 
 #include <atomic>
@@ -50,14 +56,24 @@ class TJobThread : public QThread {
   void Terminate();
   [[nodiscard]] bool Terminated() const;
 
-  // UI thread only: requests a stop and waits until Execute() has returned,
+  // UI thread only: requests a stop and waits until the thread has finished,
   // running any routine the job hands over meanwhile. Safe on a job that has
-  // already ended. Deletion stays with the event loop (deleteLater).
+  // already ended and on one that was never started.
   void StopAndWait();
+
+  // The text an error box shows for an exception: its own message, or a
+  // readable one for running out of memory and for exceptions of no known kind
+  // or without a message. Never empty.
+  [[nodiscard]] static QString FailureText(const std::exception_ptr& failure);
+
+ signals:
+  // UI thread, once the thread has finished; `failure` is FailureText() of an
+  // exception that escaped Execute(), empty when the body returned normally.
+  void Ended(const QString& failure);
 
  protected:
   // The job's body, run on the job's thread. An exception escaping it ends the
-  // job quietly (jobs report their own failures before they return).
+  // job; its message reaches Ended().
   virtual void Execute() = 0;
 
   // Job thread only: runs routine on the UI thread and returns once it has run.
@@ -71,12 +87,14 @@ class TJobThread : public QThread {
   // UI thread: runs the routine that the job is waiting on, if there is one.
   void ServePending();
 
-  std::atomic<bool> StopRequested{false};
+  std::atomic<bool> stopRequested_{false};
+  // Written by the job's thread before it finishes, read on the UI thread after.
+  QString failure_;
 
-  std::mutex CallMutex;
-  std::condition_variable CallChanged;
-  TPendingCall* Pending = nullptr;  // guarded by CallMutex; owned by the waiting job
-  bool BodyEnded = false;           // guarded by CallMutex
+  std::mutex callMutex_;
+  std::condition_variable callChanged_;
+  TPendingCall* pending_ = nullptr;  // guarded by callMutex_; owned by the waiting job
+  bool bodyEnded_ = false;           // guarded by callMutex_
 };
 
 }  // namespace tarnwell::ui

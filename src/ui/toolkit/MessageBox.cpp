@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -11,6 +12,29 @@
 namespace tarnwell::ui {
 
 namespace {
+
+// A box that tells its close box from its Escape key: Escape clicks the escape
+// button before the box closes, the close box closes it with no button clicked.
+class TMessageDialog final : public QMessageBox {
+ public:
+  TMessageDialog(QWidget* parent, std::optional<TAnswer> closeBoxAnswer)
+      : QMessageBox(parent), closeBoxAnswer_(closeBoxAnswer) {}
+
+  // The close box's answer when the box was closed with it.
+  [[nodiscard]] std::optional<TAnswer> CloseBoxAnswer() const {
+    return closedByCloseBox_ ? closeBoxAnswer_ : std::nullopt;
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    closedByCloseBox_ = clickedButton() == nullptr;
+    QMessageBox::closeEvent(event);
+  }
+
+ private:
+  std::optional<TAnswer> closeBoxAnswer_;
+  bool closedByCloseBox_ = false;
+};
 
 TMessageResponder& Responder() {
   static TMessageResponder responder;
@@ -63,7 +87,7 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const TMessageRequest& request) {
   // Centred on the main window is what QMessageBox does with a parent; centred
   // on the screen needs a box of its own (no parent) moved by hand.
   QWidget* parent = request.Placement == TPlacement::CenterOnMainWindow ? request.Parent : nullptr;
-  auto box = std::make_unique<QMessageBox>(parent);
+  auto box = std::make_unique<TMessageDialog>(parent, request.CloseBoxAnswer);
   box->setIcon(IconOf(request.Kind));
   box->setWindowTitle(CaptionOf(request.Kind));
   QString text = request.Text;
@@ -95,6 +119,11 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const TMessageRequest& request) {
 }
 
 TAnswer AnswerOf(const QMessageBox& box, TButtons buttons) {
+  if (const auto* dialog = dynamic_cast<const TMessageDialog*>(&box)) {
+    if (const std::optional<TAnswer> answer = dialog->CloseBoxAnswer()) {
+      return *answer;
+    }
+  }
   const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
   switch (clicked) {
     case QMessageBox::Yes:
@@ -122,13 +151,16 @@ TAnswer AnswerOf(const QMessageBox& box, TButtons buttons) {
 
 TAnswer ShowMessage(QWidget* parent, TMessageKind kind, TButtons buttons, const QString& text,
                     TPlacement placement) {
-  const TMessageRequest request{parent, kind, buttons, text, placement};
+  return ShowMessage(TMessageRequest(parent, kind, buttons, text, placement));
+}
+
+TAnswer ShowMessage(const TMessageRequest& request) {
   if (const TMessageResponder& responder = Responder()) {
     return responder(request);
   }
   const std::unique_ptr<QMessageBox> box = CreateMessageBox(request);
   box->exec();
-  return AnswerOf(*box, buttons);
+  return AnswerOf(*box, request.Buttons);
 }
 
 TMessageResponder SetMessageResponder(TMessageResponder responder) {

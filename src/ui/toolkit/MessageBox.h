@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QMessageBox;
 class QWidget;
@@ -22,11 +24,21 @@ enum class TPlacement { CenterOnMainWindow, CenterOnScreen };
 
 // What a message box was asked to show; handed to a responder.
 struct TMessageRequest {
+  TMessageRequest() = default;
+  TMessageRequest(QWidget* parent, TMessageKind kind, TButtons buttons, QString text,
+                  TPlacement placement = TPlacement::CenterOnMainWindow,
+                  std::optional<TAnswer> closeBoxAnswer = std::nullopt)
+      : Parent(parent), Kind(kind), Buttons(buttons), Text(std::move(text)), Placement(placement),
+        CloseBoxAnswer(closeBoxAnswer) {}
+
   QWidget* Parent = nullptr;
   TMessageKind Kind = TMessageKind::Information;
   TButtons Buttons = TButtons::Ok;
   QString Text;
   TPlacement Placement = TPlacement::CenterOnMainWindow;
+  // What closing the box with its close box answers; unset: the same as Escape.
+  // A responder simulating the close box answers this.
+  std::optional<TAnswer> CloseBoxAnswer;
 };
 
 using TMessageResponder = std::function<TAnswer(const TMessageRequest&)>;
@@ -36,6 +48,8 @@ using TMessageResponder = std::function<TAnswer(const TMessageRequest&)>;
 // an OK box; closing the box counts as Escape.
 TAnswer ShowMessage(QWidget* parent, TMessageKind kind, TButtons buttons, const QString& text,
                     TPlacement placement = TPlacement::CenterOnMainWindow);
+// The same for a request that sets more, such as what the close box answers.
+TAnswer ShowMessage(const TMessageRequest& request);
 
 // Installs (or, with an empty function, removes) the responder that answers
 // every ShowMessage() call in place of a real box. Returns the previous one.
@@ -45,7 +59,8 @@ TMessageResponder SetMessageResponder(TMessageResponder responder);
 // need it non-modal and for tests of its buttons and keys.
 [[nodiscard]] std::unique_ptr<QMessageBox> CreateMessageBox(const TMessageRequest& request);
 
-// The answer a finished box stands for.
+// The answer a finished box stands for: the button chosen, or, for a box closed
+// with its close box, the request's CloseBoxAnswer (Escape's answer when unset).
 [[nodiscard]] TAnswer AnswerOf(const QMessageBox& box, TButtons buttons);
 
 }  // namespace tarnwell::ui

@@ -1,0 +1,146 @@
+// The window without the mouse: every control has the name assistive tools
+// know it by, can be found by that name and pressed, and the picture controls
+// take the keyboard focus and answer Space.
+#include "form_fixture.h"
+
+#include "ui/toolkit/MessageBox.h"
+
+#include "tarnwell/build_info.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QSignalSpy>
+
+namespace {
+
+using tarnwell::ui::TMainForm;
+
+// Depth first through the window's accessible tree: the control of that name
+// and role, as assistive tools look for it.
+QAccessibleInterface* FindByName(QAccessibleInterface* node, const QString& name, QAccessible::Role role) {
+  if (node == nullptr) {
+    return nullptr;
+  }
+  if (node->text(QAccessible::Name) == name && node->role() == role) {
+    return node;
+  }
+  for (int i = 0; i < node->childCount(); ++i) {
+    if (QAccessibleInterface* found = FindByName(node->child(i), name, role)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+class Accessibility : public MainFormTest {
+ protected:
+  QAccessibleInterface* Find(const QString& name, QAccessible::Role role) {
+    return FindByName(QAccessible::queryAccessibleInterface(Form.get()), name, role);
+  }
+
+  // Does `action` on the control of that name and role, as a screen reader does.
+  bool Do(const QString& name, QAccessible::Role role, const QString& action) {
+    QAccessibleInterface* control = Find(name, role);
+    if (control == nullptr || control->actionInterface() == nullptr ||
+        !control->actionInterface()->actionNames().contains(action)) {
+      return false;
+    }
+    control->actionInterface()->doAction(action);
+    return true;
+  }
+};
+
+TEST_F(Accessibility, EveryControlHasItsName) {
+  const struct {
+    QWidget* Control;
+    const char* Name;
+  } controls[] = {
+      {Form->sBitBtnAddImage, "Add image"},
+      {Form->sBitBtnAddFolder, "Add folder"},
+      {Form->sButtonRemove, "Remove"},
+      {Form->sBitBtnClear, "Clear"},
+      {Form->sBitBtnTutorial, "Tutorial"},
+      {Form->sListViewImages, "Image list"},
+      {Form->sButtonSelectAll, "Select all"},
+      {Form->sButtonDeselectAll, "Deselect all"},
+      {Form->sButtonInverseSelection, "Inverse selection"},
+      {Form->sButtonMoveUp, "Move up selected images"},
+      {Form->sButtonMoveDown, "Move down selected images"},
+      {Form->sCheckBoxShowPreviewDuringConversion, "Show previews during the conversion"},
+      {Form->sBitBtnPreviewPrev, "Previous image"},
+      {Form->sBitBtnPreviewNext, "Next image"},
+      {Form->ImagePlayAnim2, "Play animation"},
+      {Form->ImagePauseAnim2, "Pause animation"},
+      {Form->sEditTextTitle, "Title"},
+      {Form->sEditAuthor, "Author"},
+      {Form->sEditSubject, "Subject"},
+      {Form->sEditKeywords, "Keywords"},
+      {Form->sCheckBoxThumbnails, "Thumbnails"},
+      {Form->ImageClearOutput, "Clear output PDF"},
+      {Form->sFilenameEditOutput, "Output PDF"},
+      {Form->sSpeedButtonOpenPDF, "Open PDF after conversion"},
+      {Form->sBitBtnStart, "Start"},
+      {Form->ImageDonate, "Donation"},
+      {Form->sLabelFXWebpage, tarnwell::MakerWebHost},
+      {Form->sGaugeProcess, "Progress"},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.Control->objectName().toStdString());
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.Control);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(c.Name));
+    if (c.Control->isVisible()) {
+      EXPECT_EQ(Find(QString::fromUtf8(c.Name), control->role()), control) << "found by its name from the window";
+    }
+  }
+  // The picture controls are buttons (the web link a link), the other pictures images.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Form->ImageClearOutput)->role(), QAccessible::Button);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Form->sLabelFXWebpage)->role(), QAccessible::Link);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Form->Image2)->role(), QAccessible::Graphic);
+}
+
+TEST_F(Accessibility, ControlsArePressedByName) {
+  std::vector<tarnwell::ui::TMessageRequest> messages;
+  tarnwell::ui::SetMessageResponder([&](const tarnwell::ui::TMessageRequest& r) {
+    messages.push_back(r);
+    return tarnwell::ui::TAnswer::Ok;
+  });
+
+  const QString press = QAccessibleActionInterface::pressAction();
+  const QString toggle = QAccessibleActionInterface::toggleAction();
+  ASSERT_TRUE(Do(QStringLiteral("Open PDF after conversion"), QAccessible::CheckBox, toggle));
+  EXPECT_FALSE(Form->sSpeedButtonOpenPDF->isChecked());
+  EXPECT_TRUE(Form->sSpeedButtonOpenPDF->toolTip().contains(QStringLiteral("<b>off</b>")));
+
+  Form->sFilenameEditOutput->setText(QStringLiteral("/tmp/x.pdf"));
+  ASSERT_TRUE(Do(QStringLiteral("Clear output PDF"), QAccessible::Button, press));
+  EXPECT_TRUE(Form->sFilenameEditOutput->text().isEmpty());
+
+  ASSERT_TRUE(Do(QStringLiteral("Thumbnails"), QAccessible::CheckBox, toggle));
+  EXPECT_TRUE(Form->sCheckBoxThumbnails->isChecked());
+
+  ASSERT_TRUE(Do(QStringLiteral("Start"), QAccessible::Button, press));  // a click, animated
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 2000));
+  EXPECT_EQ(messages[0].Text, QStringLiteral("Add some images to the conversion!"));
+  tarnwell::ui::SetMessageResponder({});
+}
+
+TEST_F(Accessibility, PictureControlsTakeTheFocusAndAnswerSpaceAndEnter) {
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    Form->sFilenameEditOutput->setText(QStringLiteral("/tmp/x.pdf"));
+    Form->ImageClearOutput->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Form->ImageClearOutput; }, 2000));
+    QTest::keyClick(Form->ImageClearOutput, key);
+    EXPECT_TRUE(Form->sFilenameEditOutput->text().isEmpty());
+  }
+  QSignalSpy donate(Form->ImageDonate, &tarnwell::ui::TImage::Clicked);
+  Form->ImageDonate->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Form->ImageDonate, Qt::Key_Space);
+  EXPECT_EQ(donate.count(), 1);
+  // A picture that is no control takes no key.
+  QSignalSpy margin(Form->Image2, &tarnwell::ui::TImage::Clicked);
+  QTest::keyClick(Form->Image2, Qt::Key_Space);
+  EXPECT_EQ(margin.count(), 0);
+}
+
+}  // namespace
