@@ -4,11 +4,13 @@ memory of one program run, with an optional time limit, and the page count of a 
 Each program runs under GNU time (/usr/bin/time, package `time`), which reports the
 program's own peak resident set size. Taken from this script's own wait4(), the
 peak would include the Python interpreter's memory, which the child has until its
-exec. A run that passes its time limit is killed and reported as such, with what it
-had used until then.
+exec. A run may be given a limit of wall time (it is killed once past it) and one of
+CPU time (RLIMIT_CPU, which holds however loaded the machine is); a run stopped by
+either is reported as such, with what it had used until then.
 """
 
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -19,23 +21,35 @@ import time
 
 class Run:
     """What one run took: wall and CPU seconds, peak RSS in KiB, exit status, and
-    whether it was stopped at its time limit."""
+    whether it was stopped at its wall-time or CPU-time limit."""
 
-    def __init__(self, wall, cpu, peak_kib, status, timed_out, stderr):
+    def __init__(self, wall, cpu, peak_kib, status, timed_out, out_of_cpu, stderr):
         self.wall = wall
         self.cpu = cpu
         self.peak_kib = peak_kib
         self.status = status
         self.timed_out = timed_out
+        self.out_of_cpu = out_of_cpu
         self.stderr = stderr
 
+    @property
+    def stopped(self):
+        return self.timed_out or self.out_of_cpu
 
-def run_measured(argv, timeout=None):
-    """Runs argv to its end, or kills it once `timeout` seconds have passed."""
+
+def run_measured(argv, timeout=None, cpu_limit=None):
+    """Runs argv to its end, or stops it once `timeout` seconds have passed or it has
+    used `cpu_limit` seconds of CPU."""
+
+    def limit_cpu():
+        # Inherited by GNU time and the program; each process counts its own CPU.
+        resource.setrlimit(resource.RLIMIT_CPU, (int(cpu_limit), int(cpu_limit) + 1))
+
     with tempfile.NamedTemporaryFile("w+") as report, tempfile.TemporaryFile() as err:
         start = time.perf_counter()
         wrapper = subprocess.Popen(["/usr/bin/time", "-q", "-f", "%U %S %M", "-o", report.name] + argv,
-                                   stdout=subprocess.DEVNULL, stderr=err)
+                                   stdout=subprocess.DEVNULL, stderr=err,
+                                   preexec_fn=limit_cpu if cpu_limit else None)
         stopped = threading.Event()
 
         def stop():
@@ -61,13 +75,15 @@ def run_measured(argv, timeout=None):
     if len(fields) != 3:
         sys.exit("GNU time reported nothing for: " + " ".join(argv) + "\n" + text)
     user, system, peak = fields
-    return Run(wall, float(user) + float(system), int(peak), status, stopped.is_set(), text)
+    cpu = float(user) + float(system)
+    out_of_cpu = bool(cpu_limit) and status != 0 and cpu >= int(cpu_limit) - 0.5
+    return Run(wall, cpu, int(peak), status, stopped.is_set(), out_of_cpu, text)
 
 
 def run_checked(argv, timeout=None):
-    """run_measured, ending the script when the program fails (not when it times out)."""
+    """run_measured, ending the script when the program fails (not when it is stopped)."""
     run = run_measured(argv, timeout)
-    if run.status != 0 and not run.timed_out:
+    if run.status != 0 and not run.stopped:
         sys.exit("failed ({}): {}\n{}".format(run.status, " ".join(argv), run.stderr))
     return run
 

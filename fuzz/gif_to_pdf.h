@@ -37,7 +37,7 @@ inline constexpr std::uint64_t kPixelBudget = std::uint64_t{1} << 20;
 // Frames one input may have decoded. FreeImage clears a 4 MiB LZW table for every
 // GIF frame it decodes, which under AddressSanitizer (fresh pages each time) costs
 // tens of milliseconds a frame, however small the frame.
-inline constexpr int kFrameBudget = 32;
+inline constexpr int kFrameBudget = 16;
 
 struct TConversionCounts {
   int Frames = 0;         // what FrameCount() reported
