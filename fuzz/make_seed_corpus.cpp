@@ -28,11 +28,17 @@ ts::GifFrame Frame(int width, int height, int colors, unsigned seed) {
   return frame;
 }
 
-ts::GifImage Single(int width, int height, int colors, unsigned seed) {
+// A logical screen with a global table of `colors` colours, and no frames yet.
+ts::GifImage Screen(int width, int height, int colors, unsigned seed) {
   ts::GifImage image;
   image.ScreenWidth = width;
   image.ScreenHeight = height;
   image.GlobalPalette = ts::DistinctPalette(colors, seed);
+  return image;
+}
+
+ts::GifImage Single(int width, int height, int colors, unsigned seed) {
+  ts::GifImage image = Screen(width, height, colors, seed);
   image.Frames.push_back(Frame(width, height, colors, seed));
   return image;
 }
@@ -40,11 +46,8 @@ ts::GifImage Single(int width, int height, int colors, unsigned seed) {
 // Four frames of their own sizes: global and local tables of 2, 4, 16 and 256
 // colours, delays, disposal methods and a loop extension.
 ts::GifImage Animation() {
-  ts::GifImage image;
-  image.ScreenWidth = 24;
-  image.ScreenHeight = 16;
+  ts::GifImage image = Screen(24, 16, 16, 3);
   image.LoopCount = 0;
-  image.GlobalPalette = ts::DistinctPalette(16, 3);
   image.Frames.push_back(Frame(24, 16, 16, 1));
   ts::GifFrame two = Frame(10, 6, 2, 2);
   two.LocalPalette = ts::DistinctPalette(2, 2);
@@ -63,10 +66,7 @@ ts::GifImage Animation() {
 }
 
 ts::GifImage Interlaced() {
-  ts::GifImage image;
-  image.ScreenWidth = 6;
-  image.ScreenHeight = 9;
-  image.GlobalPalette = ts::DistinctPalette(16, 5);
+  ts::GifImage image = Screen(6, 9, 16, 5);
   for (int height = 1; height <= 9; ++height) {
     ts::GifFrame frame = Frame(6, height, 16, static_cast<unsigned>(height));
     frame.Interlaced = true;
@@ -87,10 +87,7 @@ ts::GifImage Transparent() {
 
 // Frames placed at offsets: inside the screen, and one reaching past its edge.
 ts::GifImage Offsets() {
-  ts::GifImage image;
-  image.ScreenWidth = 20;
-  image.ScreenHeight = 10;
-  image.GlobalPalette = ts::DistinctPalette(8, 8);
+  ts::GifImage image = Screen(20, 10, 8, 8);
   ts::GifFrame inside = Frame(5, 4, 8, 1);
   inside.Left = 3;
   inside.Top = 2;
@@ -104,10 +101,7 @@ ts::GifImage Offsets() {
 
 // A frame that declares `width` x `height` but carries only a few pixels of data.
 ts::GifImage Declared(int width, int height) {
-  ts::GifImage image;
-  image.ScreenWidth = 1;
-  image.ScreenHeight = 1;
-  image.GlobalPalette = ts::DistinctPalette(2, 9);
+  ts::GifImage image = Screen(1, 1, 2, 9);
   ts::GifFrame frame;
   frame.Width = width;
   frame.Height = height;
@@ -117,10 +111,7 @@ ts::GifImage Declared(int width, int height) {
 }
 
 ts::GifImage ZeroSized() {
-  ts::GifImage image;
-  image.ScreenWidth = 4;
-  image.ScreenHeight = 4;
-  image.GlobalPalette = ts::DistinctPalette(4, 10);
+  ts::GifImage image = Screen(4, 4, 4, 10);
   image.Frames.push_back(Frame(0, 4, 4, 1));
   image.Frames.push_back(Frame(4, 0, 4, 2));
   image.Frames.push_back(Frame(0, 0, 4, 3));
@@ -129,10 +120,7 @@ ts::GifImage ZeroSized() {
 }
 
 ts::GifImage TinyFrames(int count) {
-  ts::GifImage image;
-  image.ScreenWidth = 1;
-  image.ScreenHeight = 1;
-  image.GlobalPalette = ts::DistinctPalette(256, 11);
+  ts::GifImage image = Screen(1, 1, 256, 11);
   for (int i = 0; i < count; ++i) {
     ts::GifFrame frame;
     frame.Width = 1;
@@ -214,7 +202,7 @@ std::map<std::string, Bytes> Corpus() {
   noTable[localLayout.Frames[0].Descriptor + 9] &= 0x7F;
   files["no-colour-table.gif"] = noTable;
 
-  // Damage to a three-frame file whose parts are located by the encoder.
+  // Damage to the four-frame animation, whose parts the encoder locates.
   ts::GifImage animation = Animation();
   ts::GifLayout layout;
   const Bytes whole = ts::EncodeGif(animation, &layout);
