@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -111,7 +112,7 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
       if (counts.FailedFrames++ == 0) counts.FirstFailure = e.what();
       continue;
     }
-    budget -= pixels;
+    budget -= std::min(pixels, budget);
     const auto width = static_cast<std::int32_t>(images.FrameWidth());
     const auto height = static_cast<std::int32_t>(images.FrameHeight());
     pdf::TPdfPage* page = document.AddPage();
