@@ -76,7 +76,10 @@ def run_measured(argv, timeout=None, cpu_limit=None):
         sys.exit("GNU time reported nothing for: " + " ".join(argv) + "\n" + text)
     user, system, peak = fields
     cpu = float(user) + float(system)
-    out_of_cpu = bool(cpu_limit) and status != 0 and cpu >= int(cpu_limit) - 0.5
+    # GNU time exits with 128 + the signal that ended the program: SIGXCPU at the soft
+    # limit, SIGKILL at the hard one (the timer's SIGKILL is told apart by `stopped`).
+    out_of_cpu = bool(cpu_limit) and (status == 128 + signal.SIGXCPU or
+                                      (status == 128 + signal.SIGKILL and not stopped.is_set()))
     return Run(wall, cpu, int(peak), status, stopped.is_set(), out_of_cpu, text)
 
 
