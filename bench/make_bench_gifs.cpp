@@ -3,9 +3,12 @@
 //                (content that LZW and deflate can hardly shrink);
 //   cartoon.gif  FRAMES frames of 640 x 480 in 12 flat colours: a sky, a ground and
 //                a few shapes that move from frame to frame (content that shrinks well).
+// With --tiny it writes instead one animation of FRAMES frames of SIDE x SIDE pixels
+// for the frame-count scaling runs (bench/scale_frames).
 // The output is the same on every run (a fixed seed).
 //
 // Usage: tarnwell-bench-gifs OUTPUT_FOLDER [FRAMES]   (FRAMES defaults to 100)
+//        tarnwell-bench-gifs --tiny SIDE FRAMES OUTPUT_FILE
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -86,14 +89,45 @@ GifImage Cartoon(int frames) {
   return image;
 }
 
+// FRAMES frames of SIDE x SIDE, each pixel's colour index stepping from frame to
+// frame, so no two neighbouring pages are alike.
+GifImage Tiny(int side, int frames) {
+  GifImage image;
+  image.ScreenWidth = side;
+  image.ScreenHeight = side;
+  image.GlobalPalette = tarnwell::test_support::DistinctPalette(256, 5);
+  for (int f = 0; f < frames; ++f) {
+    GifFrame frame;
+    frame.Width = side;
+    frame.Height = side;
+    for (int i = 0; i < side * side; ++i) {
+      frame.Indices.push_back(static_cast<std::uint8_t>(f * 7 + i));
+    }
+    image.Frames.push_back(std::move(frame));
+  }
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "Usage: tarnwell-bench-gifs OUTPUT_FOLDER [FRAMES]\n");
+  if (argc < 2 || (std::string(argv[1]) == "--tiny" && argc != 5)) {
+    std::fprintf(stderr,
+                 "Usage: tarnwell-bench-gifs OUTPUT_FOLDER [FRAMES]\n"
+                 "       tarnwell-bench-gifs --tiny SIDE FRAMES OUTPUT_FILE\n");
     return 2;
   }
   try {
+    if (std::string(argv[1]) == "--tiny") {
+      const int side = std::atoi(argv[2]);
+      const int frames = std::atoi(argv[3]);
+      if (side <= 0 || frames <= 0) {
+        std::fprintf(stderr, "tarnwell-bench-gifs: SIDE and FRAMES must be positive\n");
+        return 2;
+      }
+      tarnwell::test_support::WriteGif(argv[4], Tiny(side, frames));
+      return 0;
+    }
     const std::filesystem::path folder = argv[1];
     const int frames = argc > 2 ? std::atoi(argv[2]) : 100;
     if (frames <= 0) {

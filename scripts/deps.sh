@@ -10,24 +10,28 @@ TARNWELL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils mupdf-tools
   xvfb xauth x11-apps xdotool
-  img2pdf graphicsmagick
-  time
+  img2pdf graphicsmagick time
   locales fonts-dejavu-core fonts-dejavu-extra python3
 )
 # libtiff-dev: the image source routes libtiff's messages (FreeImage reads TIFF with it).
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
 # fonts-dejavu-extra: the condensed face the window falls back to.
-# time: /usr/bin/time -v, the peak memory of whole benchmark runs (bench/README.md).
+# time: GNU time, which measures the peak memory of the bench scripts' runs.
 # xdotool: scripts/drive-window types and presses keys in the real window.
+
+# Only for fuzzing with libFuzzer (fuzz/README.md); the build and the tests never
+# need them: tarnwell_install_fuzz_deps installs them.
+TARNWELL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 tarnwell_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-tarnwell_install_deps() {
+# Installs those of the given packages that are missing.
+tarnwell_install_packages() {
   local missing=()
   local p
-  for p in "${TARNWELL_PACKAGES[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -38,6 +42,9 @@ tarnwell_install_deps() {
     tarnwell_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
+
+tarnwell_install_deps() { tarnwell_install_packages "${TARNWELL_PACKAGES[@]}"; }
+tarnwell_install_fuzz_deps() { tarnwell_install_packages "${TARNWELL_FUZZ_PACKAGES[@]}"; }
 
 # Configures and builds one tree: tarnwell_build DIR [extra cmake args...]
 tarnwell_build() {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "imaging/multi_frame_image.h"
+#include "jobs/frame_page.h"
 #include "jobs/job_texts.h"
 #include "pdf/document.h"
 
@@ -135,6 +136,7 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
 bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
                                              int frameIndex, TConversionResult& result) {
   std::string error;
+  bool pageAdded = false;  // the page stays even when its image then fails
   {
     const std::lock_guard lock(images_.FrameAccessLock);
     // Making the bitmap is guarded too: a frame the library could not decode, or one
@@ -149,22 +151,12 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
       images_.CurrentPageIndex = frameIndex;
       // The frame stays locked only inside this block.
       const imaging::TFrameLock frame(images_, frameIndex);
-      std::unique_ptr<pdf::TBitmap> bitmap = images_.CreateFrameBitmap();
-      const auto width = static_cast<std::int32_t>(images_.FrameWidth());
-      const auto height = static_cast<std::int32_t>(images_.FrameHeight());
-      pdf::TPdfPage* page = document.AddPage();
-      ++result.PageCount;
-      page->SetPageWidth(width);
-      page->SetPageHeight(height);
-      // The document takes the bitmap: its samples are made from it as they are
-      // deflated, so the frame's pixels are never held twice.
-      const std::string name = document.ImageForBitmap(std::move(bitmap));
-      document.Canvas()->DrawXObject(0.0f, 0.0f, static_cast<float>(width),
-                                     static_cast<float>(height), name);
+      AddFramePage(document, images_.CreateFrameBitmap(), pageAdded);
     } catch (...) {
       error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
     }
   }
+  if (pageAdded) ++result.PageCount;
   if (!error.empty()) {
     ++result.FailedFrames;
     host_.ShowFrameError(error);

@@ -1,0 +1,146 @@
+#include "gif_to_pdf.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <typeinfo>
+#include <vector>
+
+#include "imaging/buffered_file.h"
+#include "imaging/errors.h"
+#include "imaging/gif_index.h"
+#include "imaging/image_library.h"
+#include "imaging/multi_frame_image.h"
+#include "jobs/frame_page.h"
+#include "pdf/document.h"
+#include "pdf_layout.h"
+
+namespace tarnwell::fuzz {
+namespace {
+
+// The input as a file without touching a disk: an anonymous in-memory file whose
+// /proc path opens like any other regular file. Closed (and gone) with the object.
+class TMemoryFile {
+ public:
+  explicit TMemoryFile(std::span<const std::uint8_t> bytes) : fd_(::memfd_create("tarnwell-fuzz-input", MFD_CLOEXEC)) {
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "memfd_create");
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        const int error = errno;
+        ::close(fd_);
+        throw std::system_error(error, std::generic_category(), "write to memfd");
+      }
+      done += static_cast<std::size_t>(wrote);
+    }
+    path_ = "/proc/self/fd/" + std::to_string(fd_);
+  }
+  ~TMemoryFile() { ::close(fd_); }
+  TMemoryFile(const TMemoryFile&) = delete;
+  TMemoryFile& operator=(const TMemoryFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+[[noreturn]] void Finding(const std::string& what) {
+  std::fprintf(stderr, "gif_to_pdf: %s\n", what.c_str());
+  std::abort();
+}
+
+// The sizes the frames of GIF content declare; empty for any other content, whose
+// frames are then measured only once decoded.
+std::vector<imaging::TGifFrameEntry> DeclaredSizes(const std::string& path,
+                                                  std::span<const std::uint8_t> input) {
+  const std::string_view bytes(reinterpret_cast<const char*>(input.data()), input.size());
+  if (!bytes.starts_with("GIF8")) return {};
+  const std::unique_ptr<imaging::TBufferedFile> file = imaging::TBufferedFile::Open(path);
+  return file ? imaging::ReadGifIndex(*file).Frames : std::vector<imaging::TGifFrameEntry>{};
+}
+
+// Whether a frame of `pixels` pixels is left out to keep within the budget. Frames
+// over the engine's limit are kept: the image source must refuse them itself.
+bool OverBudget(std::uint64_t pixels, std::uint64_t budget) {
+  return pixels > budget && pixels <= pdf::TBitmap::kMaxPixels;
+}
+
+TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const std::uint8_t> input) {
+  TConversionCounts counts;
+  const TMemoryFile file(input);
+  imaging::TMultiFrameImage images(library);
+  images.OpenMultiFrameImage(file.Path());
+  counts.Frames = images.FrameCount();
+  if (counts.Frames <= 0) return counts;
+  const std::vector<imaging::TGifFrameEntry> declared = DeclaredSizes(file.Path(), input);
+
+  pdf::TPdfDocument document(false, 0, false);
+  std::uint64_t budget = kPixelBudget;
+  for (int index = 0; index < counts.Frames; ++index) {
+    if (index >= kFrameBudget) {
+      counts.SkippedFrames += counts.Frames - index;
+      break;
+    }
+    if (static_cast<std::size_t>(index) < declared.size()) {
+      const imaging::TGifFrameEntry& size = declared[static_cast<std::size_t>(index)];
+      if (OverBudget(std::uint64_t{size.Width} * size.Height, budget)) {
+        ++counts.SkippedFrames;
+        continue;
+      }
+    }
+    const imaging::TFrameLock frame(images, index);
+    const std::uint64_t pixels = std::uint64_t{images.FrameWidth()} * images.FrameHeight();
+    if (OverBudget(pixels, budget)) {
+      ++counts.SkippedFrames;
+      continue;
+    }
+    std::unique_ptr<pdf::TBitmap> bitmap;
+    try {
+      bitmap = images.CreateFrameBitmap();
+    } catch (const imaging::EImageError& e) {
+      if (counts.FailedFrames++ == 0) counts.FirstFailure = e.what();
+      continue;
+    }
+    budget -= std::min(pixels, budget);
+    // The converter's own step; anything it raises is a finding.
+    bool pageAdded = false;
+    jobs::AddFramePage(document, std::move(bitmap), pageAdded);
+    ++counts.Pages;
+  }
+  if (counts.Pages == 0) return counts;
+
+  pdf::THeapMemoryStream stream;
+  document.WriteToStream(stream);
+  const std::string_view pdf(reinterpret_cast<const char*>(stream.Memory()), stream.Size());
+  const std::string problem = CheckPdfLayout(pdf);
+  if (!problem.empty()) Finding("written file is broken: " + problem);
+  counts.PdfBytes = stream.Size();
+  return counts;
+}
+
+}  // namespace
+
+TConversionCounts ConvertGifBytes(const imaging::TImageLibrary& library, std::span<const std::uint8_t> input) {
+  try {
+    return Convert(library, input);
+  } catch (const std::exception& e) {
+    Finding(std::string("unexpected ") + typeid(e).name() + ": " + e.what());
+  } catch (...) {
+    Finding("unexpected exception of unknown type");
+  }
+}
+
+}  // namespace tarnwell::fuzz
