@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
 #include <QScreen>
 
 namespace tarnwell::ui {
@@ -35,21 +36,18 @@ std::vector<QString> SmallIconFiles() {
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent)
+TMainForm::TMainForm(QWidget* parent, std::optional<TOnlineServer> onlineServer)
     : QMainWindow(parent),
       sOpenDialogAddImage{QStringLiteral("Graphics Interchange Format (*.gif)"), QStringLiteral("*.gif"),
                           /*MultiSelect=*/true, /*MustExist=*/true},
       sPathDialogAddFolder{/*StartAtDesktop=*/true, /*ShowRootButtons=*/true},
       sAlphaImageList1(QSize(24, 24), {IconFile("start"), IconFile("stop")}),
       sAlphaImageList2(QSize(16, 16), {IconFile("edit_glyph"), IconFile("edit_glyph_hot")}),
-      sAlphaImageList3(QSize(16, 16), SmallIconFiles()) {
+      sAlphaImageList3(QSize(16, 16), SmallIconFiles()),
+      onlineServer_(std::move(onlineServer)) {
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(QString::fromLatin1(kProductName));
   setAttribute(Qt::WA_DeleteOnClose, false);
-
-  // The image library comes up before anything can open an image.
-  imageLibrary_ = std::make_unique<imaging::TImageLibrary>();
-  images_ = std::make_unique<imaging::TMultiFrameImage>(*imageLibrary_);
 
   // The client area: the left half, the splitter and the right half, docked.
   auto* client = new QWidget(this);
@@ -80,9 +78,11 @@ TMainForm::TMainForm(QWidget* parent)
   }
   ResizeMainForm();
   sPanel1Resize();
+
+  FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::OpenWithShell(const std::string& target) const {
   if (ShellOpener) {
@@ -110,7 +110,7 @@ void TMainForm::TrackJob(TJobThread* job) {
   Jobs.emplace_back(job);
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) {
+void TMainForm::StopJobs() {
   // A job still running is asked to stop and waited for; while waiting, the
   // routines it hands to this thread keep being run, so it cannot hang on us.
   for (const QPointer<TJobThread>& job : Jobs) {
@@ -119,6 +119,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
   }
   Jobs.clear();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  StopJobs();
   QMainWindow::closeEvent(event);
 }
 

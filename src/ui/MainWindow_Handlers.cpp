@@ -83,12 +83,11 @@ void TMainForm::SetTabOrder() {
   }
 }
 
-// ---- Commands of later work (list, preview, output, online parts) ----
+// ---- Commands of later work (list, preview, output parts) ----
 void TMainForm::sBitBtnAddImageClick() {}
 void TMainForm::sBitBtnAddFolderClick() {}
 void TMainForm::sButtonRemoveClick() {}
 void TMainForm::sBitBtnClearClick() {}
-void TMainForm::sBitBtnTutorialClick() {}
 void TMainForm::sButtonSelectAllClick() {}
 void TMainForm::sButtonDeselectAllClick() {}
 void TMainForm::sButtonInverseSelectionClick() {}
@@ -108,17 +107,10 @@ void TMainForm::sBitBtnStartClick() {}
 void TMainForm::ImageClearOutputClick() {}
 void TMainForm::sFilenameEditOutputClick() {}
 void TMainForm::sSpeedButtonOpenPDFClick() {}
-void TMainForm::ImageDonateClick() {}
-void TMainForm::ClickWebpageFX() {}
 void TMainForm::Removeduplications1Click() {}
 void TMainForm::Playanimation1Click() {}
 void TMainForm::Pauseanimation1Click() {}
 void TMainForm::Loopanimation1Click() {}
-void TMainForm::WebsiteClick() {}
-void TMainForm::Videotutorial1Click() {}
-void TMainForm::Feedback1Click() {}
-void TMainForm::Donate1Click() {}
-void TMainForm::About1Click() {}
 
 // ---- Menu commands that repeat a button ----
 void TMainForm::Addimage1Click() { sBitBtnAddImage->click(); }
