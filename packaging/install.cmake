@@ -38,7 +38,7 @@ set(CPACK_PACKAGE_NAME tarnwell)
 set(CPACK_PACKAGE_VENDOR Velmora)
 set(CPACK_PACKAGE_CONTACT "Velmora <${TARNWELL_FEEDBACK_MAILBOX}@${TARNWELL_MAKER_WEB_HOST}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns GIF images into one PDF document")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Tarnwell makes one PDF of GIF images: every frame of every chosen GIF becomes\n"
     "one page exactly the frame's size, showing the frame as a lossless RGB image.\n"
     "It has a desktop window (tarnwell) and a command-line converter\n"
@@ -50,6 +50,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries the programs link are found by dpkg-shlibdeps; the window's SVG
+# icons are drawn by Qt's SVG icon engine, a plug-in nothing links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 # Links and the finished PDF are opened with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 if(TARGET tarnwell)

@@ -1,29 +1,44 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the build, the tests and the benchmarks need and
-# this machine lacks; sourced by scripts/run and scripts/test. Safe to run again.
+# Installs, with apt-get, what this machine lacks; sourced by scripts/run (building
+# and running: tarnwell_install_deps run) and scripts/test (everything, tests and
+# benchmarks included: tarnwell_install_deps). Safe to run again.
 set -euo pipefail
 
-TARNWELL_PACKAGES=(
+# What building and running the two programs need.
+TARNWELL_RUN_PACKAGES=(
   build-essential cmake pkg-config
   zlib1g-dev libfreeimage-dev
   qt6-base-dev qt6-svg-dev libgl-dev
+  fonts-dejavu-core fonts-dejavu-extra xdg-utils
+)
+# fonts-dejavu-extra: the condensed face the window falls back to.
+# xdg-utils: xdg-open, which opens the finished PDF and the program's links.
+
+# What the tests and the benchmarks add.
+TARNWELL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils mupdf-tools
   xvfb xauth x11-apps
   img2pdf graphicsmagick
-  locales fonts-dejavu-core fonts-dejavu-extra python3
+  locales python3 desktop-file-utils
 )
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
-# fonts-dejavu-extra: the condensed face the window falls back to.
+# desktop-file-utils: the install test validates the desktop entry.
 
 tarnwell_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# tarnwell_install_deps [run]: the packages for building and running, or (without
+# "run") those and the test tools.
 tarnwell_install_deps() {
+  local wanted=("${TARNWELL_RUN_PACKAGES[@]}")
+  if [ "${1:-all}" != "run" ]; then
+    wanted+=("${TARNWELL_TEST_PACKAGES[@]}")
+  fi
   local missing=()
   local p
-  for p in "${TARNWELL_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
