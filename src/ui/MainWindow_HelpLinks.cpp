@@ -59,6 +59,9 @@ void TMainForm::About1Click() {
   const auto dialog = std::make_unique<TAboutDialog>(this);
   dialog->SetTexts(QString::fromLatin1(kProductName), ProductVersion, kAboutDescription,
                    QStringLiteral("http://") + WebsiteHost + QStringLiteral("/"));
+  QRect place = dialog->frameGeometry();
+  place.moveCenter(frameGeometry().center());
+  dialog->move(place.topLeft());
   dialog->ShowDialog();
 }
 

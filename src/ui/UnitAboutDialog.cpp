@@ -16,7 +16,7 @@ namespace tarnwell::ui {
 
 namespace {
 
-const QString kNotice = QStringLiteral("Copyright \u00A9 Velmora. Made with care, for free.");
+const QString kNotice = QStringLiteral("Copyright \u00A9 Velmora. Free for everyone.");
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QPoint& place, const QFont& font) {
   auto* label = new QLabel(parent);
@@ -41,9 +41,18 @@ TImage* MakePicture(QWidget* parent, const char* name, const QRect& place, const
   return image;
 }
 
-void SetLabelText(QLabel* label, const QString& text) {
+// Sets a label's text; the label sizes itself to it. A text that would reach past
+// `rightEdge` (the faces here are wider than the design's) gets the condensed cut
+// of its face.
+void SetLabelText(QLabel* label, const QString& text, int rightEdge) {
   label->setText(text);
-  label->adjustSize();  // the label sizes itself to its text
+  label->adjustSize();
+  if (label->geometry().right() > rightEdge) {
+    QFont condensed = label->font();
+    condensed.setStretch(QFont::Condensed);
+    label->setFont(condensed);
+    label->adjustSize();
+  }
 }
 
 }  // namespace
@@ -88,11 +97,13 @@ void TAboutDialog::ShowDialog() { exec(); }
 
 void TAboutDialog::FormActivate() {
   setWindowTitle(QStringLiteral("About ") + productName_);
-  SetLabelText(sLabelSoftwareName, productName_ + QLatin1Char(' ') + version_);
-  SetLabelText(sLabel1, kNotice);
-  SetLabelText(sLabel2, webAddress_);
+  // Texts stay inside the bevel, clear of its edge.
+  const int rightEdge = sBevel1->geometry().right() - 4;
+  SetLabelText(sLabelSoftwareName, productName_ + QLatin1Char(' ') + version_, rightEdge);
+  SetLabelText(sLabel1, kNotice, rightEdge);
+  SetLabelText(sLabel2, webAddress_, rightEdge);
   QString description = description_;
-  SetLabelText(sLabelDescription, description.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  SetLabelText(sLabelDescription, description.replace(QStringLiteral("\r\n"), QStringLiteral("\n")), rightEdge);
   sBitBtnOK->setFocus();
 }
 

@@ -26,6 +26,9 @@ bool WithAboutDialog(TMainForm& form, const std::function<void(TAboutDialog&)>& 
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<TAboutDialog*>(QApplication::activeModalWidget());
+    if (dialog != nullptr && !dialog->isActiveWindow()) {
+      dialog->activateWindow();  // without a window manager nothing else does
+    }
     if (dialog != nullptr && dialog->isActiveWindow() && !seen) {
       seen = true;
       poll.stop();
@@ -50,6 +53,7 @@ class AboutTest : public StartupTest {
     StartupTest::SetUp();
     MakeForm();
     Form->show();
+    Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
   }
 };
@@ -59,7 +63,8 @@ TEST_F(AboutTest, ShowsNameVersionAddressAndDescriptionInItsPlaces) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("About Tarnwell"));
     EXPECT_EQ(d.size(), QSize(388, 220));
     EXPECT_EQ(d.parentWidget(), Form.get());
-    EXPECT_LE((d.frameGeometry().center() - Form->frameGeometry().center()).manhattanLength(), 2);
+    // Centred on the window, give or take the frame the platform adds once shown.
+    EXPECT_LE((d.frameGeometry().center() - Form->frameGeometry().center()).manhattanLength(), 8);
     EXPECT_EQ(d.sLabelSoftwareName->text(), QStringLiteral("Tarnwell 1.0"));
     EXPECT_TRUE(d.sLabelSoftwareName->font().bold());
     EXPECT_FALSE(d.sLabel1->text().isEmpty());
@@ -74,6 +79,7 @@ TEST_F(AboutTest, ShowsNameVersionAddressAndDescriptionInItsPlaces) {
                   {d.sLabelDescription, {148, 96}}};
     for (const auto& p : places) {
       EXPECT_EQ(p.Control->pos(), p.Place) << p.Control->objectName().toStdString();
+      EXPECT_LT(p.Control->geometry().right(), d.sBevel1->geometry().right()) << p.Control->objectName().toStdString();
     }
     EXPECT_EQ(d.sBevel1->geometry(), QRect(12, 12, 364, 155));
     EXPECT_EQ(d.ImageAppLogo->geometry(), QRect(26, 24, 102, 128));
@@ -101,6 +107,7 @@ TEST_F(StartupTest, AboutAddressIsOnlyTheSchemeAndSlashWithoutTheMakersHost) {
   Settings.Write(SettingsText("1.0", "http://elsewhere.example/tarnwell.html"));
   MakeForm();
   Form->show();
+  Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
   EXPECT_TRUE(WithAboutDialog(*Form, [](TAboutDialog& d) {
     EXPECT_EQ(d.sLabel2->text(), QStringLiteral("http:///"));
