@@ -1,6 +1,7 @@
 #include "ui/CheckForNewVersionProcess.h"
 
 #include "ui/MainWindow.h"
+#include "ui/OnlineRequests.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/MessageBox.h"
 
@@ -142,6 +143,9 @@ void TCheckForNewVersionProcess::Execute() {
     }
   } catch (const std::exception&) {
     // No tutorial is shown; the version check still runs.
+  }
+  if (Terminated()) {
+    return;  // the window is closing: no further request
   }
 
   try {

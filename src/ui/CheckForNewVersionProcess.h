@@ -10,7 +10,7 @@
 // request at once.
 #pragma once
 
-#include "ui/OnlineRequests.h"
+#include "ui/OnlineServer.h"
 #include "ui/toolkit/JobThread.h"
 
 #include <QString>

@@ -11,7 +11,6 @@
 #include "imaging/image_library.h"
 #include "imaging/multi_frame_image.h"
 #include "platform/shell_open.h"
-#include "tarnwell/build_info.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -46,7 +45,6 @@ TMainForm::TMainForm(QWidget* parent, std::optional<TOnlineServer> onlineServer)
       sAlphaImageList3(QSize(16, 16), SmallIconFiles()),
       onlineServer_(std::move(onlineServer)) {
   setObjectName(QStringLiteral("TMainForm"));
-  setWindowTitle(QString::fromLatin1(kProductName));
   setAttribute(Qt::WA_DeleteOnClose, false);
 
   // The client area: the left half, the splitter and the right half, docked.

@@ -275,6 +275,7 @@ TEST_F(UpdateCheckTest, ClosingWhileARequestHangsEndsAtOnce) {
   // Far below the request's own minute: the request was abandoned, not waited out.
   EXPECT_LT(closing.elapsed(), 5000);
   EXPECT_TRUE(QTest::qWaitFor([&] { return job.isNull() && Server.HangingClosedByClient() == 2; }, 10000));
+  EXPECT_EQ(Server.Requests().size(), 2u) << "a request went out after the window had closed";
   EXPECT_TRUE(Messages.empty());
 }
 
