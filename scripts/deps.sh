@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the build, the tests and the benchmarks need and
-# this machine lacks; sourced by scripts/run and scripts/test. Safe to run again.
+# Installs, with apt-get, what this machine lacks; sourced by scripts/run (building
+# and running: tarnwell_install_deps run) and scripts/test (everything, tests and
+# benchmarks included: tarnwell_install_deps). Safe to run again.
 set -euo pipefail
 
-TARNWELL_PACKAGES=(
+# What building and running the two programs need.
+TARNWELL_RUN_PACKAGES=(
   build-essential cmake pkg-config
   zlib1g-dev libfreeimage-dev libtiff-dev
   qt6-base-dev qt6-svg-dev libgl-dev
+  fonts-dejavu-core fonts-dejavu-extra xdg-utils
+)
+# libtiff-dev: the image source routes libtiff's messages (FreeImage reads TIFF with it).
+# fonts-dejavu-extra: the condensed face the window falls back to.
+# xdg-utils: xdg-open, which opens the finished PDF and the program's links.
+
+# What the tests and the benchmarks add.
+TARNWELL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils mupdf-tools
   xvfb xauth x11-apps xdotool
   img2pdf graphicsmagick time
-  locales fonts-dejavu-core fonts-dejavu-extra python3
+  locales python3 desktop-file-utils
 )
-# libtiff-dev: the image source routes libtiff's messages (FreeImage reads TIFF with it).
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
-# fonts-dejavu-extra: the condensed face the window falls back to.
-# time: GNU time, which measures the peak memory of the bench scripts' runs.
 # xdotool: scripts/drive-window types and presses keys in the real window.
+# time: GNU time, which measures the peak memory of the bench scripts' runs.
+# desktop-file-utils: the install test validates the desktop entry.
 
 # Only for fuzzing with libFuzzer (fuzz/README.md); the build and the tests never
 # need them: tarnwell_install_fuzz_deps installs them.
@@ -43,7 +52,15 @@ tarnwell_install_packages() {
   fi
 }
 
-tarnwell_install_deps() { tarnwell_install_packages "${TARNWELL_PACKAGES[@]}"; }
+# tarnwell_install_deps [run]: the packages for building and running, or (without
+# "run") those and the test tools.
+tarnwell_install_deps() {
+  local wanted=("${TARNWELL_RUN_PACKAGES[@]}")
+  if [ "${1:-all}" != "run" ]; then
+    wanted+=("${TARNWELL_TEST_PACKAGES[@]}")
+  fi
+  tarnwell_install_packages "${wanted[@]}"
+}
 tarnwell_install_fuzz_deps() { tarnwell_install_packages "${TARNWELL_FUZZ_PACKAGES[@]}"; }
 
 # Configures and builds one tree: tarnwell_build DIR [extra cmake args...]

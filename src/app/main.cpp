@@ -1,17 +1,25 @@
-// The window program: puts on the look, creates the main window and runs the
-// event loop until the window closes.
+// The window program: refuses to run beside another copy, creates the main
+// window and runs the event loop until the window closes.
 //
+// Usage: tarnwell [FILE-OR-FOLDER...]
+//   Files and folders named on the command line join the image list as if they
+//   had been dropped on it (the desktop's "Open with Tarnwell" passes them so).
 // Options:
 //   --screenshot FILE  once the window is shown and painted, saves a PNG of it
 //                      to FILE and quits (exit status 0 when written, 1 when not).
-#include "ui/MainWindow.h"
-#include "ui/toolkit/Look.h"
+// Exit status: 0 when the window was closed or another copy already runs; 1 when a
+// product setting is missing (the user has been told) or the screenshot failed.
+#include "app/single_instance_check.h"
 #include "platform/codepage.h"
+#include "ui/MainWindow.h"
+#include "ui/toolkit/IconList.h"
+#include "ui/toolkit/Look.h"
 
 #include "tarnwell/build_info.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QTimer>
 
@@ -22,8 +30,13 @@ int main(int argc, char* argv[]) {
   // the texts typed into the window are then in that locale's code page.
   QApplication app(argc, argv);
   tarnwell::platform::InitAnsiCodePage();
-  QApplication::setApplicationName(QString::fromLatin1(tarnwell::kProductName));
+  const QString product = QString::fromLatin1(tarnwell::kProductName);
+  QApplication::setApplicationName(product);
   QApplication::setApplicationVersion(QString::fromLatin1(tarnwell::kProductVersion));
+  // The title the desktop shows for the program (task bar, window list), and the
+  // desktop entry that names its icon.
+  QApplication::setApplicationDisplayName(product);
+  QGuiApplication::setDesktopFileName(QStringLiteral("tarnwell"));
 
   QCommandLineParser parser;
   parser.addHelpOption();
@@ -32,11 +45,35 @@ int main(int argc, char* argv[]) {
                                       QStringLiteral("Save a PNG of the window to <file> and quit."),
                                       QStringLiteral("file"));
   parser.addOption(screenshot);
+  parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("GIF files or folders to add to the list."),
+                               QStringLiteral("[file-or-folder...]"));
   parser.process(app);
 
   tarnwell::ui::ApplyLook(app);
-  tarnwell::ui::TMainForm window;
+  tarnwell::ui::InitIconResources();
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwell.svg")));
+
+  // Held until the process ends.
+  const auto instance = tarnwell::app::ClaimSingleInstance();
+  if (!instance) {
+    return 0;
+  }
+
+  tarnwell::ui::TMainForm window(nullptr, tarnwell::ui::TOnlineServer::Maker());
+  if (window.TerminationRequested()) {
+    return 1;
+  }
   window.show();
+
+  // Named files and folders join the list as if dropped on it.
+  QStringList startupPaths;
+  for (const QString& path : parser.positionalArguments()) {
+    startupPaths.append(QFileInfo(path).absoluteFilePath());
+  }
+  if (!startupPaths.isEmpty()) {
+    // Once the event loop runs, so that a warning about them shows over the window.
+    QTimer::singleShot(0, &window, [&window, startupPaths] { window.HandleDroppedFiles(startupPaths); });
+  }
 
   int grabResult = 0;
   if (parser.isSet(screenshot)) {
@@ -53,5 +90,8 @@ int main(int argc, char* argv[]) {
     });
   }
   const int result = QApplication::exec();
+  // Jobs that ended while the window closed free themselves through the event
+  // loop, which no longer runs.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return grabResult != 0 ? grabResult : result;
 }

@@ -4,7 +4,9 @@
 
 namespace tarnwell::ui {
 
-TJobRunner::~TJobRunner() {
+TJobRunner::~TJobRunner() { StopAll(); }
+
+void TJobRunner::StopAll() {
   shuttingDown_ = true;
   std::vector<QPointer<TJobThread>> threads = std::move(tracked_);
   threads.push_back(current_);

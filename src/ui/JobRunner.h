@@ -21,10 +21,7 @@ namespace tarnwell::ui {
 class TJobRunner {
  public:
   TJobRunner() = default;
-  // Stops the job and every tracked thread still running and waits for them,
-  // serving their calls onto the UI thread meanwhile, then deletes them; their
-  // end handlers do not run. ShuttingDown() is true while this happens, so
-  // what the job still hands over can tell.
+  // StopAll().
   ~TJobRunner();
 
   TJobRunner(const TJobRunner&) = delete;
@@ -43,6 +40,12 @@ class TJobRunner {
   // itself when it ends before).
   void Track(TJobThread* thread);
 
+  // Stops the job and every tracked thread still running and waits for them,
+  // serving their calls onto the UI thread meanwhile, then deletes them; their
+  // end handlers do not run. ShuttingDown() is true from here on, so what the
+  // job still hands over can tell, and no job starts any more. Its owner calls
+  // it before it takes away what the threads use.
+  void StopAll();
   [[nodiscard]] bool ShuttingDown() const { return shuttingDown_; }
 
  private:

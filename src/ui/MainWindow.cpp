@@ -10,10 +10,10 @@
 #include "imaging/image_library.h"
 #include "imaging/multi_frame_image.h"
 #include "platform/shell_open.h"
-#include "tarnwell/build_info.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
 #include <QScreen>
 
 namespace tarnwell::ui {
@@ -33,21 +33,17 @@ std::vector<QString> SmallIconFiles() {
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent)
+TMainForm::TMainForm(QWidget* parent, std::optional<TOnlineServer> onlineServer)
     : QMainWindow(parent),
       sOpenDialogAddImage{QStringLiteral("Graphics Interchange Format (*.gif)"), QStringLiteral("*.gif"),
                           /*MultiSelect=*/true, /*MustExist=*/true},
       sPathDialogAddFolder{/*StartAtDesktop=*/true, /*ShowRootButtons=*/true},
       sAlphaImageList1(QSize(24, 24), {IconFile("start"), IconFile("stop")}),
       sAlphaImageList2(QSize(16, 16), {IconFile("edit_glyph"), IconFile("edit_glyph_hot")}),
-      sAlphaImageList3(QSize(16, 16), SmallIconFiles()) {
+      sAlphaImageList3(QSize(16, 16), SmallIconFiles()),
+      onlineServer_(std::move(onlineServer)) {
   setObjectName(QStringLiteral("TMainForm"));
-  setWindowTitle(QString::fromLatin1(kProductName));
   setAttribute(Qt::WA_DeleteOnClose, false);
-
-  // The image library comes up before anything can open an image.
-  imageLibrary_ = std::make_unique<imaging::TImageLibrary>();
-  images_ = std::make_unique<imaging::TMultiFrameImage>(*imageLibrary_);
 
   // The client area: the left half, the splitter and the right half, docked.
   auto* client = new QWidget(this);
@@ -78,10 +74,11 @@ TMainForm::TMainForm(QWidget* parent)
   }
   ResizeMainForm();
   sPanel1Resize();
-  InstallListDropHandling();
+
+  FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::OpenWithShell(const std::string& target) const {
   if (ShellOpener) {

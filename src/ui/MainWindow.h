@@ -21,6 +21,7 @@
 #pragma once
 
 #include "ui/JobRunner.h"
+#include "ui/OnlineServer.h"
 #include "ui/toolkit/IconList.h"
 #include "ui/toolkit/FileDialogs.h"
 
@@ -40,6 +41,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QNetworkAccessManager;
 class QProgressBar;
 class QToolButton;
 class QWidget;
@@ -77,7 +79,11 @@ class TMainForm : public QMainWindow {
   static constexpr int kClientWidth = 770;   // panels and status bar
   static constexpr int kClientHeight = 501;  // panels (477) and status bar (24), below the menu bar
 
-  explicit TMainForm(QWidget* parent = nullptr);
+  // Builds the window and runs FormCreate(). The update check and the player page
+  // go to `onlineServer` (the program passes TOnlineServer::Maker()); a window
+  // made without one, as in tests, never goes online.
+  explicit TMainForm(QWidget* parent = nullptr, std::optional<TOnlineServer> onlineServer = std::nullopt);
+  // Runs FormDestroy().
   ~TMainForm() override;
 
   TMainForm(const TMainForm&) = delete;
@@ -166,6 +172,19 @@ class TMainForm : public QMainWindow {
   std::atomic<bool> IsReading{false};
   // Path of the file the preview shows; empty when none.
   QString PreviewFileName;
+
+  // Product settings, read and derived once by LoadProductSettings() while the
+  // window is made; they do not change afterwards.
+  QString ProductVersion;   // the installed version, a decimal number as text
+  QString ProductWebsite;   // the full address of the product's web page
+  QString WebsiteHost;      // MakerWebHost when ProductWebsite contains it, else empty
+  QString FeedbackAddress;  // "mailto:" FeedbackMailbox "@" WebsiteHost
+  // True when a product setting was missing: the user has been told, and the
+  // program ends without using the window.
+  [[nodiscard]] bool TerminationRequested() const { return terminationRequested_; }
+  // The update check while it runs; null when none was started and once it has
+  // ended and freed itself.
+  [[nodiscard]] TJobThread* UpdateCheck() const;
 
   // ---- Controls (names as the window's design names them) ----
   // Top level
@@ -346,6 +365,13 @@ class TMainForm : public QMainWindow {
   void SetTabOrder();
   void CollectBusySet();
 
+  // Start-up and tear-down, in their fixed order.
+  void FormCreate();
+  void FormDestroy();
+  void LoadProductSettings();
+  void LoadPlayerPage();
+  void StartUpdateCheck();
+
   // Enables or disables a top-level menu together with its commands, so a
   // disabled menu's shortcuts do nothing either. A command's own enabled
   // state is remembered while its menu is off.
@@ -355,6 +381,13 @@ class TMainForm : public QMainWindow {
   // released.
   std::unique_ptr<imaging::TImageLibrary> imageLibrary_;
   std::unique_ptr<imaging::TMultiFrameImage> images_;
+
+  const std::optional<TOnlineServer> onlineServer_;
+  bool checkOnline_ = true;
+  bool terminationRequested_ = false;
+  // Fetches the tutorial player page; destroying it aborts a fetch still running.
+  std::unique_ptr<QNetworkAccessManager> playerNetwork_;
+  QPointer<TJobThread> updateCheck_;
 
   TDockLayout* ClientDock = nullptr;
   std::vector<QMenu*> BusyMenuList;

@@ -90,10 +90,9 @@ void TMainForm::SetTabOrder() {
   }
 }
 
-// ---- Commands of later work (list, preview, output, online parts) ----
+// ---- Commands of later work (list and preview parts) ----
 void TMainForm::sButtonRemoveClick() {}
 void TMainForm::sBitBtnClearClick() {}
-void TMainForm::sBitBtnTutorialClick() {}
 void TMainForm::sButtonSelectAllClick() {}
 void TMainForm::sButtonDeselectAllClick() {}
 void TMainForm::sButtonInverseSelectionClick() {}
@@ -109,17 +108,10 @@ void TMainForm::ImagePlayAnim2Click() {}
 void TMainForm::ImagePlayAnim2MouseMove() {}
 void TMainForm::ImagePauseAnim2Click() {}
 void TMainForm::ImagePauseAnim2MouseMove() {}
-void TMainForm::ImageDonateClick() {}
-void TMainForm::ClickWebpageFX() {}
 void TMainForm::Removeduplications1Click() {}
 void TMainForm::Playanimation1Click() {}
 void TMainForm::Pauseanimation1Click() {}
 void TMainForm::Loopanimation1Click() {}
-void TMainForm::WebsiteClick() {}
-void TMainForm::Videotutorial1Click() {}
-void TMainForm::Feedback1Click() {}
-void TMainForm::Donate1Click() {}
-void TMainForm::About1Click() {}
 
 // ---- Menu commands that repeat a button ----
 void TMainForm::Addimage1Click() { sBitBtnAddImage->click(); }

@@ -1,6 +1,9 @@
 # Runs the window program with --screenshot and checks that it exits cleanly
 # and leaves a PNG of the window's design width (770 client pixels).
+# RUNTIME_DIR is the program's runtime folder, where its single-instance guard lies.
 file(REMOVE "${OUTPUT}")
+file(MAKE_DIRECTORY "${RUNTIME_DIR}")
+set(ENV{XDG_RUNTIME_DIR} "${RUNTIME_DIR}")
 execute_process(COMMAND "${PROGRAM}" --screenshot "${OUTPUT}"
                 RESULT_VARIABLE result TIMEOUT 100)
 if(NOT result EQUAL 0)

@@ -35,7 +35,7 @@ class TChildProcess {
   // True when it arrived; false at the timeout or when stderr ended first.
   bool WaitForErrLine(const std::string& text, std::chrono::milliseconds timeout);
   void SendSignal(int signal);
-  pid_t Pid() const { return pid_; }
+  [[nodiscard]] pid_t Pid() const { return pid_; }
   // Reads both pipes to their end and reaps the program. Throws std::runtime_error
   // when it has not ended within `timeout` (it is killed then).
   TProcessResult Wait(std::chrono::milliseconds timeout = std::chrono::seconds(120));

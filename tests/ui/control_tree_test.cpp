@@ -68,7 +68,8 @@ const TControlCase kControls[] = {
     {"sButtonMoveUp", "QPushButton", QRect(294, 3, 28, 25), QString(), QStringLiteral("Move up selected images")},
     {"sButtonMoveDown", "QPushButton", QRect(326, 3, 28, 25), QString(), QStringLiteral("Move down selected images")},
     {"sLabelListInfo", "QLabel", {}, {}, QStringLiteral("Selected / All images")},
-    {"WebBrowserPlayer", "QWidget", QRect(28, 72, 393, 277), {}, {}, true},
+    // Moved out of sight at start.
+    {"WebBrowserPlayer", "QWidget", QRect(28, 5000, 393, 277), {}, {}, true},
     // Right half
     {"sPanel5", "QFrame", QRect(1, 1, 344, 30), {}, {}},
     {"sCheckBoxShowPreviewDuringConversion", "QCheckBox", QRect(4, 7, 20, 18), QString(), QStringLiteral("Show previews during the conversion")},
@@ -84,7 +85,8 @@ const TControlCase kControls[] = {
     {"Image4", "QLabel", QRect(0, 245, 342, 4), {}, {}},
     {"Image5", "QLabel", QRect(338, 4, 4, 241), {}, {}},
     {"sPanel9", "QFrame", QRect(4, 4, 334, 241), {}, {}},
-    {"sPanelContent", "QFrame", QRect(0, 0, 334, 218), QStringLiteral("Click on the list to preview an image"), {}},
+    // The hint is only shown once the list has rows.
+    {"sPanelContent", "QFrame", QRect(0, 0, 334, 218), QString(), {}},
     {"tImage32Preview", "QWidget", QRect(1, 1, 332, 216), {}, {}, true},
     {"ImageAnimatedGIF", "QLabel", QRect(0, 0, 200, 216), {}, {}, true},
     {"sPanel10", "QFrame", QRect(0, 218, 334, 23), {}, {}},

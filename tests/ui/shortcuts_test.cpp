@@ -5,7 +5,9 @@
 #include "ui/toolkit/ListView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -27,8 +29,19 @@ TEST_F(MainFormTest, ShortcutsRunTheirCommandsWhileIdle) {
   EXPECT_FALSE(Form->sListViewImages->GridLines());
 
   QSignalSpy about(Form->About1, &QAction::triggered);
+  // Ctrl+B opens the modal About dialog: closed again as soon as it is up.
+  QTimer closeAbout;
+  QObject::connect(&closeAbout, &QTimer::timeout, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      dialog->close();
+    }
+  });
+  closeAbout.start(10);
   QTest::keyClick(Form.get(), Qt::Key_B, Qt::ControlModifier);
+  closeAbout.stop();
   EXPECT_EQ(about.count(), 1);
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
 
   QTest::keyClick(Form.get(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 2000));

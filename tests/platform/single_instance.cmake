@@ -1,0 +1,11 @@
+# The single-instance guard between real processes: the holder program takes the
+# lock in a process of its own.
+add_executable(tarnwell_single_instance_holder ${CMAKE_CURRENT_LIST_DIR}/single_instance_holder.cpp)
+target_link_libraries(tarnwell_single_instance_holder PRIVATE tarnwell_single_instance)
+add_executable(tarnwell_single_instance_tests ${CMAKE_CURRENT_LIST_DIR}/single_instance_test.cpp)
+target_link_libraries(tarnwell_single_instance_tests PRIVATE
+  tarnwell_single_instance tarnwell_pdf_inspect GTest::gtest_main)
+target_compile_definitions(tarnwell_single_instance_tests PRIVATE
+  TARNWELL_SINGLE_INSTANCE_HOLDER="$<TARGET_FILE:tarnwell_single_instance_holder>")
+add_dependencies(tarnwell_single_instance_tests tarnwell_single_instance_holder)
+gtest_discover_tests(tarnwell_single_instance_tests DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,117 @@
+// The installer's values: where they are read from, what a missing one does, and
+// what the window derives from them.
+#include "startup_fixture.h"
+
+#include "ui/RegistryAccess.h"
+#include "ui/toolkit/Picture.h"
+
+#include <QLabel>
+
+namespace tarnwell::ui {
+namespace {
+
+const QString kProduct = QStringLiteral("Tarnwell");
+
+class RegistryAccessTest : public ::testing::Test {
+ protected:
+  TSettingsFolders Settings;
+};
+
+TEST_F(RegistryAccessTest, ProgramsOwnFileLiesBesideItsExecutable) {
+  EXPECT_EQ(OwnSettingsFile(kProduct),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/xdg/Velmora/Tarnwell.conf"));
+}
+
+TEST_F(RegistryAccessTest, EachValueComesFromTheFirstFolderHoldingIt) {
+  Settings.Write("[General]\nVersion=2.5\n");
+  Settings.Write("[General]\nVersion=1.0\nWebsite=http://second.example/\n", /*second=*/true);
+  EXPECT_EQ(ReadVersionFromRegistry(kProduct), QStringLiteral("2.5"));
+  EXPECT_EQ(ReadWebsiteFromRegistry(kProduct), QStringLiteral("http://second.example/"));
+}
+
+TEST_F(RegistryAccessTest, MissingAndNonTextValuesReadAsEmpty) {
+  EXPECT_EQ(ReadVersionFromRegistry(kProduct), QString());
+  // A list and a byte array are not a single text.
+  Settings.Write("[General]\nVersion=1.0, 2.0\nWebsite=@ByteArray(http://x/)\n");
+  EXPECT_EQ(ReadVersionFromRegistry(kProduct), QString());
+  EXPECT_EQ(ReadWebsiteFromRegistry(kProduct), QString());
+}
+
+TEST_F(RegistryAccessTest, CheckOnlineIsOnUnlessSwitchedOff) {
+  EXPECT_TRUE(ReadCheckOnlineFromRegistry(kProduct));
+  const struct {
+    const char* Value;
+    bool Online;
+  } cases[] = {{"false", false}, {"FALSE", false}, {"0", false}, {"no", false}, {" off ", false},
+               {"true", true},   {"1", true},      {"", true}};
+  for (const auto& c : cases) {
+    Settings.Write(QByteArray("[General]\nCheckOnline=") + c.Value + "\n");
+    EXPECT_EQ(ReadCheckOnlineFromRegistry(kProduct), c.Online) << "CheckOnline=" << c.Value;
+  }
+}
+
+// ---- LoadProductSettings, as the window runs it ----
+
+struct TSettingsCase {
+  const char* Name;
+  QByteArray Content;
+  const char* Error;  // the error box's text, or nullptr
+};
+
+void PrintTo(const TSettingsCase& c, std::ostream* os) { *os << c.Name; }
+
+const char* const kVersionError =
+    "Could not determine the application's\r\nversion number!\r\n\r\nPlease re-install this software!\r\n";
+const char* const kWebsiteError =
+    "Could not determinated the application's\r\nwebsite!\r\n\r\nPlease re-install this software!\r\n";
+
+class MissingSetting : public StartupTest, public ::testing::WithParamInterface<TSettingsCase> {};
+
+TEST_P(MissingSetting, ShowsItsErrorOnTheScreenAndEndsTheProgram) {
+  if (GetParam().Content.isNull()) {
+    Settings.Remove();
+  } else {
+    Settings.Write(GetParam().Content);
+  }
+  MakeForm();
+  ASSERT_EQ(Messages.size(), 1u) << "only the first missing value is reported";
+  EXPECT_EQ(Messages[0].Kind, TMessageKind::Error);
+  EXPECT_EQ(Messages[0].Buttons, TButtons::Ok);
+  EXPECT_EQ(Messages[0].Placement, TPlacement::CenterOnScreen);
+  EXPECT_EQ(Messages[0].Text, QString::fromLatin1(GetParam().Error));
+  EXPECT_TRUE(Form->TerminationRequested());
+  // The rest of the window's creation still ran.
+  EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MissingSetting,
+    ::testing::Values(TSettingsCase{"NoFile", QByteArray(), kVersionError},
+                      TSettingsCase{"VersionEmpty", SettingsText("", MakerWebsite()), kVersionError},
+                      TSettingsCase{"VersionNotText", SettingsText("1.0, 2.0", MakerWebsite()), kVersionError},
+                      TSettingsCase{"NoWebsite", SettingsText("1.0", QByteArray()), kWebsiteError}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(StartupTest, WebsiteOnTheMakersHostGivesHostFeedbackAddressAndLink) {
+  MakeForm();
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_FALSE(Form->TerminationRequested());
+  EXPECT_EQ(Form->ProductVersion, QStringLiteral("1.0"));
+  EXPECT_EQ(Form->ProductWebsite, QString::fromLatin1(MakerWebsite()));
+  EXPECT_EQ(Form->WebsiteHost, QString::fromLatin1(MakerWebHost));
+  EXPECT_EQ(Form->FeedbackAddress,
+            QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@') + QLatin1String(MakerWebHost));
+  EXPECT_EQ(Form->sLabelFXWebpage->text(), QString::fromLatin1(MakerWebHost));
+}
+
+TEST_F(StartupTest, HostInAnotherLetterCaseIsNotRecognised) {
+  Settings.Write(SettingsText("1.0", "http://" + QByteArray(MakerWebHost).toUpper() + "/tarnwell.html"));
+  MakeForm();
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(Form->WebsiteHost, QString());
+  EXPECT_EQ(Form->FeedbackAddress, QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@'));
+  EXPECT_EQ(Form->sLabelFXWebpage->text(), QString::fromLatin1(MakerWebHost));
+}
+
+}  // namespace
+}  // namespace tarnwell::ui
