@@ -70,6 +70,8 @@ TMainForm::TMainForm(QWidget* parent)
   ConnectHandlers();
   SetTabOrder();
   CollectBusySet();
+  SaveAnimationIcons();
+  ClearPreview();
 
   // Design size, centred on the desktop.
   resize(kClientWidth, MainMenu1->sizeHint().height() + kClientHeight);

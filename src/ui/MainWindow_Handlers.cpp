@@ -30,7 +30,8 @@ void TMainForm::ConnectHandlers() {
   connect(sButtonInverseSelection, &QPushButton::clicked, this, &TMainForm::sButtonInverseSelectionClick);
   connect(sButtonMoveUp, &QPushButton::clicked, this, &TMainForm::sButtonMoveUpClick);
   connect(sButtonMoveDown, &QPushButton::clicked, this, &TMainForm::sButtonMoveDownClick);
-  connect(sListViewImages, &QTreeWidget::itemChanged, this, &TMainForm::sListViewImagesChange);
+  connect(sListViewImages, &TListView::Changed, this, &TMainForm::sListViewImagesChange);
+  sListViewImages->SetOnCustomDrawItem(&TMainForm::sListViewImagesCustomDrawItem);
   connect(sListViewImages, &QTreeWidget::itemSelectionChanged, this, &TMainForm::SelectImageFromList);
 
   connect(sBitBtnPreviewPrev, &QPushButton::clicked, this, &TMainForm::sBitBtnPreviewPrevClick);
@@ -83,37 +84,16 @@ void TMainForm::SetTabOrder() {
   }
 }
 
-// ---- Commands of later work (list, preview, output, online parts) ----
+// ---- Commands of later work (output, online parts) ----
 void TMainForm::sBitBtnAddImageClick() {}
 void TMainForm::sBitBtnAddFolderClick() {}
-void TMainForm::sButtonRemoveClick() {}
-void TMainForm::sBitBtnClearClick() {}
 void TMainForm::sBitBtnTutorialClick() {}
-void TMainForm::sButtonSelectAllClick() {}
-void TMainForm::sButtonDeselectAllClick() {}
-void TMainForm::sButtonInverseSelectionClick() {}
-void TMainForm::sButtonMoveUpClick() {}
-void TMainForm::sButtonMoveDownClick() {}
-void TMainForm::sListViewImagesChange() {}
-void TMainForm::SelectImageFromList() {}
-void TMainForm::sBitBtnPreviewPrevClick() {}
-void TMainForm::sBitBtnPreviewNextClick() {}
-void TMainForm::PreviewResize() {}
-void TMainForm::sPanel10MouseMove() {}
-void TMainForm::ImagePlayAnim2Click() {}
-void TMainForm::ImagePlayAnim2MouseMove() {}
-void TMainForm::ImagePauseAnim2Click() {}
-void TMainForm::ImagePauseAnim2MouseMove() {}
 void TMainForm::sBitBtnStartClick() {}
 void TMainForm::ImageClearOutputClick() {}
 void TMainForm::sFilenameEditOutputClick() {}
 void TMainForm::sSpeedButtonOpenPDFClick() {}
 void TMainForm::ImageDonateClick() {}
 void TMainForm::ClickWebpageFX() {}
-void TMainForm::Removeduplications1Click() {}
-void TMainForm::Playanimation1Click() {}
-void TMainForm::Pauseanimation1Click() {}
-void TMainForm::Loopanimation1Click() {}
 void TMainForm::WebsiteClick() {}
 void TMainForm::Videotutorial1Click() {}
 void TMainForm::Feedback1Click() {}
@@ -132,7 +112,5 @@ void TMainForm::Clearlist1Click() { sBitBtnClear->click(); }
 
 // ---- Commands of this window ----
 void TMainForm::ExitClick() { close(); }
-
-void TMainForm::MenuItemShowgridClick() { sListViewImages->SetGridLines(MenuItemShowgrid->isChecked()); }
 
 }  // namespace tarnwell::ui
