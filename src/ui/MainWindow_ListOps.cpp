@@ -14,6 +14,10 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QSet>
+
+#include <utility>
+#include <vector>
 
 namespace tarnwell::ui {
 
@@ -26,23 +30,43 @@ constexpr int kListInfoMargin = 8;
 
 bool IsTicked(const QTreeWidgetItem* row) { return row->checkState(0) == Qt::Checked; }
 
-// Copies what a row shows: caption, tick and the three sub-items.
-void CopyRow(const QTreeWidgetItem& from, QTreeWidgetItem& to) {
-  for (int column = 0; column < from.columnCount(); ++column) {
-    to.setText(column, from.text(column));
-  }
-  to.setCheckState(0, from.checkState(0));
-}
+enum class TMoveDirection { Up, Down };
 
-// Exchanges the contents of two rows through a temporary row at the end.
-void ExchangeRows(TListView& list, int a, int b) {
-  QTreeWidgetItem* temporary = list.AddRow(QString(), {});
-  QTreeWidgetItem* first = list.topLevelItem(a);
-  QTreeWidgetItem* second = list.topLevelItem(b);
-  CopyRow(*first, *temporary);
-  CopyRow(*second, *first);
-  CopyRow(*temporary, *second);
-  delete temporary;
+// Moves every ticked row one place up or down, and clears the highlight.
+// Nothing happens unless a row is ticked, the list has more than one row and
+// the row at the end the rows move towards is not ticked. Walking away from
+// that end, each ticked row exchanges places with its neighbour there, which
+// is never ticked at that moment: a run of ticked rows moves together and the
+// unticked row beside it passes to its other side. The walk exchanges the
+// rows in a vector and the list takes the new order in one step.
+bool MoveTickedRows(TListView& list, TMoveDirection direction) {
+  const int rows = list.topLevelItemCount();
+  std::vector<QTreeWidgetItem*> order;
+  order.reserve(static_cast<std::size_t>(rows));
+  bool anyTicked = false;
+  for (int i = 0; i < rows; ++i) {
+    order.push_back(list.topLevelItem(i));
+    anyTicked = anyTicked || IsTicked(order.back());
+  }
+  if (!anyTicked || rows <= 1 || IsTicked(direction == TMoveDirection::Up ? order.front() : order.back())) {
+    return false;
+  }
+  if (direction == TMoveDirection::Up) {
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      if (IsTicked(order[i])) {
+        std::swap(order[i - 1], order[i]);
+      }
+    }
+  } else {
+    for (std::size_t i = order.size() - 1; i-- > 0;) {
+      if (IsTicked(order[i])) {
+        std::swap(order[i], order[i + 1]);
+      }
+    }
+  }
+  const TListUpdate update(list);
+  list.SetRowOrder(order);
+  return true;
 }
 
 void SetAllTicks(TListView& list, Qt::CheckState state) {
@@ -139,64 +163,44 @@ void TMainForm::sBitBtnClearClick() {
 }
 
 void TMainForm::Removeduplications1Click() {
-  if (sListViewImages->topLevelItemCount() == 0) {
+  TListView& list = *sListViewImages;
+  const int rows = list.topLevelItemCount();
+  if (rows == 0) {
     return;
   }
-  bool removed = false;
+  // Every row whose caption an earlier row has (exactly, letter case
+  // included) goes; the first of each stays where it is, with its own tick.
+  std::vector<int> repeats;
+  QSet<QString> seen;
+  seen.reserve(rows);
+  for (int i = 0; i < rows; ++i) {
+    const QString caption = list.topLevelItem(i)->text(0);
+    if (seen.contains(caption)) {
+      repeats.push_back(i);
+    } else {
+      seen.insert(caption);
+    }
+  }
   {
-    const TListUpdate update(*sListViewImages);
-    const int rowsAtStart = sListViewImages->topLevelItemCount();
-    for (int i = 0; i < rowsAtStart; ++i) {
-      for (int j = sListViewImages->topLevelItemCount() - 1; j > i; --j) {
-        if (sListViewImages->topLevelItem(i)->text(0) == sListViewImages->topLevelItem(j)->text(0)) {
-          delete sListViewImages->topLevelItem(j);
-          removed = true;
-        }
-      }
+    const TListUpdate update(list);
+    for (auto i = repeats.rbegin(); i != repeats.rend(); ++i) {
+      delete list.topLevelItem(*i);
     }
   }
   ShowMessage(this, TMessageKind::Information, TButtons::Ok,
-              removed ? QStringLiteral("Duplications removed!") : QStringLiteral("There are no duplicates!"));
+              repeats.empty() ? QStringLiteral("There are no duplicates!") : QStringLiteral("Duplications removed!"));
 }
 
 void TMainForm::sButtonMoveUpClick() {
-  TListView& list = *sListViewImages;
-  const int rows = list.topLevelItemCount();
-  bool anyTicked = false;
-  for (int i = 0; i < rows && !anyTicked; ++i) {
-    anyTicked = IsTicked(list.topLevelItem(i));
+  if (MoveTickedRows(*sListViewImages, TMoveDirection::Up)) {
+    PreviewFileName.clear();  // highlighting any row previews it afresh
   }
-  if (!anyTicked || rows <= 1 || IsTicked(list.topLevelItem(0))) {
-    return;
-  }
-  const TListUpdate update(list);
-  for (int i = 0; i < rows; ++i) {
-    if (IsTicked(list.topLevelItem(i))) {
-      ExchangeRows(list, i - 1, i);
-    }
-    list.topLevelItem(i)->setSelected(false);
-  }
-  PreviewFileName.clear();
 }
 
 void TMainForm::sButtonMoveDownClick() {
-  TListView& list = *sListViewImages;
-  const int rows = list.topLevelItemCount();
-  bool anyTicked = false;
-  for (int i = 0; i < rows && !anyTicked; ++i) {
-    anyTicked = IsTicked(list.topLevelItem(i));
+  if (MoveTickedRows(*sListViewImages, TMoveDirection::Down)) {
+    PreviewFileName.clear();
   }
-  if (!anyTicked || rows <= 1 || IsTicked(list.topLevelItem(rows - 1))) {
-    return;
-  }
-  const TListUpdate update(list);
-  for (int i = rows - 1; i >= 0; --i) {
-    if (IsTicked(list.topLevelItem(i))) {
-      ExchangeRows(list, i, i + 1);
-    }
-    list.topLevelItem(i)->setSelected(false);
-  }
-  PreviewFileName.clear();
 }
 
 void TMainForm::MenuItemShowgridClick() { sListViewImages->SetGridLines(MenuItemShowgrid->isChecked()); }

@@ -5,6 +5,7 @@
 #include "ui/Colorize.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -310,6 +311,20 @@ INSTANTIATE_TEST_SUITE_P(
         TMoveCase{"DownNothingOnOneRow", TDirection::Down, {QStringLiteral("A*")}, {QStringLiteral("A*")}},
         TMoveCase{"UpOnEmptyList", TDirection::Up, {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ListFormTest, AMoveKeepsTheListScrolledWhereItWas) {
+  for (int i = 0; i < 300; ++i) {
+    AddRow(QStringLiteral("row %1").arg(i), i == 250);
+  }
+  List().scrollToItem(List().topLevelItem(250));
+  QApplication::processEvents();
+  const int scrolled = List().verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  Form->sButtonMoveUpClick();
+  QApplication::processEvents();
+  EXPECT_EQ(List().topLevelItem(249)->text(0), QStringLiteral("row 250"));
+  EXPECT_EQ(List().verticalScrollBar()->value(), scrolled);
+}
 
 TEST_F(ListFormTest, AfterAMoveNoRowIsHighlightedAndHighlightingThePreviewedFileLoadsItAgain) {
   const QString a = WriteStill("a.gif", 20, 10);

@@ -127,6 +127,15 @@ QTreeWidgetItem* TListView::AddRow(const QString& caption, const QStringList& su
   return item;
 }
 
+void TListView::SetRowOrder(const std::vector<QTreeWidgetItem*>& rows) {
+  clearSelection();
+  // The rows leave the list and come back in the new order: one removal and
+  // one insertion for the whole list, whatever moved.
+  [[maybe_unused]] const QList<QTreeWidgetItem*> taken = invisibleRootItem()->takeChildren();
+  Q_ASSERT(static_cast<std::size_t>(taken.size()) == rows.size());
+  addTopLevelItems(QList<QTreeWidgetItem*>(rows.begin(), rows.end()));
+}
+
 int TListView::HighlightedRow() const {
   const QModelIndexList rows = selectionModel()->selectedRows();
   return rows.isEmpty() ? -1 : rows.first().row();

@@ -39,6 +39,10 @@ class TListView : public QTreeWidget {
 
   [[nodiscard]] const TListColumn& Column(int index) const;
 
+  // Puts the list's rows in the order given, in one step; `rows` holds every
+  // row of the list exactly once. No row is highlighted afterwards.
+  void SetRowOrder(const std::vector<QTreeWidgetItem*>& rows);
+
   // The highlighted row's position (0 = top); -1 when no row is highlighted.
   [[nodiscard]] int HighlightedRow() const;
   // Moves the highlight to the row at `row` and scrolls it into view.
