@@ -69,10 +69,13 @@ bool MoveTickedRows(TListView& list, TMoveDirection direction) {
   return true;
 }
 
-void SetAllTicks(TListView& list, Qt::CheckState state) {
+// Gives every row the tick `tick` makes of its own, in one batch. Nothing
+// happens on an empty list.
+void ChangeEveryTick(TListView& list, Qt::CheckState (*tick)(Qt::CheckState)) {
   const TListUpdate update(list);
   for (int i = 0; i < list.topLevelItemCount(); ++i) {
-    list.topLevelItem(i)->setCheckState(0, state);
+    QTreeWidgetItem* row = list.topLevelItem(i);
+    row->setCheckState(0, tick(row->checkState(0)));
   }
 }
 
@@ -99,34 +102,26 @@ void TMainForm::sListViewImagesCustomDrawItem(int row, QColor& background) {
 }
 
 void TMainForm::sButtonSelectAllClick() {
-  if (sListViewImages->topLevelItemCount() > 0) {
-    SetAllTicks(*sListViewImages, Qt::Checked);
-  }
+  ChangeEveryTick(*sListViewImages, [](Qt::CheckState) { return Qt::Checked; });
 }
 
 void TMainForm::sButtonDeselectAllClick() {
-  if (sListViewImages->topLevelItemCount() > 0) {
-    SetAllTicks(*sListViewImages, Qt::Unchecked);
-  }
+  ChangeEveryTick(*sListViewImages, [](Qt::CheckState) { return Qt::Unchecked; });
 }
 
 void TMainForm::sButtonInverseSelectionClick() {
-  if (sListViewImages->topLevelItemCount() == 0) {
-    return;
-  }
-  const TListUpdate update(*sListViewImages);
-  for (int i = 0; i < sListViewImages->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* row = sListViewImages->topLevelItem(i);
-    row->setCheckState(0, IsTicked(row) ? Qt::Unchecked : Qt::Checked);
-  }
+  ChangeEveryTick(*sListViewImages,
+                  [](Qt::CheckState tick) { return tick == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
+}
+
+bool TMainForm::ConfirmRemoval(const QString& question) {
+  return sListViewImages->topLevelItemCount() > 0 &&
+         ShowMessage(this, TMessageKind::Confirmation, TButtons::YesNo, question) == TAnswer::Yes;
 }
 
 void TMainForm::sButtonRemoveClick() {
-  if (sListViewImages->topLevelItemCount() == 0) {
-    return;
-  }
-  if (ShowMessage(this, TMessageKind::Confirmation, TButtons::YesNo,
-                  QStringLiteral("Are you sure you want to\r\nremove selected items?")) != TAnswer::Yes) {
+  // Asked even when no row is ticked.
+  if (!ConfirmRemoval(QStringLiteral("Are you sure you want to\r\nremove selected items?"))) {
     return;
   }
   {
@@ -147,11 +142,7 @@ void TMainForm::sButtonRemoveClick() {
 }
 
 void TMainForm::sBitBtnClearClick() {
-  if (sListViewImages->topLevelItemCount() == 0) {
-    return;
-  }
-  if (ShowMessage(this, TMessageKind::Confirmation, TButtons::YesNo,
-                  QStringLiteral("Are you sure you want\r\nto remove the all items?")) != TAnswer::Yes) {
+  if (!ConfirmRemoval(QStringLiteral("Are you sure you want\r\nto remove the all items?"))) {
     return;
   }
   {

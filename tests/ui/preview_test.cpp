@@ -3,8 +3,15 @@
 // Previous, the hover pictures, and files that cannot be shown.
 #include "list_fixture.h"
 
+#include "imaging/multi_frame_image.h"
+#include "ui/toolkit/JobThread.h"
+
 #include <QAction>
+#include <QFile>
 #include <QMouseEvent>
+#include <QPointer>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <fstream>
@@ -161,6 +168,58 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewNavigation,
                                            TNavigationCase{"NextOnAnEmptyList", 0, -1, true, -1},
                                            TNavigationCase{"PreviousOnAnEmptyList", 0, -1, false, -1}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A job shaped like the conversion job: for each row it has the row
+// highlighted through a call onto the UI thread (which previews it, opening
+// the file into the shared image), then opens the file itself and turns every
+// frame into a bitmap under FrameAccessLock.
+class PreviewingJob final : public tarnwell::ui::TJobThread {
+ public:
+  PreviewingJob(tarnwell::ui::TMainForm& form, int rows, std::atomic<int>& frames, std::atomic<bool>& done)
+      : form_(form), rows_(rows), frames_(frames), done_(done) {}
+
+ protected:
+  void Execute() override {
+    tarnwell::imaging::TMultiFrameImage& images = form_.Images();
+    for (int row = 0; row < rows_; ++row) {
+      std::string path;
+      Synchronize([&] {
+        form_.sListViewImages->HighlightRow(row);
+        path = QFile::encodeName(form_.sListViewImages->topLevelItem(row)->text(0)).toStdString();
+      });
+      const std::lock_guard hold(images.FrameAccessLock);
+      images.OpenMultiFrameImage(path);
+      for (int frame = 0; frame < images.FrameCount(); ++frame) {
+        const tarnwell::imaging::TFrameLock lock(images, frame);
+        frames_ += images.CreateFrameBitmap()->Width() > 0 ? 1 : 0;
+      }
+    }
+    done_ = true;
+  }
+
+ private:
+  tarnwell::ui::TMainForm& form_;
+  const int rows_;
+  std::atomic<int>& frames_;
+  std::atomic<bool>& done_;
+};
+
+TEST_F(ListFormTest, RowsHighlightedByAWaitingJobArePreviewedWhileItConverts) {
+  AddRow(WriteAnimation("a.gif", 3, 40, 30));
+  AddRow(WriteStill("b.gif", 50, 20));
+  AddRow(WriteAnimation("c.gif", 4, 60, 30));
+  std::atomic<int> frames{0};
+  std::atomic<bool> done{false};
+  const QPointer<PreviewingJob> job = new PreviewingJob(*Form, 3, frames, done);
+  job->Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 10000));  // it frees itself when done
+  EXPECT_TRUE(done.load());
+  EXPECT_EQ(frames.load(), 3 + 1 + 4);
+  EXPECT_EQ(Form->PreviewFileName, List().topLevelItem(2)->text(0));
+  EXPECT_EQ(Form->tImage32Preview->Image().size(), QSize(60, 30));
+  EXPECT_TRUE(Form->ImageAnimatedGIF->IsPlaying());
+  EXPECT_TRUE(Messages.empty());
+}
 
 // ---- Files that cannot be shown ----
 
