@@ -93,6 +93,12 @@ TListView::TListView(QWidget* parent, const QString& name, const QRect& place,
   connect(model(), &QAbstractItemModel::modelReset, this, &TListView::NoteChange);
 }
 
+TListView::~TListView() {
+  // The model goes with the base class and reports its rows gone on the way;
+  // this part of the view is no longer there to hear it.
+  disconnect(model(), nullptr, this, nullptr);
+}
+
 const TListColumn& TListView::Column(int index) const {
   return columns_[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(columns_.size()) - 1))];
 }

@@ -30,6 +30,7 @@ class TListView : public QTreeWidget {
  public:
   TListView(QWidget* parent, const QString& name, const QRect& place,
             const std::vector<TListColumn>& columns);
+  ~TListView() override;
 
   void SetGridLines(bool on);
   [[nodiscard]] bool GridLines() const { return grid_; }
