@@ -266,11 +266,13 @@ class TMainForm : public QMainWindow {
   // The counter under the list: ticked rows " / " all rows, right-aligned 8
   // pixels from the left half's edge.
   void UpdateListInfo();
+  // Tints every second row: the list's custom-draw handler.
+  static void sListViewImagesCustomDrawItem(int row, QColor& background);
+
+ private:
   // False on an empty list (nothing is asked); otherwise asks the question,
   // Yes and No, and says whether it was answered Yes.
   bool ConfirmRemoval(const QString& question);
-  // Tints every second row: the list's custom-draw handler.
-  static void sListViewImagesCustomDrawItem(int row, QColor& background);
   // Gives a label that sizes itself to its text a new text and its width,
   // redoing its parent's docking when it has any. A text equal to the one
   // shown changes nothing.

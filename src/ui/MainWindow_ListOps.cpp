@@ -72,6 +72,9 @@ bool MoveTickedRows(TListView& list, TMoveDirection direction) {
 // Gives every row the tick `tick` makes of its own, in one batch. Nothing
 // happens on an empty list.
 void ChangeEveryTick(TListView& list, Qt::CheckState (*tick)(Qt::CheckState)) {
+  if (list.topLevelItemCount() == 0) {
+    return;
+  }
   const TListUpdate update(list);
   for (int i = 0; i < list.topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = list.topLevelItem(i);
@@ -87,9 +90,7 @@ void TMainForm::UpdateListInfo() {
   for (int i = 0; i < rows; ++i) {
     ticked += IsTicked(sListViewImages->topLevelItem(i)) ? 1 : 0;
   }
-  SetAutoSizeCaption(sLabelListInfo, rows == 0 ? QStringLiteral("0 / 0")
-                                               : QString::number(ticked) + QStringLiteral(" / ") +
-                                                     QString::number(rows));
+  SetAutoSizeCaption(sLabelListInfo, QString::number(ticked) + QStringLiteral(" / ") + QString::number(rows));
   sLabelListInfo->move(sPanel1->width() - sLabelListInfo->width() - kListInfoMargin, sLabelListInfo->y());
 }
 

@@ -186,7 +186,8 @@ void TMainForm::PreviewResize() {
     tImage32Preview->hide();
     return;
   }
-  // In single precision, as the view's scale is kept.
+  // Both ratios and the scale in single precision: the scale label and the
+  // overlay's rounding follow from exactly that value.
   const float byHeight = static_cast<float>(tImage32Preview->height()) / static_cast<float>(picture.height());
   const float byWidth = static_cast<float>(tImage32Preview->width()) / static_cast<float>(picture.width());
   const float scale = std::min({byHeight, byWidth, 1.0F});
