@@ -26,6 +26,7 @@
 #include "ui/toolkit/FileDialogs.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 
 #include <atomic>
@@ -36,6 +37,7 @@
 #include <vector>
 
 class QAction;
+class QColor;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,6 +55,7 @@ class TMultiFrameImage;
 
 namespace tarnwell::ui {
 
+class TAnimatedPicture;
 class TButton;
 class TCheckBox;
 class TDockLayout;
@@ -226,7 +229,7 @@ class TMainForm : public QMainWindow {
   TPanel* sPanel9 = nullptr;
   TPanel* sPanelContent = nullptr;
   TImageView* tImage32Preview = nullptr;
-  TImage* ImageAnimatedGIF = nullptr;
+  TAnimatedPicture* ImageAnimatedGIF = nullptr;
   TPanel* sPanel10 = nullptr;
   QLabel* sLabelScale = nullptr;
   QLabel* sLabelProperties = nullptr;
@@ -294,6 +297,46 @@ class TMainForm : public QMainWindow {
   TIconList sAlphaImageList1;  // 24 x 24: 0 start, 1 stop
   TIconList sAlphaImageList2;  // output edit's button: 0 normal, 1 hot and pressed
   TIconList sAlphaImageList3;  // 16 x 16 small icons, indexes as the buttons name them
+
+  // ---- The preview and its animation (MainWindow_Preview.cpp) ----
+  // Shows the first frame of the image open in Images(), which the caller has
+  // just opened from `path`, with its size, depth and kind; an animated file
+  // also plays over it. When the frame cannot be shown, says why in an error
+  // box centred on the screen and keeps the picture shown before. UI thread.
+  void LoadPreview(const QString& path);
+  // Shows the play and pause icons beside the properties while an animated
+  // file is previewed; hides them otherwise.
+  void AlignAnimateControls();
+  // Stops the animation when Loop animation is off; the animation's loop
+  // notification after Play.
+  void SetLoopProp();
+  // The preview as it is with nothing to show: no picture, "Preview Image",
+  // no properties, no scale, no animation icons.
+  void ClearPreview();
+  // Keeps the normal pictures of the play and pause icons, which the hover
+  // pictures replace while the mouse is over them. Run once, at creation.
+  void SaveAnimationIcons();
+  // True while the previewed file has more than one frame and its animation
+  // lies over the still picture.
+  bool IsAnimated = false;
+  QPixmap SavedPlayIcon;
+  QPixmap SavedPauseIcon;
+
+  // ---- The image list's operations (MainWindow_ListOps.cpp) ----
+  // The counter under the list: ticked rows " / " all rows, right-aligned 8
+  // pixels from the left half's edge.
+  void UpdateListInfo();
+  // Tints every second row: the list's custom-draw handler.
+  static void sListViewImagesCustomDrawItem(int row, QColor& background);
+
+ private:
+  // False on an empty list (nothing is asked); otherwise asks the question,
+  // Yes and No, and says whether it was answered Yes.
+  bool ConfirmRemoval(const QString& question);
+  // Gives a label that sizes itself to its text a new text and its width,
+  // redoing its parent's docking when it has any. A text equal to the one
+  // shown changes nothing.
+  static void SetAutoSizeCaption(QLabel* label, const QString& text);
 
  public slots:
   // Resize rules

@@ -30,7 +30,8 @@ void TMainForm::ConnectHandlers() {
   connect(sButtonInverseSelection, &QPushButton::clicked, this, &TMainForm::sButtonInverseSelectionClick);
   connect(sButtonMoveUp, &QPushButton::clicked, this, &TMainForm::sButtonMoveUpClick);
   connect(sButtonMoveDown, &QPushButton::clicked, this, &TMainForm::sButtonMoveDownClick);
-  connect(sListViewImages, &QTreeWidget::itemChanged, this, &TMainForm::sListViewImagesChange);
+  connect(sListViewImages, &TListView::Changed, this, &TMainForm::sListViewImagesChange);
+  sListViewImages->SetOnCustomDrawItem(&TMainForm::sListViewImagesCustomDrawItem);
   connect(sListViewImages, &QTreeWidget::itemSelectionChanged, this, &TMainForm::SelectImageFromList);
 
   connect(sBitBtnPreviewPrev, &QPushButton::clicked, this, &TMainForm::sBitBtnPreviewPrevClick);
@@ -90,28 +91,6 @@ void TMainForm::SetTabOrder() {
   }
 }
 
-// ---- Commands of later work (list and preview parts) ----
-void TMainForm::sButtonRemoveClick() {}
-void TMainForm::sBitBtnClearClick() {}
-void TMainForm::sButtonSelectAllClick() {}
-void TMainForm::sButtonDeselectAllClick() {}
-void TMainForm::sButtonInverseSelectionClick() {}
-void TMainForm::sButtonMoveUpClick() {}
-void TMainForm::sButtonMoveDownClick() {}
-void TMainForm::sListViewImagesChange() {}
-void TMainForm::SelectImageFromList() {}
-void TMainForm::sBitBtnPreviewPrevClick() {}
-void TMainForm::sBitBtnPreviewNextClick() {}
-void TMainForm::PreviewResize() {}
-void TMainForm::sPanel10MouseMove() {}
-void TMainForm::ImagePlayAnim2Click() {}
-void TMainForm::ImagePlayAnim2MouseMove() {}
-void TMainForm::ImagePauseAnim2Click() {}
-void TMainForm::ImagePauseAnim2MouseMove() {}
-void TMainForm::Removeduplications1Click() {}
-void TMainForm::Playanimation1Click() {}
-void TMainForm::Pauseanimation1Click() {}
-void TMainForm::Loopanimation1Click() {}
 
 // ---- Menu commands that repeat a button ----
 void TMainForm::Addimage1Click() { sBitBtnAddImage->click(); }
@@ -124,7 +103,5 @@ void TMainForm::Clearlist1Click() { sBitBtnClear->click(); }
 
 // ---- Commands of this window ----
 void TMainForm::ExitClick() { close(); }
-
-void TMainForm::MenuItemShowgridClick() { sListViewImages->SetGridLines(MenuItemShowgrid->isChecked()); }
 
 }  // namespace tarnwell::ui

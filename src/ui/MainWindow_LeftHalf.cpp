@@ -83,8 +83,8 @@ void TMainForm::CreateLeftHalf(QWidget* client) {
   sLabelListInfo->setObjectName(QStringLiteral("sLabelListInfo"));
   sLabelListInfo->setFont(MakeFont(TFace::MsSansSerif, 11));
   sLabelListInfo->setToolTip(HintHtml(QStringLiteral("Selected / All images")));
-  sLabelListInfo->adjustSize();
-  sLabelListInfo->setGeometry(sPanel1->width() - sLabelListInfo->width() - 8, 10, sLabelListInfo->width(), 13);
+  sLabelListInfo->setGeometry(0, 10, 0, 13);
+  UpdateListInfo();  // "0 / 0", right-aligned
 
   // Stands in for the embedded browser that plays the tutorial: this toolkit
   // has none, so it is an empty, hidden area at the design's place.

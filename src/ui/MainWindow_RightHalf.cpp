@@ -2,6 +2,7 @@
 // document settings with the output file and the Start button.
 #include "ui/MainWindow.h"
 
+#include "ui/toolkit/AnimatedPicture.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/DockLayout.h"
 #include "ui/toolkit/FilenameEdit.h"
@@ -142,8 +143,7 @@ void TMainForm::CreatePreviewArea() {
   tImage32Preview = new TImageView(sPanelContent, QStringLiteral("tImage32Preview"), QRect(1, 1, 332, 216));
   tImage32Preview->hide();
   contentDock->AddDocked(tImage32Preview, TDock::Client);
-  ImageAnimatedGIF = MakePicture(tImage32Preview, "ImageAnimatedGIF", {0, 0, 200, 216}, {});
-  ImageAnimatedGIF->setScaledContents(true);
+  ImageAnimatedGIF = new TAnimatedPicture(tImage32Preview, QStringLiteral("ImageAnimatedGIF"), QRect(0, 0, 200, 216));
   ImageAnimatedGIF->hide();
 
   sPanel10 = new TPanel(sPanel9, QStringLiteral("sPanel10"), QRect(0, 218, 334, 23), TBorder::Raised);

@@ -42,7 +42,7 @@ void TMainForm::FormCreate() {
 
   // 8. The empty preview state: "Preview Image" as the name, no properties, the
   //    play and pause icons placed (hidden with no image open), no scale.
-  //    [empty preview] sLabelName, sLabelProperties, AlignAnimateControls(), sLabelScale
+  ClearPreview();
 
   // 9. Idle, nothing previewed.
   IsConverting = false;
@@ -58,7 +58,7 @@ void TMainForm::FormCreate() {
 
   // 12. Copies of the play and pause icons' normal pictures, to undo the hover
   //     pictures with.
-  //     [animation icons] SaveAnimationIcons();
+  SaveAnimationIcons();
 
   // 13. The update check, last: the settings it reads are final now.
   StartUpdateCheck();
@@ -70,7 +70,7 @@ void TMainForm::FormDestroy() {
   // fetch is aborted.
   jobs_.StopAll();
   playerNetwork_.reset();
-  // [animation icons] SavedPlayIcon and SavedPauseIcon go with their owner.
+  // (SavedPlayIcon and SavedPauseIcon are values the window owns; they go with it.)
   if (images_) {
     images_->CloseMultiFrameImage();
   }

@@ -88,7 +88,7 @@ const TControlCase kControls[] = {
     // The hint is only shown once the list has rows.
     {"sPanelContent", "QFrame", QRect(0, 0, 334, 218), QString(), {}},
     {"tImage32Preview", "QWidget", QRect(1, 1, 332, 216), {}, {}, true},
-    {"ImageAnimatedGIF", "QLabel", QRect(0, 0, 200, 216), {}, {}, true},
+    {"ImageAnimatedGIF", "QWidget", QRect(0, 0, 200, 216), {}, {}, true},
     {"sPanel10", "QFrame", QRect(0, 218, 334, 23), {}, {}},
     {"sLabelScale", "QLabel", QRect(300, 1, 33, 21), {}, {}},
     {"sLabelProperties", "QLabel", QRect(1, 1, 26, 21), {}, {}},

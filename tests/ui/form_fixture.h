@@ -6,6 +6,7 @@
 #include "ui/toolkit/FilenameEdit.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/ListView.h"
+#include "ui/toolkit/MessageBox.h"
 #include "ui/toolkit/Panel.h"
 #include "ui/toolkit/Picture.h"
 #include "ui/toolkit/Splitter.h"
@@ -29,6 +30,7 @@ inline void PrintTo(const QRect& r, std::ostream* os) {
   *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
 }
 inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "(" << p.x() << ", " << p.y() << ")"; }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace tarnwell::ui {
 inline void PrintTo(TBusyKind kind, std::ostream* os) {
@@ -39,6 +41,19 @@ inline void PrintTo(TBusyKind kind, std::ostream* os) {
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A box nobody answers would hang the test (highlighting a row whose file
+    // does not exist shows one): every box is answered as Escape would.
+    tarnwell::ui::SetMessageResponder([](const tarnwell::ui::TMessageRequest& request) {
+      switch (request.Buttons) {
+        case tarnwell::ui::TButtons::YesNo:
+          return tarnwell::ui::TAnswer::No;
+        case tarnwell::ui::TButtons::OkCancel:
+          return tarnwell::ui::TAnswer::Cancel;
+        case tarnwell::ui::TButtons::Ok:
+          break;
+      }
+      return tarnwell::ui::TAnswer::Ok;
+    });
     Form = std::make_unique<tarnwell::ui::TMainForm>();
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
@@ -46,7 +61,10 @@ class MainFormTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
   }
 
-  void TearDown() override { Form.reset(); }
+  void TearDown() override {
+    Form.reset();
+    tarnwell::ui::SetMessageResponder({});
+  }
 
   // Resizes the window to an outer width and waits until it has it.
   bool ResizeToOuterWidth(int outerWidth) {

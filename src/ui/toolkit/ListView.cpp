@@ -10,16 +10,17 @@ namespace tarnwell::ui {
 
 namespace {
 
-// Draws each cell in its column's alignment (whoever fills the rows) and, when
-// the view has grid lines on, a line on the cell's right and bottom edges.
+// Draws each cell in its column's alignment (whoever fills the rows), on the
+// background the list's custom-draw handler gives the row, and, when the view
+// has grid lines on, a line on the cell's right and bottom edges.
 class TReportDelegate final : public QStyledItemDelegate {
  public:
-  explicit TReportDelegate(TListView* view) : QStyledItemDelegate(view), View(view) {}
+  explicit TReportDelegate(TListView* view) : QStyledItemDelegate(view), view_(view) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     QStyledItemDelegate::paint(painter, option, index);
-    if (View->GridLines()) {
+    if (view_->GridLines()) {
       painter->save();
       painter->setPen(QColor(214, 216, 220));
       const QRect r = option.rect;
@@ -32,18 +33,26 @@ class TReportDelegate final : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    option->displayAlignment = View->Column(index.column()).Alignment | Qt::AlignVCenter;
+    option->displayAlignment = view_->Column(index.column()).Alignment | Qt::AlignVCenter;
+    if (const TListView::TCustomDrawItem& customDraw = view_->OnCustomDrawItem()) {
+      const QColor plain = option->palette.color(QPalette::Base);
+      QColor background = plain;
+      customDraw(index.row(), background);
+      if (background != plain) {
+        option->backgroundBrush = background;
+      }
+    }
   }
 
  private:
-  TListView* View;
+  TListView* view_;
 };
 
 }  // namespace
 
 TListView::TListView(QWidget* parent, const QString& name, const QRect& place,
                      const std::vector<TListColumn>& columns)
-    : QTreeWidget(parent), Columns(columns) {
+    : QTreeWidget(parent), columns_(columns) {
   setObjectName(name);
   setGeometry(place);
   setRootIsDecorated(false);
@@ -56,9 +65,9 @@ TListView::TListView(QWidget* parent, const QString& name, const QRect& place,
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setItemDelegate(new TReportDelegate(this));  // the view owns it
 
-  setColumnCount(static_cast<int>(Columns.size()));
+  setColumnCount(static_cast<int>(columns_.size()));
   QStringList captions;
-  for (const TListColumn& c : Columns) {
+  for (const TListColumn& c : columns_) {
     captions << c.Caption;
   }
   setHeaderLabels(captions);
@@ -69,7 +78,7 @@ TListView::TListView(QWidget* parent, const QString& name, const QRect& place,
   h->setStretchLastSection(false);
   h->setMinimumSectionSize(0);
   for (int i = 0; i < columnCount(); ++i) {
-    const TListColumn& c = Columns[static_cast<std::size_t>(i)];
+    const TListColumn& c = columns_[static_cast<std::size_t>(i)];
     headerItem()->setTextAlignment(i, c.Alignment | Qt::AlignVCenter);
     const bool fixed = c.MaxWidth != 0 && c.MaxWidth == c.MinWidth;
     h->setSectionResizeMode(i, fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
@@ -77,10 +86,21 @@ TListView::TListView(QWidget* parent, const QString& name, const QRect& place,
   }
   connect(h, &QHeaderView::sectionResized, this,
           [this](int column, int, int newWidth) { KeepWithinLimits(column, newWidth); });
+
+  connect(this, &QTreeWidget::itemChanged, this, &TListView::NoteChange);
+  connect(model(), &QAbstractItemModel::rowsInserted, this, &TListView::NoteChange);
+  connect(model(), &QAbstractItemModel::rowsRemoved, this, &TListView::NoteChange);
+  connect(model(), &QAbstractItemModel::modelReset, this, &TListView::NoteChange);
+}
+
+TListView::~TListView() {
+  // The model goes with the base class and reports its rows gone on the way;
+  // this part of the view is no longer there to hear it.
+  disconnect(model(), nullptr, this, nullptr);
 }
 
 const TListColumn& TListView::Column(int index) const {
-  return Columns[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(Columns.size()) - 1))];
+  return columns_[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(columns_.size()) - 1))];
 }
 
 void TListView::KeepWithinLimits(int column, int newWidth) {
@@ -95,12 +115,12 @@ void TListView::KeepWithinLimits(int column, int newWidth) {
 }
 
 void TListView::SetGridLines(bool on) {
-  Grid = on;
+  grid_ = on;
   viewport()->update();
 }
 
 QTreeWidgetItem* TListView::AddRow(const QString& caption, const QStringList& subItems) {
-  auto* item = new QTreeWidgetItem(this);  // the view owns its rows
+  auto* item = new QTreeWidgetItem();
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                  Qt::ItemNeverHasChildren);
   item->setCheckState(0, Qt::Checked);
@@ -108,7 +128,64 @@ QTreeWidgetItem* TListView::AddRow(const QString& caption, const QStringList& su
   for (int i = 0; i < subItems.size() && i + 1 < columnCount(); ++i) {
     item->setText(i + 1, subItems[i]);
   }
+  // Filled before it joins the list, so the list reports one change for it.
+  addTopLevelItem(item);  // the view owns its rows
   return item;
+}
+
+void TListView::SetRowOrder(const std::vector<QTreeWidgetItem*>& rows) {
+  clearSelection();
+  // The rows leave the list and come back in the new order: one removal and
+  // one insertion for the whole list, whatever moved.
+  [[maybe_unused]] const QList<QTreeWidgetItem*> taken = invisibleRootItem()->takeChildren();
+  Q_ASSERT(static_cast<std::size_t>(taken.size()) == rows.size());
+  addTopLevelItems(QList<QTreeWidgetItem*>(rows.begin(), rows.end()));
+}
+
+int TListView::HighlightedRow() const {
+  const QModelIndexList rows = selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TListView::HighlightRow(int row) {
+  if (QTreeWidgetItem* item = topLevelItem(row)) {
+    setCurrentItem(item);
+    scrollToItem(item);
+  }
+}
+
+void TListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && current.parent() == parent && current.row() >= start && current.row() <= end) {
+    selectionModel()->clear();
+  }
+  QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void TListView::BeginUpdate() {
+  if (updateDepth_++ == 0) {
+    changedInUpdate_ = false;
+    setUpdatesEnabled(false);
+  }
+}
+
+void TListView::EndUpdate() {
+  if (updateDepth_ == 0 || --updateDepth_ != 0) {
+    return;
+  }
+  setUpdatesEnabled(true);  // repaints the whole list once
+  if (changedInUpdate_) {
+    changedInUpdate_ = false;
+    emit Changed();
+  }
+}
+
+void TListView::NoteChange() {
+  if (updateDepth_ > 0) {
+    changedInUpdate_ = true;
+  } else {
+    emit Changed();
+  }
 }
 
 }  // namespace tarnwell::ui

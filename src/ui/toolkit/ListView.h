@@ -1,11 +1,17 @@
 // A list view in report style: rows with a check box, a caption and sub-items
 // in columns, whole-row selection of at most one row, optional grid lines, and
 // column headers that do not react to clicks.
+//
+// Changes come in batches: between BeginUpdate() and EndUpdate() the list
+// neither repaints nor reports changes, and at the end it repaints once and
+// reports once, so a command that touches every row costs one repaint and one
+// Changed().
 #pragma once
 
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <functional>
 #include <vector>
 
 namespace tarnwell::ui {
@@ -24,21 +30,69 @@ class TListView : public QTreeWidget {
  public:
   TListView(QWidget* parent, const QString& name, const QRect& place,
             const std::vector<TListColumn>& columns);
+  ~TListView() override;
 
   void SetGridLines(bool on);
-  [[nodiscard]] bool GridLines() const { return Grid; }
+  [[nodiscard]] bool GridLines() const { return grid_; }
 
   // Appends a ticked row: caption in the first column, then the sub-items.
   QTreeWidgetItem* AddRow(const QString& caption, const QStringList& subItems);
 
   [[nodiscard]] const TListColumn& Column(int index) const;
 
+  // Puts the list's rows in the order given, in one step; `rows` holds every
+  // row of the list exactly once. No row is highlighted afterwards.
+  void SetRowOrder(const std::vector<QTreeWidgetItem*>& rows);
+
+  // The highlighted row's position (0 = top); -1 when no row is highlighted.
+  [[nodiscard]] int HighlightedRow() const;
+  // Moves the highlight to the row at `row` and scrolls it into view.
+  void HighlightRow(int row);
+
+  // Opens and closes a batch of changes; batches nest, and only the outermost
+  // EndUpdate() repaints and, when a row was added, removed, ticked or edited
+  // inside, emits Changed() once. UI thread only.
+  void BeginUpdate();
+  void EndUpdate();
+
+  // Runs before each row is painted with the row's position (0 = top) and the
+  // background the row would get, which it may change. Empty: plain rows.
+  using TCustomDrawItem = std::function<void(int row, QColor& background)>;
+  void SetOnCustomDrawItem(TCustomDrawItem handler) { onCustomDrawItem_ = std::move(handler); }
+  [[nodiscard]] const TCustomDrawItem& OnCustomDrawItem() const { return onCustomDrawItem_; }
+
+ protected:
+  // Removing the highlighted row leaves no row highlighted (a single-selection
+  // Qt view would highlight a neighbour, which would then be previewed).
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+
+ signals:
+  // A row was added, removed, ticked or unticked, or its texts changed. Inside
+  // a batch it comes once, at the batch's end.
+  void Changed();
+
  private:
   // Keeps a column's width within its limits after the user or Qt changed it.
   void KeepWithinLimits(int column, int newWidth);
+  void NoteChange();
 
-  std::vector<TListColumn> Columns;
-  bool Grid = false;
+  std::vector<TListColumn> columns_;
+  bool grid_ = false;
+  int updateDepth_ = 0;
+  bool changedInUpdate_ = false;
+  TCustomDrawItem onCustomDrawItem_;
+};
+
+// Holds a batch of changes of a list open for its lifetime.
+class TListUpdate {
+ public:
+  explicit TListUpdate(TListView& list) : list_(list) { list_.BeginUpdate(); }
+  ~TListUpdate() { list_.EndUpdate(); }
+  TListUpdate(const TListUpdate&) = delete;
+  TListUpdate& operator=(const TListUpdate&) = delete;
+
+ private:
+  TListView& list_;
 };
 
 }  // namespace tarnwell::ui

@@ -78,6 +78,9 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
   QLabel::mouseMoveEvent(event);
+  // The move is this picture's alone: a label leaves it to its parent, whose
+  // own mouse-move handler would then undo what this one did.
+  event->accept();
   emit MouseMoved(event->position().toPoint());
 }
 

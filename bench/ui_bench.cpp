@@ -1,0 +1,121 @@
+// The image list's commands on long lists (1,000 and 5,000 rows), each timed from
+// the click to the end of the repaint it causes, in a shown window on Qt's
+// offscreen platform (unless QT_QPA_PLATFORM names another).
+//
+//  BM_SelectAll           every row unticked, Select all
+//  BM_InverseSelection    every other row ticked, Inverse selection
+//  BM_Remove              every other row ticked, Remove, answered Yes
+//  BM_Clear               Clear, answered Yes
+//  BM_RemoveDuplications  each path twice (the second half repeats the first)
+//  BM_MoveUp              every other row ticked from the second on, Move up
+//  BM_MoveUpRun           every row but the first ticked, Move up
+//  BM_MoveDown            every other row ticked from the first on, Move down
+//
+// The list is filled anew, untimed, before every iteration.
+#include "ui/MainWindow.h"
+#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/Look.h"
+#include "ui/toolkit/MessageBox.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+using tarnwell::ui::TMainForm;
+
+TMainForm* form = nullptr;
+
+// Fills the list with `rows` rows of `distinct` different paths (repeating),
+// ticked where `ticked` says.
+void Fill(int rows, int distinct, const std::function<bool(int)>& ticked) {
+  tarnwell::ui::TListView& list = *form->sListViewImages;
+  {
+    const tarnwell::ui::TListUpdate update(list);
+    list.clear();
+    for (int i = 0; i < rows; ++i) {
+      QTreeWidgetItem* row =
+          list.AddRow(QStringLiteral("/home/someone/Pictures/animations/holiday-%1.gif").arg(i % distinct),
+                      {QStringLiteral("12"), QStringLiteral("320 x 240"), QStringLiteral("85 KB")});
+      row->setCheckState(0, ticked(i) ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  QApplication::processEvents();
+}
+
+void RunCommand(benchmark::State& state, int distinctDivisor, const std::function<bool(int)>& ticked,
+                void (TMainForm::*command)()) {
+  const auto rows = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fill(rows, rows / distinctDivisor, ticked);
+    state.ResumeTiming();
+    (form->*command)();
+    QApplication::processEvents();  // the repaint
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void BM_SelectAll(benchmark::State& state) {
+  RunCommand(state, 1, [](int) { return false; }, &TMainForm::sButtonSelectAllClick);
+}
+void BM_InverseSelection(benchmark::State& state) {
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TMainForm::sButtonInverseSelectionClick);
+}
+void BM_Remove(benchmark::State& state) {
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TMainForm::sButtonRemoveClick);
+}
+void BM_Clear(benchmark::State& state) {
+  RunCommand(state, 1, [](int) { return true; }, &TMainForm::sBitBtnClearClick);
+}
+void BM_RemoveDuplications(benchmark::State& state) {
+  RunCommand(state, 2, [](int) { return true; }, &TMainForm::Removeduplications1Click);
+}
+void BM_MoveUp(benchmark::State& state) {
+  RunCommand(state, 1, [](int i) { return i % 2 == 1; }, &TMainForm::sButtonMoveUpClick);
+}
+void BM_MoveUpRun(benchmark::State& state) {
+  RunCommand(state, 1, [](int i) { return i > 0; }, &TMainForm::sButtonMoveUpClick);
+}
+void BM_MoveDown(benchmark::State& state) {
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TMainForm::sButtonMoveDownClick);
+}
+
+void ListSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+BENCHMARK(BM_SelectAll)->Apply(ListSizes);
+BENCHMARK(BM_InverseSelection)->Apply(ListSizes);
+BENCHMARK(BM_Remove)->Apply(ListSizes);
+BENCHMARK(BM_Clear)->Apply(ListSizes);
+BENCHMARK(BM_RemoveDuplications)->Apply(ListSizes);
+BENCHMARK(BM_MoveUp)->Apply(ListSizes);
+BENCHMARK(BM_MoveUpRun)->Apply(ListSizes);
+BENCHMARK(BM_MoveDown)->Apply(ListSizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  tarnwell::ui::ApplyLook(app);
+  TMainForm window;
+  window.show();
+  QApplication::processEvents();
+  form = &window;
+  // Questions are answered Yes, information boxes OK, without a box.
+  tarnwell::ui::SetMessageResponder([](const tarnwell::ui::TMessageRequest& request) {
+    return request.Buttons == tarnwell::ui::TButtons::YesNo ? tarnwell::ui::TAnswer::Yes
+                                                            : tarnwell::ui::TAnswer::Ok;
+  });
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

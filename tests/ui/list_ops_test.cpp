@@ -1,0 +1,377 @@
+// The image list's commands: ticking, removing, clearing, removing repeated
+// files, moving ticked rows; the counter under the list; the tinted rows.
+#include "list_fixture.h"
+
+#include "ui/Colorize.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+namespace {
+
+using tarnwell::ui::TAnswer;
+using tarnwell::ui::TButtons;
+using tarnwell::ui::TMainForm;
+using tarnwell::ui::TMessageKind;
+
+// ---- The counter ----
+
+class ListInfoTest : public ListFormTest {
+ protected:
+  void ExpectCounter(const QString& text) {
+    EXPECT_EQ(Form->sLabelListInfo->text(), text);
+    // Right-aligned 8 pixels from the left half's edge, whatever its width.
+    EXPECT_EQ(Form->sLabelListInfo->geometry().right() + 1, Form->sPanel1->width() - 8);
+    EXPECT_GT(Form->sLabelListInfo->width(), 0);
+  }
+};
+
+TEST_F(ListInfoTest, FollowsEveryAdditionTickAndRemoval) {
+  ExpectCounter(QStringLiteral("0 / 0"));
+  AddRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
+  ExpectCounter(QStringLiteral("0 / 5"));
+  List().topLevelItem(3)->setCheckState(0, Qt::Checked);  // as a click on the box does
+  ExpectCounter(QStringLiteral("1 / 5"));
+  AddRow(QStringLiteral("f"));  // the loading job's rows come ticked
+  ExpectCounter(QStringLiteral("2 / 6"));
+  delete List().topLevelItem(0);
+  ExpectCounter(QStringLiteral("2 / 5"));
+  for (int i = 0; i < 6; ++i) {
+    AddRow(QStringLiteral("more"));
+  }
+  ExpectCounter(QStringLiteral("8 / 11"));  // a wider text stays right-aligned
+}
+
+// ---- Select all, Deselect all, Inverse selection ----
+
+struct TTickCase {
+  const char* Name;
+  void (TMainForm::*Command)();
+  QStringList Before;
+  QStringList After;
+};
+
+void PrintTo(const TTickCase& c, std::ostream* os) { *os << c.Name; }
+
+class TickCommands : public ListFormTest, public ::testing::WithParamInterface<TTickCase> {};
+
+TEST_P(TickCommands, ChangeEveryRowInOneBatch) {
+  const TTickCase& c = GetParam();
+  AddRows(c.Before);
+  QSignalSpy changes(&List(), &tarnwell::ui::TListView::Changed);
+  (Form.get()->*c.Command)();
+  EXPECT_EQ(Rows(), c.After);
+  EXPECT_EQ(changes.count(), c.Before.isEmpty() ? 0 : 1);
+}
+
+const QStringList kMixed = {QStringLiteral("a*"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d*")};
+
+INSTANTIATE_TEST_SUITE_P(
+    List, TickCommands,
+    ::testing::Values(
+        TTickCase{"SelectAll", &TMainForm::sButtonSelectAllClick, kMixed,
+                  {QStringLiteral("a*"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d*")}},
+        TTickCase{"DeselectAll", &TMainForm::sButtonDeselectAllClick, kMixed,
+                  {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        TTickCase{"InverseSelection", &TMainForm::sButtonInverseSelectionClick, kMixed,
+                  {QStringLiteral("a"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d")}},
+        TTickCase{"SelectAllOnEmptyList", &TMainForm::sButtonSelectAllClick, {}, {}},
+        TTickCase{"InverseOnEmptyList", &TMainForm::sButtonInverseSelectionClick, {}, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ListFormTest, EditMenuCommandsRunTheButtons) {
+  AddRows({QStringLiteral("a"), QStringLiteral("b*")});
+  Form->Selectallimages1->trigger();
+  EXPECT_EQ(Rows(), (QStringList{QStringLiteral("a*"), QStringLiteral("b*")}));
+  Form->InverseSelection1->trigger();
+  Form->Deselectall1->trigger();
+  EXPECT_EQ(Rows(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 2"));
+}
+
+// ---- Remove and Clear ----
+
+const QString kRemoveQuestion = QStringLiteral("Are you sure you want to\r\nremove selected items?");
+const QString kClearQuestion = QStringLiteral("Are you sure you want\r\nto remove the all items?");
+
+struct TRemoveCase {
+  const char* Name;
+  QStringList Before;
+  TAnswer Answer;
+  QStringList After;
+};
+
+void PrintTo(const TRemoveCase& c, std::ostream* os) { *os << c.Name; }
+
+class RemoveCommand : public ListFormTest, public ::testing::WithParamInterface<TRemoveCase> {};
+
+TEST_P(RemoveCommand, AsksThenRemovesTheTickedRows) {
+  const TRemoveCase& c = GetParam();
+  AddRows(c.Before);
+  Answer = c.Answer;
+  Form->Removeselected1->trigger();
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Kind, TMessageKind::Confirmation);
+  EXPECT_EQ(Messages[0].Buttons, TButtons::YesNo);
+  EXPECT_EQ(Messages[0].Text, kRemoveQuestion);
+  EXPECT_EQ(Rows(), c.After);
+  EXPECT_EQ(Form->sLabelListInfo->text(),
+            QStringLiteral("%1 / %2").arg(c.After.filter(QStringLiteral("*")).size()).arg(c.After.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    List, RemoveCommand,
+    ::testing::Values(
+        TRemoveCase{"Yes",
+                    {QStringLiteral("a*"), QStringLiteral("b"), QStringLiteral("c*"), QStringLiteral("d*"),
+                     QStringLiteral("e")},
+                    TAnswer::Yes,
+                    {QStringLiteral("b"), QStringLiteral("e")}},
+        TRemoveCase{"No", {QStringLiteral("a*"), QStringLiteral("b")}, TAnswer::No,
+                    {QStringLiteral("a*"), QStringLiteral("b")}},
+        TRemoveCase{"NoneTickedStillAsks", {QStringLiteral("a"), QStringLiteral("b")}, TAnswer::Yes,
+                    {QStringLiteral("a"), QStringLiteral("b")}},
+        TRemoveCase{"AllTicked", {QStringLiteral("a*"), QStringLiteral("b*")}, TAnswer::Yes, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ListFormTest, RemoveAndClearAskNothingOnAnEmptyList) {
+  Form->sButtonRemoveClick();
+  Form->sBitBtnClearClick();
+  Form->Removeduplications1Click();
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(ListFormTest, ClearAsksThenEmptiesListAndPreview) {
+  const QString a = WriteAnimation("a.gif", 3, 40, 30);
+  AddRow(a);
+  AddRow(a);
+  List().HighlightRow(0);
+  ASSERT_EQ(Form->PreviewFileName, a);
+
+  Answer = TAnswer::No;
+  Form->Clearlist1->trigger();
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Text, kClearQuestion);
+  EXPECT_EQ(Messages[0].Buttons, TButtons::YesNo);
+  EXPECT_EQ(List().topLevelItemCount(), 2);
+  EXPECT_TRUE(Form->tImage32Preview->isVisible());
+
+  Answer = TAnswer::Yes;
+  Form->Clearlist1->trigger();
+  EXPECT_EQ(List().topLevelItemCount(), 0);
+  EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 0"));
+  EXPECT_FALSE(Form->tImage32Preview->isVisible());
+  EXPECT_TRUE(Form->tImage32Preview->Image().isNull());
+  EXPECT_FALSE(Form->ImageAnimatedGIF->HasPicture());
+  EXPECT_TRUE(Form->PreviewFileName.isEmpty());
+  EXPECT_EQ(Form->sLabelName->text(), QStringLiteral("Preview Image"));
+  EXPECT_TRUE(Form->sLabelProperties->text().isEmpty());
+  EXPECT_TRUE(Form->sLabelScale->text().isEmpty());
+  EXPECT_TRUE(Form->ImagePlayAnim2->isHidden());
+  EXPECT_TRUE(Form->ImagePauseAnim2->isHidden());
+  EXPECT_TRUE(Form->sPanelContent->Caption().isEmpty());  // no rows, no hint
+}
+
+TEST_F(ListFormTest, RemovingThePreviewedRowEmptiesThePreviewRemovingOthersKeepsIt) {
+  const QString a = WriteStill("a.gif", 20, 10);
+  AddRow(a, false);
+  AddRow(WriteStill("b.gif", 30, 10), true);
+  AddRow(WriteStill("c.gif", 40, 10), false);
+  List().HighlightRow(0);
+  ASSERT_EQ(Form->PreviewFileName, a);
+
+  Form->sButtonRemoveClick();  // removes b only
+  EXPECT_EQ(List().topLevelItemCount(), 2);
+  EXPECT_EQ(Form->PreviewFileName, a);
+  EXPECT_TRUE(Form->tImage32Preview->isVisible());
+  EXPECT_EQ(Form->sLabelName->text(), a);
+
+  List().topLevelItem(0)->setCheckState(0, Qt::Checked);
+  Form->sButtonRemoveClick();  // removes the previewed row
+  EXPECT_EQ(List().topLevelItemCount(), 1);
+  EXPECT_FALSE(Form->tImage32Preview->isVisible());
+  EXPECT_TRUE(Form->PreviewFileName.isEmpty());
+  EXPECT_EQ(Form->sLabelName->text(), QStringLiteral("Preview Image"));
+  EXPECT_TRUE(Form->sLabelProperties->text().isEmpty());
+  EXPECT_TRUE(Form->sLabelScale->text().isEmpty());
+  // A row is left and none is highlighted: the hint invites a click.
+  EXPECT_EQ(List().HighlightedRow(), -1);
+  EXPECT_EQ(Form->sPanelContent->Caption(), QStringLiteral("Click on the list to preview an image"));
+}
+
+// ---- Remove duplications ----
+
+struct TDuplicateCase {
+  const char* Name;
+  QStringList Before;
+  QStringList After;
+  const char* Message;
+};
+
+void PrintTo(const TDuplicateCase& c, std::ostream* os) { *os << c.Name; }
+
+class RemoveDuplications : public ListFormTest, public ::testing::WithParamInterface<TDuplicateCase> {};
+
+TEST_P(RemoveDuplications, KeepsTheFirstRowOfEachPath) {
+  const TDuplicateCase& c = GetParam();
+  AddRows(c.Before);
+  Form->Removeduplications1->trigger();
+  EXPECT_EQ(Rows(), c.After);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Kind, TMessageKind::Information);
+  EXPECT_EQ(Messages[0].Buttons, TButtons::Ok);
+  EXPECT_EQ(Messages[0].Text, QString::fromLatin1(c.Message));
+  for (int i = 0; i < List().topLevelItemCount(); ++i) {  // sub-items stay with their rows
+    EXPECT_EQ(List().topLevelItem(i)->text(2), List().topLevelItem(i)->text(0) + QStringLiteral("-size"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    List, RemoveDuplications,
+    ::testing::Values(
+        TDuplicateCase{"ABAC",
+                       {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A*"), QStringLiteral("C")},
+                       {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+                       "Duplications removed!"},
+        TDuplicateCase{"ManyRepeats",
+                       {QStringLiteral("A*"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("B*"),
+                        QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")},
+                       {QStringLiteral("A*"), QStringLiteral("B"), QStringLiteral("C")},
+                       "Duplications removed!"},
+        TDuplicateCase{"LetterCaseCounts",
+                       {QStringLiteral("/gifs/Cat.gif"), QStringLiteral("/gifs/cat.gif*")},
+                       {QStringLiteral("/gifs/Cat.gif"), QStringLiteral("/gifs/cat.gif*")},
+                       "There are no duplicates!"},
+        TDuplicateCase{"OneRow", {QStringLiteral("A")}, {QStringLiteral("A")}, "There are no duplicates!"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Moves ----
+
+enum class TDirection { Up, Down };
+
+struct TMoveCase {
+  const char* Name;
+  TDirection Direction;
+  QStringList Before;
+  QStringList After;
+};
+
+void PrintTo(const TMoveCase& c, std::ostream* os) { *os << c.Name; }
+
+class MoveCommands : public ListFormTest, public ::testing::WithParamInterface<TMoveCase> {};
+
+TEST_P(MoveCommands, MoveEveryTickedRowByOnePlace) {
+  const TMoveCase& c = GetParam();
+  AddRows(c.Before);
+  QSignalSpy changes(&List(), &tarnwell::ui::TListView::Changed);
+  if (c.Direction == TDirection::Up) {
+    Form->sButtonMoveUpClick();
+  } else {
+    Form->sButtonMoveDownClick();
+  }
+  EXPECT_EQ(Rows(), c.After);
+  EXPECT_LE(changes.count(), 1);
+  for (int i = 0; i < List().topLevelItemCount(); ++i) {  // all three sub-items move with their rows
+    const QTreeWidgetItem* row = List().topLevelItem(i);
+    EXPECT_EQ(row->text(1), row->text(0) + QStringLiteral("-frames"));
+    EXPECT_EQ(row->text(2), row->text(0) + QStringLiteral("-size"));
+    EXPECT_EQ(row->text(3), row->text(0) + QStringLiteral("-bytes"));
+  }
+}
+
+const QStringList kAbcd = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+
+INSTANTIATE_TEST_SUITE_P(
+    List, MoveCommands,
+    ::testing::Values(
+        TMoveCase{"UpRunMovesTogether", TDirection::Up,
+                  {QStringLiteral("A"), QStringLiteral("B*"), QStringLiteral("C*"), QStringLiteral("D")},
+                  {QStringLiteral("B*"), QStringLiteral("C*"), QStringLiteral("A"), QStringLiteral("D")}},
+        TMoveCase{"DownApart", TDirection::Down,
+                  {QStringLiteral("A*"), QStringLiteral("B"), QStringLiteral("C*"), QStringLiteral("D")},
+                  {QStringLiteral("B"), QStringLiteral("A*"), QStringLiteral("D"), QStringLiteral("C*")}},
+        TMoveCase{"UpApart", TDirection::Up,
+                  {QStringLiteral("A"), QStringLiteral("B*"), QStringLiteral("C"), QStringLiteral("D*"),
+                   QStringLiteral("E")},
+                  {QStringLiteral("B*"), QStringLiteral("A"), QStringLiteral("D*"), QStringLiteral("C"),
+                   QStringLiteral("E")}},
+        TMoveCase{"DownRunMovesTogether", TDirection::Down,
+                  {QStringLiteral("A"), QStringLiteral("B*"), QStringLiteral("C*"), QStringLiteral("D")},
+                  {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("B*"), QStringLiteral("C*")}},
+        TMoveCase{"UpNothingWhenFirstTicked", TDirection::Up,
+                  {QStringLiteral("A*"), QStringLiteral("B"), QStringLiteral("C*"), QStringLiteral("D")},
+                  {QStringLiteral("A*"), QStringLiteral("B"), QStringLiteral("C*"), QStringLiteral("D")}},
+        TMoveCase{"DownNothingWhenLastTicked", TDirection::Down,
+                  {QStringLiteral("A*"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D*")},
+                  {QStringLiteral("A*"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D*")}},
+        TMoveCase{"UpNothingWithoutTicks", TDirection::Up, kAbcd, kAbcd},
+        TMoveCase{"DownNothingWithoutTicks", TDirection::Down, kAbcd, kAbcd},
+        TMoveCase{"UpNothingOnOneRow", TDirection::Up, {QStringLiteral("A*")}, {QStringLiteral("A*")}},
+        TMoveCase{"DownNothingOnOneRow", TDirection::Down, {QStringLiteral("A*")}, {QStringLiteral("A*")}},
+        TMoveCase{"UpOnEmptyList", TDirection::Up, {}, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ListFormTest, AMoveKeepsTheListScrolledWhereItWas) {
+  for (int i = 0; i < 300; ++i) {
+    AddRow(QStringLiteral("row %1").arg(i), i == 250);
+  }
+  List().scrollToItem(List().topLevelItem(250));
+  QApplication::processEvents();
+  const int scrolled = List().verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  Form->sButtonMoveUpClick();
+  QApplication::processEvents();
+  EXPECT_EQ(List().topLevelItem(249)->text(0), QStringLiteral("row 250"));
+  EXPECT_EQ(List().verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(ListFormTest, AfterAMoveNoRowIsHighlightedAndHighlightingThePreviewedFileLoadsItAgain) {
+  const QString a = WriteStill("a.gif", 20, 10);
+  const QString b = WriteAnimation("b.gif", 2, 30, 10);
+  AddRow(a, false);
+  AddRow(b, true);
+  List().HighlightRow(1);
+  ASSERT_EQ(Form->PreviewFileName, b);
+
+  Form->sButtonMoveUpClick();
+  EXPECT_EQ(Captions(), (QStringList{b, a}));
+  EXPECT_EQ(List().HighlightedRow(), -1);
+  EXPECT_TRUE(Form->PreviewFileName.isEmpty());
+  EXPECT_TRUE(Form->tImage32Preview->isVisible());  // the picture stays
+  EXPECT_EQ(Form->tImage32Preview->Image().width(), 30);
+
+  List().HighlightRow(0);
+  EXPECT_EQ(Form->PreviewFileName, b);
+  EXPECT_TRUE(Form->ImageAnimatedGIF->IsPlaying());
+}
+
+// ---- The grid and the tint ----
+
+TEST_F(ListFormTest, ShowGridSwitchesTheGridLinesWithItsCheckMark) {
+  Form->MenuItemShowgrid->trigger();
+  EXPECT_FALSE(Form->MenuItemShowgrid->isChecked());
+  EXPECT_FALSE(List().GridLines());
+  Form->MenuItemShowgrid->trigger();
+  EXPECT_TRUE(List().GridLines());
+}
+
+TEST_F(ListFormTest, EverySecondRowIsTintedTo96PerCentOfTheBackground) {
+  Form->MenuItemShowgrid->trigger();  // no grid lines across the sampled points
+  for (int i = 0; i < 7; ++i) {
+    List().AddRow(QStringLiteral("row %1").arg(i + 1), {});  // sub-items empty: plain background there
+  }
+  QApplication::processEvents();
+  const QImage shot = List().viewport()->grab().toImage();
+  const QColor white(255, 255, 255);
+  const QColor tint(245, 245, 245);
+  ASSERT_EQ(tarnwell::ui::ScaleColor(white, 96), tint);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i + 1);
+    const QRect cell = List().visualItemRect(List().topLevelItem(i));
+    const QPoint inFileSizeColumn(List().header()->sectionViewportPosition(3) + 25, cell.center().y());
+    EXPECT_EQ(shot.pixelColor(inFileSizeColumn), i % 2 == 1 ? tint : white);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,420 @@
+// The preview: the highlighted row's first frame scaled to fit with its
+// properties, the animation over it with play, pause and loop, Next and
+// Previous, the hover pictures, and files that cannot be shown.
+#include "list_fixture.h"
+
+#include "imaging/multi_frame_image.h"
+#include "ui/toolkit/JobThread.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <atomic>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using tarnwell::ui::TButtons;
+using tarnwell::ui::TMessageKind;
+using tarnwell::ui::TPlacement;
+
+// ---- Scale and properties ----
+
+struct TScaleCase {
+  const char* Name;
+  int Width;
+  int Height;
+  float Scale;
+  const char* ScaleLabel;
+};
+
+void PrintTo(const TScaleCase& c, std::ostream* os) { *os << c.Name; }
+
+class PreviewScale : public ListFormTest, public ::testing::WithParamInterface<TScaleCase> {};
+
+TEST_P(PreviewScale, ShrinksToFitNeverEnlargesAndCentres) {
+  const TScaleCase& c = GetParam();
+  ASSERT_EQ(Form->tImage32Preview->size(), QSize(332, 216));
+  AddRow(WriteStill("still.gif", c.Width, c.Height));
+  List().HighlightRow(0);
+
+  EXPECT_TRUE(Form->tImage32Preview->isVisible());
+  EXPECT_EQ(Form->tImage32Preview->Image().size(), QSize(c.Width, c.Height));
+  EXPECT_EQ(Form->tImage32Preview->Scale(), static_cast<double>(c.Scale));
+  EXPECT_EQ(Form->sLabelScale->text(), QString::fromLatin1(c.ScaleLabel));
+  const QRect shown = Form->tImage32Preview->PictureRect();
+  EXPECT_LE(std::abs(shown.center().x() - 332 / 2), 1);
+  EXPECT_LE(std::abs(shown.center().y() - 216 / 2), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewScale,
+                         ::testing::Values(TScaleCase{"SmallerThanTheView", 100, 50, 1.0F, "Scale: 100 %  "},
+                                           TScaleCase{"ExactlyTheView", 332, 216, 1.0F, "Scale: 100 %  "},
+                                           TScaleCase{"WideByWidth", 1000, 500, 0.332F, "Scale: 33 %  "},
+                                           TScaleCase{"TallByHeight", 100, 864, 0.25F, "Scale: 25 %  "}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ListFormTest, SmallPictureIsDrawnUnscaledInTheMiddle) {
+  AddRow(WriteStill("small.gif", 100, 50));
+  List().HighlightRow(0);
+  EXPECT_EQ(Form->tImage32Preview->PictureRect(), QRect(116, 83, 100, 50));
+}
+
+TEST_F(ListFormTest, PropertiesOfAStillAndOfAnAnimatedFile) {
+  const QString still = WriteStill("still.gif", 100, 50);
+  const QString animated = WriteAnimation("animated.gif", 3, 40, 30);
+  AddRow(still);
+  AddRow(animated);
+
+  List().HighlightRow(0);
+  EXPECT_EQ(Form->sLabelProperties->text(), QStringLiteral(" 100 x 50  |  4 BPP  |  Single image"));
+  EXPECT_EQ(Form->sLabelName->text(), still);
+  EXPECT_FALSE(Form->IsAnimated);
+  EXPECT_TRUE(Form->ImageAnimatedGIF->isHidden());
+  EXPECT_TRUE(Form->ImagePlayAnim2->isHidden());
+  EXPECT_TRUE(Form->ImagePauseAnim2->isHidden());
+
+  List().HighlightRow(1);
+  EXPECT_EQ(Form->sLabelProperties->text(), QStringLiteral(" 40 x 30  |  8 BPP  |  Animated image  |"));
+  EXPECT_EQ(Form->PreviewFileName, animated);
+  EXPECT_TRUE(Form->IsAnimated);
+  EXPECT_TRUE(Form->ImageAnimatedGIF->isVisible());
+  // The icons sit 6 pixels right of the properties, 6 pixels apart.
+  ASSERT_TRUE(Form->ImagePlayAnim2->isVisible());
+  ASSERT_TRUE(Form->ImagePauseAnim2->isVisible());
+  EXPECT_EQ(Form->ImagePlayAnim2->x(), Form->sLabelProperties->geometry().right() + 1 + 6);
+  EXPECT_EQ(Form->ImagePauseAnim2->x(), Form->ImagePlayAnim2->x() + 12 + 6);
+  EXPECT_GT(Form->sLabelProperties->width(), 0);
+
+  // Back to the still file: its properties, no animation.
+  List().HighlightRow(0);
+  EXPECT_EQ(Form->sLabelProperties->text(), QStringLiteral(" 100 x 50  |  4 BPP  |  Single image"));
+  EXPECT_FALSE(Form->IsAnimated);
+  EXPECT_TRUE(Form->ImageAnimatedGIF->isHidden());
+  EXPECT_TRUE(Form->ImagePlayAnim2->isHidden());
+}
+
+TEST_F(ListFormTest, AnimationCoversTheStillPictureExactlyAtEverySize) {
+  AddRow(WriteAnimation("wide.gif", 2, 1000, 500));
+  List().HighlightRow(0);
+  ASSERT_TRUE(Form->IsAnimated);
+  EXPECT_EQ(Form->ImageAnimatedGIF->geometry(), Form->tImage32Preview->PictureRect());
+  EXPECT_EQ(Form->ImageAnimatedGIF->geometry(), QRect(0, 25, 332, 166));
+
+  ASSERT_TRUE(ResizeToOuterWidth(901));  // the view widens; the picture grows with it
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->tImage32Preview->width() > 332; }, 2000));
+  EXPECT_EQ(Form->ImageAnimatedGIF->geometry(), Form->tImage32Preview->PictureRect());
+  EXPECT_GT(Form->tImage32Preview->Scale(), 0.332);
+}
+
+// ---- Which row is previewed ----
+
+TEST_F(ListFormTest, ARowWhoseFileIsShownIsNotLoadedAgain) {
+  const QString a = WriteAnimation("a.gif", 3, 40, 30);
+  AddRow(a);
+  AddRow(a);
+  List().HighlightRow(0);
+  Form->ImagePauseAnim2Click();
+  ASSERT_FALSE(Form->ImageAnimatedGIF->IsPlaying());
+  List().HighlightRow(1);  // another row, the same path
+  EXPECT_FALSE(Form->ImageAnimatedGIF->IsPlaying()) << "the animation was loaded afresh";
+  List().clearSelection();  // a highlight going away changes nothing either
+  EXPECT_EQ(Form->PreviewFileName, a);
+  EXPECT_TRUE(Form->tImage32Preview->isVisible());
+}
+
+struct TNavigationCase {
+  const char* Name;
+  int Rows;
+  int Highlighted;  // -1: none
+  bool Next;
+  int Expected;  // -1: none
+};
+
+void PrintTo(const TNavigationCase& c, std::ostream* os) { *os << c.Name; }
+
+class PreviewNavigation : public ListFormTest, public ::testing::WithParamInterface<TNavigationCase> {};
+
+TEST_P(PreviewNavigation, StepsTheHighlightAndPreviewsTheRow) {
+  const TNavigationCase& c = GetParam();
+  for (int i = 0; i < c.Rows; ++i) {
+    AddRow(WriteStill("row" + std::to_string(i) + ".gif", 10 + i, 10));
+  }
+  if (c.Highlighted >= 0) {
+    List().HighlightRow(c.Highlighted);
+  }
+  QTest::mouseClick(c.Next ? Form->sBitBtnPreviewNext : Form->sBitBtnPreviewPrev, Qt::LeftButton);
+  EXPECT_EQ(List().HighlightedRow(), c.Expected);
+  if (c.Expected >= 0) {
+    EXPECT_EQ(Form->PreviewFileName, List().topLevelItem(c.Expected)->text(0));
+    EXPECT_EQ(Form->tImage32Preview->Image().width(), 10 + c.Expected);
+  } else {
+    EXPECT_TRUE(Form->PreviewFileName.isEmpty());
+  }
+  EXPECT_TRUE(Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewNavigation,
+                         ::testing::Values(TNavigationCase{"NextWithoutHighlightTakesTheFirst", 3, -1, true, 0},
+                                           TNavigationCase{"PreviousWithoutHighlightTakesTheLast", 3, -1, false, 2},
+                                           TNavigationCase{"NextFromTheMiddle", 3, 1, true, 2},
+                                           TNavigationCase{"PreviousFromTheMiddle", 3, 1, false, 0},
+                                           TNavigationCase{"NextOnTheLastRowStays", 3, 2, true, 2},
+                                           TNavigationCase{"PreviousOnTheFirstRowStays", 3, 0, false, 0},
+                                           TNavigationCase{"NextOnAnEmptyList", 0, -1, true, -1},
+                                           TNavigationCase{"PreviousOnAnEmptyList", 0, -1, false, -1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A job shaped like the conversion job: for each row it has the row
+// highlighted through a call onto the UI thread (which previews it, opening
+// the file into the shared image), then opens the file itself and turns every
+// frame into a bitmap under FrameAccessLock.
+class PreviewingJob final : public tarnwell::ui::TJobThread {
+ public:
+  PreviewingJob(tarnwell::ui::TMainForm& form, int rows, std::atomic<int>& frames, std::atomic<bool>& done)
+      : form_(form), rows_(rows), frames_(frames), done_(done) {}
+
+ protected:
+  void Execute() override {
+    tarnwell::imaging::TMultiFrameImage& images = form_.Images();
+    for (int row = 0; row < rows_; ++row) {
+      std::string path;
+      Synchronize([&] {
+        form_.sListViewImages->HighlightRow(row);
+        path = QFile::encodeName(form_.sListViewImages->topLevelItem(row)->text(0)).toStdString();
+      });
+      const std::lock_guard hold(images.FrameAccessLock);
+      images.OpenMultiFrameImage(path);
+      for (int frame = 0; frame < images.FrameCount(); ++frame) {
+        const tarnwell::imaging::TFrameLock lock(images, frame);
+        frames_ += images.CreateFrameBitmap()->Width() > 0 ? 1 : 0;
+      }
+    }
+    done_ = true;
+  }
+
+ private:
+  tarnwell::ui::TMainForm& form_;
+  const int rows_;
+  std::atomic<int>& frames_;
+  std::atomic<bool>& done_;
+};
+
+TEST_F(ListFormTest, RowsHighlightedByAWaitingJobArePreviewedWhileItConverts) {
+  AddRow(WriteAnimation("a.gif", 3, 40, 30));
+  AddRow(WriteStill("b.gif", 50, 20));
+  AddRow(WriteAnimation("c.gif", 4, 60, 30));
+  std::atomic<int> frames{0};
+  std::atomic<bool> done{false};
+  const QPointer<PreviewingJob> job = new PreviewingJob(*Form, 3, frames, done);
+  job->Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 10000));  // it frees itself when done
+  EXPECT_TRUE(done.load());
+  EXPECT_EQ(frames.load(), 3 + 1 + 4);
+  EXPECT_EQ(Form->PreviewFileName, List().topLevelItem(2)->text(0));
+  EXPECT_EQ(Form->tImage32Preview->Image().size(), QSize(60, 30));
+  EXPECT_TRUE(Form->ImageAnimatedGIF->IsPlaying());
+  EXPECT_TRUE(Messages.empty());
+}
+
+// ---- Files that cannot be shown ----
+
+struct TFaultCase {
+  const char* Name;
+  // Writes the faulty file and returns its path.
+  QString (*Make)(const std::string& path);
+  // The start of the error box's text; the file's path follows or is all of it.
+  const char* MessageStart;
+};
+
+void PrintTo(const TFaultCase& c, std::ostream* os) { *os << c.Name; }
+
+class PreviewFault : public ListFormTest, public ::testing::WithParamInterface<TFaultCase> {};
+
+TEST_P(PreviewFault, SaysWhyOnTheScreensCentreAndKeepsThePreviousPicture) {
+  const TFaultCase& c = GetParam();
+  const QString good = WriteAnimation("good.gif", 2, 60, 40);
+  const QString bad = c.Make(Folder.File("bad.gif"));
+  AddRow(good);
+  AddRow(bad);
+  List().HighlightRow(0);
+  ASSERT_TRUE(Messages.empty());
+
+  List().HighlightRow(1);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Kind, TMessageKind::Error);
+  EXPECT_EQ(Messages[0].Buttons, TButtons::Ok);
+  EXPECT_EQ(Messages[0].Placement, TPlacement::CenterOnScreen);
+  EXPECT_EQ(Messages[0].Text, QString::fromLatin1(c.MessageStart) + bad);
+  // The picture, its animation and the path shown before all stay.
+  EXPECT_TRUE(Form->tImage32Preview->isVisible());
+  EXPECT_EQ(Form->tImage32Preview->Image().size(), QSize(60, 40));
+  EXPECT_EQ(Form->PreviewFileName, good);
+  EXPECT_EQ(Form->sLabelName->text(), good);
+  EXPECT_TRUE(Form->ImageAnimatedGIF->HasPicture());
+  EXPECT_EQ(Form->ImageAnimatedGIF->geometry(), Form->tImage32Preview->PictureRect());
+  EXPECT_TRUE(Form->sLabelProperties->text().isEmpty());
+  EXPECT_TRUE(Form->sLabelScale->text().isEmpty());
+
+  // Highlighting it again tries again.
+  List().HighlightRow(0);
+  EXPECT_EQ(Messages.size(), 1u);  // the good file is already shown
+  List().HighlightRow(1);
+  EXPECT_EQ(Messages.size(), 2u);
+}
+
+QString MissingFile(const std::string& path) { return QString::fromStdString(path); }
+
+QString TextFile(const std::string& path) {
+  std::ofstream(path) << "not a picture at all\n";
+  return QString::fromStdString(path);
+}
+
+QString CutShortInTheFirstFrame(const std::string& path) {
+  namespace ts = tarnwell::test_support;
+  ts::GifImage gif;
+  gif.ScreenWidth = 50;
+  gif.ScreenHeight = 50;
+  gif.GlobalPalette = ts::DistinctPalette(4, 1);
+  ts::GifFrame frame;
+  frame.Width = 50;
+  frame.Height = 50;
+  frame.Indices = ts::PatternIndices(50, 50, 4, 1);
+  gif.Frames.push_back(frame);
+  ts::GifLayout layout;
+  const std::vector<std::uint8_t> bytes = ts::EncodeGif(gif, &layout);
+  ts::WriteBytes(path, ts::Truncated(bytes, layout.Frames[0].DataBegin + 4));
+  return QString::fromStdString(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewFault,
+                         ::testing::Values(TFaultCase{"MissingFile", &MissingFile, ""},
+                                           TFaultCase{"NotAPicture", &TextFile, ""},
+                                           TFaultCase{"FrameCutShort", &CutShortInTheFirstFrame,
+                                                      "Cannot decode frame 1 of "}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Play, pause, loop ----
+
+class AnimationTest : public ListFormTest {
+ protected:
+  // Previews a 3-frame animation that loops for ever, 20 ms a frame.
+  void PreviewAnimation() {
+    AddRow(WriteAnimation("anim.gif", 3, 40, 30));
+    List().HighlightRow(0);
+    ASSERT_TRUE(Form->IsAnimated);
+  }
+  tarnwell::ui::TAnimatedPicture& Picture() { return *Form->ImageAnimatedGIF; }
+  // Waits until the animation has started over from its first frame `times` times more.
+  bool SeeItLoop(int times) {
+    int loops = 0;
+    int last = Picture().ShownFrame();
+    return QTest::qWaitFor(
+        [&] {
+          const int shown = Picture().ShownFrame();
+          loops += shown < last ? 1 : 0;
+          last = shown;
+          return loops >= times;
+        },
+        5000);
+  }
+};
+
+TEST_F(AnimationTest, AFreshAnimationPlaysAndLoopsAsItsFileSays) {
+  PreviewAnimation();
+  EXPECT_TRUE(Picture().IsPlaying());
+  EXPECT_TRUE(SeeItLoop(2));
+  Form->Loopanimation1->trigger();
+  EXPECT_FALSE(Form->Loopanimation1->isChecked());
+  EXPECT_FALSE(Picture().IsPlaying()) << "switching looping off stops a playing animation at once";
+}
+
+TEST_F(AnimationTest, PauseAndPlayByIconsAndShortcuts) {
+  PreviewAnimation();
+  QTest::mouseClick(Form->ImagePauseAnim2, Qt::LeftButton);
+  EXPECT_FALSE(Picture().IsPlaying());
+
+  QTest::mouseClick(Form->ImagePlayAnim2, Qt::LeftButton);
+  EXPECT_TRUE(Picture().IsPlaying());
+
+  QTest::keyClick(Form.get(), Qt::Key_U, Qt::ControlModifier);
+  EXPECT_FALSE(Picture().IsPlaying());
+  QTest::keyClick(Form.get(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(Picture().IsPlaying());
+  EXPECT_TRUE(SeeItLoop(1));  // Loop animation is on: it goes round
+}
+
+TEST_F(AnimationTest, WithLoopOffPlayRunsToTheEndAndStopsWhereItWouldStartOver) {
+  PreviewAnimation();
+  Form->Loopanimation1->trigger();  // off: stops it
+  ASSERT_FALSE(Picture().IsPlaying());
+  Form->ImagePlayAnim2Click();
+  EXPECT_TRUE(Picture().IsPlaying());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Picture().IsPlaying(); }, 5000));
+  EXPECT_EQ(Picture().ShownFrame(), 2) << "stopped on the last frame";
+
+  // Switching looping on again does not restart it; Play does, and it loops.
+  Form->Loopanimation1->trigger();
+  EXPECT_FALSE(Picture().IsPlaying());
+  Form->ImagePlayAnim2Click();
+  EXPECT_EQ(Picture().ShownFrame(), 0);
+  EXPECT_TRUE(SeeItLoop(2));
+}
+
+TEST_F(ListFormTest, PlayAndPauseShortcutsDoNothingForAStillFile) {
+  AddRow(WriteAnimation("anim.gif", 3, 40, 30));
+  AddRow(WriteStill("still.gif", 40, 30));
+  List().HighlightRow(0);
+  Form->ImagePauseAnim2Click();
+  List().HighlightRow(1);
+  ASSERT_TRUE(Form->ImagePlayAnim2->isHidden());
+  QTest::keyClick(Form.get(), Qt::Key_P, Qt::ControlModifier);
+  QTest::keyClick(Form.get(), Qt::Key_U, Qt::ControlModifier);
+  EXPECT_FALSE(Form->ImageAnimatedGIF->HasPicture());
+  EXPECT_FALSE(Form->ImageAnimatedGIF->Animate());
+  EXPECT_TRUE(Form->ImageAnimatedGIF->isHidden());
+  EXPECT_TRUE(Form->ImagePlayAnim2->isHidden());
+}
+
+TEST_F(ListFormTest, LoopSwitchedOffWithoutAnAnimationOnlyFlipsTheCheckMark) {
+  Form->Loopanimation1->trigger();
+  EXPECT_FALSE(Form->Loopanimation1->isChecked());
+  EXPECT_FALSE(Form->ImageAnimatedGIF->HasPicture());
+  Form->Loopanimation1->trigger();
+  EXPECT_TRUE(Form->Loopanimation1->isChecked());
+}
+
+// ---- Hover pictures ----
+
+void MoveMouseOver(QWidget* widget) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
+TEST_F(ListFormTest, IconsShowTheirHoverPicturesUntilTheMouseMovesOnTheStrip) {
+  const QImage play = Form->ImagePlayAnim2->pixmap().toImage();
+  const QImage pause = Form->ImagePauseAnim2->pixmap().toImage();
+  const QImage playHot = Form->ImagePlayAnim1->pixmap().toImage();
+  const QImage pauseHot = Form->ImagePauseAnim1->pixmap().toImage();
+  ASSERT_NE(play, playHot);
+  ASSERT_NE(pause, pauseHot);
+  EXPECT_EQ(Form->SavedPlayIcon.toImage(), play);
+  EXPECT_EQ(Form->SavedPauseIcon.toImage(), pause);
+  AddRow(WriteAnimation("anim.gif", 2, 40, 30));
+  List().HighlightRow(0);
+
+  MoveMouseOver(Form->ImagePlayAnim2);
+  EXPECT_EQ(Form->ImagePlayAnim2->pixmap().toImage(), playHot);
+  MoveMouseOver(Form->ImagePauseAnim2);
+  EXPECT_EQ(Form->ImagePauseAnim2->pixmap().toImage(), pauseHot);
+  MoveMouseOver(Form->sPanel10);
+  EXPECT_EQ(Form->ImagePlayAnim2->pixmap().toImage(), play);
+  EXPECT_EQ(Form->ImagePauseAnim2->pixmap().toImage(), pause);
+}
+
+}  // namespace
