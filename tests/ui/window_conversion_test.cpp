@@ -234,8 +234,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, WindowConversionStop,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // A frame that cannot become a page is reported in a box centred on the
-// screen; the job goes on with the rest.
+// screen; the job goes on with the rest. (Previews are off: the preview would
+// report the same frame once more when the job highlights its row.)
 TEST_F(WindowConversion, FrameErrorsAreShownAndTheJobGoesOn) {
+  Form->sCheckBoxShowPreviewDuringConversion->click();
   GifImage huge = tarnwell::test_support::SingleFrame(16, 16, 6);
   huge.ScreenWidth = huge.Frames[0].Width = 17000;
   huge.ScreenHeight = huge.Frames[0].Height = 17000;
@@ -264,9 +266,11 @@ class WindowSaveFailure : public WindowConversion, public ::testing::WithParamIn
 
 // A file that cannot be written, and a document that received no page, are
 // one error box centred on the window; nothing is opened, and a file already
-// at the output path stays as it was.
+// at the output path stays as it was. (Previews are off: the preview would
+// report an unreadable file by its path when the job highlights its row.)
 TEST_P(WindowSaveFailure, IsReportedAndKeepsWhatWasThere) {
   const TSaveFailureCase& c = GetParam();
+  Form->sCheckBoxShowPreviewDuringConversion->click();
   const std::string unreadable = Folder.File("text.gif");
   tarnwell::test_support::WriteBytes(unreadable, {'h', 'e', 'l', 'l', 'o'});
   const std::string output = c.FolderExists ? output_ : Folder.File("missing folder/out.pdf");
