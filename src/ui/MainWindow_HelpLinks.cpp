@@ -48,7 +48,12 @@ void TMainForm::Feedback1Click() {
 
 void TMainForm::Donate1Click() {
   if (ShowMessage(this, TMessageKind::Information, TButtons::OkCancel, kDonateText) == TAnswer::Ok) {
-    OpenWithShell(std::string("http://") + MakerWebHost + "/tarnwell-donate.html");
+    // Appended in place: GCC 12 misreads "string(...) + char* + char*" at -O2 as a
+    // write past the temporary when <string> comes from a precompiled header.
+    std::string address = "http://";
+    address += MakerWebHost;
+    address += "/tarnwell-donate.html";
+    OpenWithShell(address);
   }
 }
 

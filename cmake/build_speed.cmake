@@ -1,0 +1,47 @@
+# Two settings that make a build of the whole tree cheaper without changing what
+# it builds.
+#
+# TARNWELL_PCH: the window's sources and the larger test programs all parse the
+# same large headers (Qt Widgets; GoogleTest). Precompiling them once per target,
+# instead of parsing them again in every file, takes about half the compile time
+# of a window source. Each target gets its own precompiled header, so a target's
+# flags and definitions always match the header it uses.
+#
+# TARNWELL_DEBUG_INFO: "full" (the compiler's -g) or "lines" (-g1: functions and
+# line tables only). Lines are all that sanitizer reports, backtraces and
+# profilers need; full debug information makes every file about a sixth slower
+# to compile. The test script builds with "lines".
+option(TARNWELL_PCH "Precompile the Qt and GoogleTest headers of the larger targets" ON)
+set(TARNWELL_DEBUG_INFO "full" CACHE STRING "Debug information in builds that have it: full or lines")
+set_property(CACHE TARNWELL_DEBUG_INFO PROPERTY STRINGS full lines)
+if(TARNWELL_DEBUG_INFO STREQUAL "lines")
+  # Comes after the build type's own -g on the command line, so it wins.
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+elseif(NOT TARNWELL_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "TARNWELL_DEBUG_INFO must be full or lines, not '${TARNWELL_DEBUG_INFO}'")
+endif()
+
+# tarnwell_precompile(TARGET [QT] [QTEST] [GTEST]): the standard headers every
+# part uses, plus Qt Widgets' common headers (QT), QtTest's (QTEST) and
+# GoogleTest's (GTEST).
+function(tarnwell_precompile target)
+  if(NOT TARNWELL_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(arg "QT;QTEST;GTEST" "" "" ${ARGN})
+  set(headers <algorithm> <cstdint> <functional> <memory> <optional> <string> <vector>)
+  if(arg_QT)
+    list(APPEND headers
+      <QAction> <QApplication> <QCheckBox> <QColor> <QFont> <QFrame> <QIcon> <QImage>
+      <QLabel> <QLineEdit> <QMainWindow> <QMenu> <QMenuBar> <QMouseEvent> <QPainter>
+      <QPixmap> <QPointer> <QProgressBar> <QPushButton> <QStatusBar> <QString>
+      <QStringList> <QThread> <QTimer> <QToolButton> <QTreeWidget> <QWidget>)
+  endif()
+  if(arg_QTEST)
+    list(APPEND headers <QSignalSpy> <QTest>)
+  endif()
+  if(arg_GTEST)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
