@@ -59,7 +59,7 @@ TEST(PercentOfTest, IgnoresTheRoundingModeItFinds) {
 }
 
 TEST(DocumentTextsTest, ProducerAndCreatorComeFromTheBuild) {
-  EXPECT_EQ(MakerWebAddress(), std::string("http://") + tarnwell::MakerWebHost);
+  EXPECT_EQ(MakerWebAddress(), "http://" + std::string(tarnwell::MakerWebHost));
   EXPECT_EQ(ProducerText(), "Velmora PDF Engine - " + MakerWebAddress());
   EXPECT_EQ(CreatorText(), "Tarnwell");
 }
