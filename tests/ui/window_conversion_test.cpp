@@ -22,6 +22,7 @@
 #include <mutex>
 #include <new>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -234,6 +235,63 @@ TEST_P(WindowConversionStop, AsksAndStopsOnlyOnYes) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, WindowConversionStop,
                          ::testing::Values(TStopCase{"Yes", TAnswer::Yes, false}, TStopCase{"No", TAnswer::No, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct TStopWhileWritingCase {
+  const char* Name;
+  bool ByClosing;
+};
+
+void PrintTo(const TStopWhileWritingCase& c, std::ostream* os) { *os << c.Name; }
+
+class WindowConversionStopWhileWriting : public WindowConversion,
+                                         public ::testing::WithParamInterface<TStopWhileWritingCase> {};
+
+// Every page is made; then, with the status at "Writing PDF document...", Stop
+// or the close box is confirmed. The save is abandoned: the file already at
+// the output path stays byte for byte, nothing is left beside it, nothing is
+// opened and no error is shown.
+TEST_P(WindowConversionStopWhileWriting, WritesNothingAndKeepsTheFileThere) {
+  const TStopWhileWritingCase& c = GetParam();
+  tarnwell::test_support::WriteBytes(output_, {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'});
+  AddRows({a_, b_, c_});
+  SetOutput(output_);
+  const auto folderEntries = [&] {
+    std::set<fs::path> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder.Path())) {
+      entries.insert(entry.path());
+    }
+    return entries;
+  };
+  const std::set<fs::path> before = folderEntries();
+  int stops = 0;
+  OnWritingShown = [&] {
+    ++stops;
+    if (c.ByClosing) {
+      Form->close();
+    } else {
+      Form->sBitBtnStart->click();
+    }
+  };
+  ConvertWithStart();
+
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(StatusShown.size(), 6U) << "the stop came after the last page";
+  ASSERT_EQ(Messages.size(), 2U);  // replace the file?, then cancel?
+  EXPECT_EQ(Messages[1].Text, QStringLiteral("Are you sure you want to cancel the conversion?"));
+  EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "%PDF old");
+  EXPECT_EQ(folderEntries(), before);
+  EXPECT_TRUE(Opened.empty());
+  if (c.ByClosing) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+  } else {
+    ExpectIdle();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WindowConversionStopWhileWriting,
+                         ::testing::Values(TStopWhileWritingCase{"StopButton", false},
+                                           TStopWhileWritingCase{"CloseBox", true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // A frame that cannot become a page is reported in a box centred on the
