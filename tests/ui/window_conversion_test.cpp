@@ -505,7 +505,7 @@ TEST_P(SharedImage, NoUiActionDuringAJobChangesWhatItConverts) {
     // preview opens its file and locks its first frame. (The list is off
     // during a job, so a highlight comes only while the job waits, as the
     // job's own do.)
-    OnStatusShown = [&](const TStatusShown&) {
+    OnStatusShown = [&, pauseAndPlay](const TStatusShown&) {
       auto& list = *Form->sListViewImages;
       list.HighlightRow((list.HighlightedRow() + 1) % list.topLevelItemCount());
       previewed.insert(Form->PreviewFileName);
