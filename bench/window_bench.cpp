@@ -1,4 +1,6 @@
-// Loading 1,000 GIF files into the window's list, and where the time goes.
+// Loading 1,000 and 5,000 GIF files into the window's list, and where the
+// time goes. A run's time per file should not grow with the files: the two
+// sizes side by side show a cost that grows with the rows already listed.
 //
 //  BM_LoadFilesIntoTheList   the whole road: the loading job started on the
 //                            window, every file read, every row added, until the
@@ -12,10 +14,10 @@
 //                            frame count, first frame's size): the job's share
 //  BM_SynchronizeRoundTrip   one empty call from a job thread onto the UI thread
 //                            and back (a row costs two: its status, its row)
-//  BM_AddRow                 appending one row to the list with redrawing held
+//  BM_AddRow                 appending rows to the list with redrawing held
 //                            back, as the job's AddImageRow does
 //
-// The files are 1,000 small single-frame GIFs (48 x 32, 4-bit), written once.
+// The files are small single-frame GIFs (48 x 32, 4-bit), written once.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,14 +46,15 @@ namespace {
 namespace ts = tarnwell::test_support;
 using tarnwell::ui::TMainForm;
 
-constexpr int kFiles = 1000;
+constexpr int kMostFiles = 5000;
 
-// The files, written on first use and removed at exit.
-const std::vector<std::string>& Files() {
+// The first `count` files (at most kMostFiles), written on first use and
+// removed at exit.
+std::vector<std::string> Files(std::int64_t count) {
   static ts::TTempFolder folder;
   static const std::vector<std::string> files = [] {
     std::vector<std::string> paths;
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < kMostFiles; ++i) {
       ts::GifImage gif;
       gif.ScreenWidth = 48;
       gif.ScreenHeight = 32;
@@ -65,11 +69,12 @@ const std::vector<std::string>& Files() {
     }
     return paths;
   }();
-  return files;
+  return {files.begin(), files.begin() + std::min<std::int64_t>(count, kMostFiles)};
 }
 
 void BM_LoadFilesIntoTheList(benchmark::State& state) {
-  const std::vector<std::string>& files = Files();
+  const std::vector<std::string> files = Files(state.range(1));
+  const int fileCount = static_cast<int>(files.size());
   TMainForm form;
   if (state.range(0) != 0) {
     form.show();
@@ -99,17 +104,21 @@ void BM_LoadFilesIntoTheList(benchmark::State& state) {
     }
     tick.stop();
     maxGapMs = std::max(maxGapMs, gap);
-    if (form.sListViewImages->topLevelItemCount() != kFiles) {
+    if (form.sListViewImages->topLevelItemCount() != fileCount) {
       state.SkipWithError("not every file became a row");
     }
   }
-  state.SetItemsProcessed(state.iterations() * kFiles);
+  state.SetItemsProcessed(state.iterations() * fileCount);
   state.counters["max_ui_gap_ms"] = maxGapMs;
 }
-BENCHMARK(BM_LoadFilesIntoTheList)->ArgName("shown")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadFilesIntoTheList)
+    ->ArgNames({"shown", "files"})
+    ->ArgsProduct({{1, 0}, {1000, kMostFiles}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReadImageRow(benchmark::State& state) {
-  const std::vector<std::string>& files = Files();
+  const std::vector<std::string> files = Files(1000);
   TMainForm form;  // the program's image library and its one image
   std::size_t i = 0;
   for (auto _ : state) {
@@ -152,6 +161,7 @@ void BM_SynchronizeRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_SynchronizeRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AddRow(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
   TMainForm form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) {
@@ -164,7 +174,7 @@ void BM_AddRow(benchmark::State& state) {
     form.sListViewImages->clear();
     form.sListViewImages->setUpdatesEnabled(false);
     state.ResumeTiming();
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < rows; ++i) {
       form.sListViewImages->AddRow(QStringLiteral("/tmp/images/image %1.gif").arg(i), subItems);
     }
     state.PauseTiming();
@@ -172,9 +182,9 @@ void BM_AddRow(benchmark::State& state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kFiles);
+  state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_AddRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddRow)->ArgName("rows")->Arg(1000)->Arg(kMostFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

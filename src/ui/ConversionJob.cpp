@@ -118,4 +118,6 @@ void TConversionJob::OpenWithShell(const std::string& path) {
 
 bool TConversionJob::StopRequested() { return Terminated(); }
 
+bool TConversionJob::CancelRequested() { return Terminated(); }
+
 }  // namespace tarnwell::ui

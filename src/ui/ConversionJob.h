@@ -4,6 +4,11 @@
 // once at its start, and reports to the window's status bar, list and message
 // boxes.
 //
+// A stop confirmed while the document is being written reaches into the save
+// too (the job is its own save monitor): the save is abandoned before its file
+// replaces the output, so nothing is written and a file already there stays as
+// it was.
+//
 // Lifetime: created by the Start button and handed to TMainForm::StartJob();
 // it frees itself when its thread ends. The window outlives it (the window
 // stops and waits for it before it goes).
@@ -12,12 +17,13 @@
 #include "ui/toolkit/JobThread.h"
 
 #include "jobs/conversion_host.h"
+#include "pdf/file_save.h"
 
 namespace tarnwell::ui {
 
 class TMainForm;
 
-class TConversionJob final : public TJobThread, private jobs::IConversionHost {
+class TConversionJob final : public TJobThread, private jobs::IConversionHost, private pdf::ISaveMonitor {
  public:
   explicit TConversionJob(TMainForm& form);
 
@@ -39,6 +45,10 @@ class TConversionJob final : public TJobThread, private jobs::IConversionHost {
   void LeaveBusyState() override;
   void OpenWithShell(const std::string& path) override;
   bool StopRequested() override;
+  pdf::ISaveMonitor* SaveMonitor() override { return this; }
+
+  // pdf::ISaveMonitor, polled on this job's thread while the document is saved.
+  bool CancelRequested() override;
 
   TMainForm& form_;
 };

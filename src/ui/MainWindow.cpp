@@ -49,15 +49,15 @@ TMainForm::TMainForm(QWidget* parent, std::optional<TOnlineServer> onlineServer)
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
   client->resize(kClientWidth, 477);
-  ClientDock = new TDockLayout(client, 0);
+  clientDock_ = new TDockLayout(client, 0);
   setCentralWidget(client);
 
   CreateLeftHalf(client);
   CreateRightHalf(client);
   sSplitter1 = new TSplitter(client, QStringLiteral("sSplitter1"), QRect(420, 0, 4, 477), sPanel1, sPanel4);
-  ClientDock->AddDocked(sPanel1, TDock::Left);
-  ClientDock->AddDocked(sSplitter1, TDock::Left);
-  ClientDock->AddDocked(sPanel4, TDock::Client);
+  clientDock_->AddDocked(sPanel1, TDock::Left);
+  clientDock_->AddDocked(sSplitter1, TDock::Left);
+  clientDock_->AddDocked(sPanel4, TDock::Client);
 
   CreateStatusBar();
   CreateMenus();

@@ -103,8 +103,8 @@ class TMainForm : public QMainWindow {
   void LeaveBusyState(TBusyKind kind);
   // The four top-level menus and the 21 controls a busy state disables, in
   // the order they are switched.
-  [[nodiscard]] const std::vector<QMenu*>& BusyMenus() const { return BusyMenuList; }
-  [[nodiscard]] const std::vector<QWidget*>& BusyControls() const { return BusyControlList; }
+  [[nodiscard]] const std::vector<QMenu*>& BusyMenus() const { return busyMenus_; }
+  [[nodiscard]] const std::vector<QWidget*>& BusyControls() const { return busyControls_; }
 
   // Shortens the path above the preview to the room it has.
   void FitNameLabel();
@@ -432,9 +432,9 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<QNetworkAccessManager> playerNetwork_;
   QPointer<TJobThread> updateCheck_;
 
-  TDockLayout* ClientDock = nullptr;
-  std::vector<QMenu*> BusyMenuList;
-  std::vector<QWidget*> BusyControlList;
+  TDockLayout* clientDock_ = nullptr;
+  std::vector<QMenu*> busyMenus_;
+  std::vector<QWidget*> busyControls_;
 
   // ---- Job hosting (MainWindow_Jobs.cpp) ----
   // The end of a job started by StartJob(), on this thread.

@@ -35,8 +35,8 @@ void TMainForm::CollectBusySet() {
   // document settings, in the order it is switched. Not in the set, and so
   // usable during a job: Start (it reads "Stop"), the show-previews check box,
   // the donation picture, the web link, the splitter and the play/pause icons.
-  BusyMenuList = {FileMenu, EditMenu, AnimationMenu, HelpMenu};
-  BusyControlList = {sBitBtnAddImage,    sBitBtnAddFolder,    sButtonRemove,      sBitBtnClear,
+  busyMenus_ = {FileMenu, EditMenu, AnimationMenu, HelpMenu};
+  busyControls_ = {sBitBtnAddImage,    sBitBtnAddFolder,    sButtonRemove,      sBitBtnClear,
                      sBitBtnTutorial,    sButtonMoveUp,       sButtonMoveDown,    sBitBtnPreviewPrev,
                      sBitBtnPreviewNext, sListViewImages,     sEditTextTitle,     sEditAuthor,
                      sEditSubject,       sEditKeywords,       sCheckBoxThumbnails, ImageClearOutput,
@@ -45,10 +45,10 @@ void TMainForm::CollectBusySet() {
 }
 
 void TMainForm::EnterBusyState(TBusyKind kind) {
-  for (QMenu* menu : BusyMenuList) {
+  for (QMenu* menu : busyMenus_) {
     SetMenuEnabled(menu, false);
   }
-  for (QWidget* control : BusyControlList) {
+  for (QWidget* control : busyControls_) {
     control->setEnabled(false);
   }
 
@@ -77,10 +77,10 @@ void TMainForm::EnterBusyState(TBusyKind kind) {
 }
 
 void TMainForm::LeaveBusyState(TBusyKind kind) {
-  for (QMenu* menu : BusyMenuList) {
+  for (QMenu* menu : busyMenus_) {
     SetMenuEnabled(menu, true);
   }
-  for (QWidget* control : BusyControlList) {
+  for (QWidget* control : busyControls_) {
     control->setEnabled(true);
   }
 

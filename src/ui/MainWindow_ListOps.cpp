@@ -85,11 +85,9 @@ void ChangeEveryTick(TListView& list, Qt::CheckState (*tick)(Qt::CheckState)) {
 }  // namespace
 
 void TMainForm::UpdateListInfo() {
+  // Runs after every row the loading job adds: counting must not walk the list.
   const int rows = sListViewImages->topLevelItemCount();
-  int ticked = 0;
-  for (int i = 0; i < rows; ++i) {
-    ticked += IsTicked(sListViewImages->topLevelItem(i)) ? 1 : 0;
-  }
+  const int ticked = sListViewImages->TickedCount();
   SetAutoSizeCaption(sLabelListInfo, QString::number(ticked) + QStringLiteral(" / ") + QString::number(rows));
   sLabelListInfo->move(sPanel1->width() - sLabelListInfo->width() - kListInfoMargin, sLabelListInfo->y());
 }

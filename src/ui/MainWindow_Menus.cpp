@@ -29,6 +29,7 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
   return separator;
 }
 
+// The caption's "&" marks the letter that opens the menu with Alt.
 QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
   QMenu* menu = bar->addMenu(caption);
   menu->setObjectName(QString::fromLatin1(name));
@@ -44,7 +45,7 @@ void TMainForm::CreateMenus() {
   const QKeySequence none;
   const TIconList& small = sAlphaImageList3;
 
-  FileMenu = AddMenu(MainMenu1, "FileMenu", QStringLiteral("File"));
+  FileMenu = AddMenu(MainMenu1, "FileMenu", QStringLiteral("&File"));
   Addimage1 = AddCommand(FileMenu, "Addimage1", QStringLiteral("Add image"), QKeySequence(Qt::CTRL | Qt::Key_A), small.Icon(0));
   Addfolder1 = AddCommand(FileMenu, "Addfolder1", QStringLiteral("Add folder"), QKeySequence(Qt::CTRL | Qt::Key_F), small.Icon(1));
   N6 = AddSeparator(FileMenu, "N6");
@@ -52,7 +53,7 @@ void TMainForm::CreateMenus() {
   N4 = AddSeparator(FileMenu, "N4");
   Exit = AddCommand(FileMenu, "Exit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_W), MenuPicture("exit"));
 
-  EditMenu = AddMenu(MainMenu1, "EditMenu", QStringLiteral("Edit"));
+  EditMenu = AddMenu(MainMenu1, "EditMenu", QStringLiteral("&Edit"));
   Selectallimages1 = AddCommand(EditMenu, "Selectallimages1", QStringLiteral("Select all"), none, small.Icon(14));
   Deselectall1 = AddCommand(EditMenu, "Deselectall1", QStringLiteral("Deselect all"), none, small.Icon(15));
   InverseSelection1 = AddCommand(EditMenu, "InverseSelection1", QStringLiteral("Inverse selection"), none, {});
@@ -65,7 +66,7 @@ void TMainForm::CreateMenus() {
   MenuItemShowgrid->setCheckable(true);
   MenuItemShowgrid->setChecked(true);
 
-  AnimationMenu = AddMenu(MainMenu1, "AnimationMenu", QStringLiteral("Animation"));
+  AnimationMenu = AddMenu(MainMenu1, "AnimationMenu", QStringLiteral("&Animation"));
   Playanimation1 = AddCommand(AnimationMenu, "Playanimation1", QStringLiteral("Play animation"), QKeySequence(Qt::CTRL | Qt::Key_P), MenuPicture("play_menu"));
   Pauseanimation1 = AddCommand(AnimationMenu, "Pauseanimation1", QStringLiteral("Pause animation"), QKeySequence(Qt::CTRL | Qt::Key_U), MenuPicture("pause_menu"));
   N7 = AddSeparator(AnimationMenu, "N7");
@@ -73,7 +74,7 @@ void TMainForm::CreateMenus() {
   Loopanimation1->setCheckable(true);
   Loopanimation1->setChecked(true);
 
-  HelpMenu = AddMenu(MainMenu1, "HelpMenu", QStringLiteral("Help"));
+  HelpMenu = AddMenu(MainMenu1, "HelpMenu", QStringLiteral("&Help"));
   Website = AddCommand(HelpMenu, "Website", QStringLiteral("Website"), none, small.Icon(10));
   Videotutorial1 = AddCommand(HelpMenu, "Videotutorial1", QStringLiteral("Video tutorial"), none, small.Icon(16));
   Videotutorial1->setVisible(false);  // shown by the update check when a tutorial exists

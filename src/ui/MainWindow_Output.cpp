@@ -16,15 +16,6 @@ namespace tarnwell::ui {
 
 namespace {
 
-bool AnyRowTicked(const TListView& list) {
-  for (int i = 0; i < list.topLevelItemCount(); ++i) {
-    if (list.topLevelItem(i)->checkState(0) == Qt::Checked) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void Warn(QWidget* parent, const QString& text) { ShowMessage(parent, TMessageKind::Warning, TButtons::Ok, text); }
 
 }  // namespace
@@ -49,7 +40,7 @@ void TMainForm::sBitBtnStartClick() {
     Warn(this, QStringLiteral("Add some images to the conversion!"));
     return;
   }
-  if (!AnyRowTicked(*sListViewImages)) {
+  if (sListViewImages->TickedCount() == 0) {
     Warn(this, QStringLiteral("Please select at least one image from the list!"));
     return;
   }

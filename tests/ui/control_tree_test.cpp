@@ -346,7 +346,8 @@ TEST_F(MainFormTest, MenusHaveTheirItemsShortcutsAndStates) {
   for (int m = 0; m < 4; ++m) {
     SCOPED_TRACE(menus[m].Caption);
     EXPECT_EQ(Form->MainMenu1->actions()[m], menus[m].Menu->menuAction());
-    EXPECT_EQ(menus[m].Menu->title(), QString::fromLatin1(menus[m].Caption));
+    // Shown without the "&" that marks the letter Alt opens it with: its first.
+    EXPECT_EQ(menus[m].Menu->title(), QLatin1Char('&') + QString::fromLatin1(menus[m].Caption));
     QStringList names;
     for (const QAction* a : menus[m].Menu->actions()) {
       names << a->objectName();

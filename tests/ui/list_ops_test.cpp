@@ -43,6 +43,34 @@ TEST_F(ListInfoTest, FollowsEveryAdditionTickAndRemoval) {
   ExpectCounter(QStringLiteral("8 / 11"));  // a wider text stays right-aligned
 }
 
+// The counter keeps a running count of ticked rows. Every way rows change
+// order, leave or come back must keep it equal to the ticks really shown.
+TEST_F(ListInfoTest, CountStaysTrueThroughMovesRemovalsAndClearing) {
+  AddRows({QStringLiteral("a"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d")});
+  ExpectCounter(QStringLiteral("2 / 4"));
+  Form->sButtonMoveUpClick();  // the rows leave the list and come back in one step
+  ASSERT_EQ(Rows(), (QStringList{QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("a"),
+                                 QStringLiteral("d")}));
+  ExpectCounter(QStringLiteral("2 / 4"));
+  Form->sButtonInverseSelectionClick();
+  ExpectCounter(QStringLiteral("2 / 4"));
+  QTreeWidgetItem* taken = List().takeTopLevelItem(2);  // the ticked "a"
+  ExpectCounter(QStringLiteral("1 / 3"));
+  taken->setCheckState(0, Qt::Unchecked);  // not in the list: not counted
+  List().addTopLevelItem(taken);
+  ExpectCounter(QStringLiteral("1 / 4"));
+  taken->setCheckState(0, Qt::Checked);
+  ExpectCounter(QStringLiteral("2 / 4"));
+  Form->sButtonSelectAllClick();
+  Form->sButtonRemoveClick();  // every row ticked: all go
+  ExpectCounter(QStringLiteral("0 / 0"));
+  AddRows({QStringLiteral("e*"), QStringLiteral("f*")});
+  Form->sBitBtnClearClick();
+  ExpectCounter(QStringLiteral("0 / 0"));
+  AddRows({QStringLiteral("g*")});
+  ExpectCounter(QStringLiteral("1 / 1"));
+}
+
 // ---- Select all, Deselect all, Inverse selection ----
 
 struct TTickCase {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -15,6 +16,26 @@ using tarnwell::ui::TBusyKind;
 
 const Qt::Key kShortcutKeys[] = {Qt::Key_A, Qt::Key_F, Qt::Key_W, Qt::Key_G,
                                  Qt::Key_P, Qt::Key_U, Qt::Key_D, Qt::Key_B};
+
+// Without a mouse, Alt and a menu's first letter open it; Escape closes it.
+TEST_F(MainFormTest, AltAndTheFirstLetterOpenEachMenu) {
+  const struct {
+    Qt::Key Key;
+    QMenu* Menu;
+  } menus[] = {{Qt::Key_F, Form->FileMenu},
+               {Qt::Key_E, Form->EditMenu},
+               {Qt::Key_A, Form->AnimationMenu},
+               {Qt::Key_H, Form->HelpMenu}};
+  for (const auto& m : menus) {
+    SCOPED_TRACE(m.Menu->objectName().toStdString());
+    Form->sBitBtnStart->setFocus();
+    QTest::keyClick(Form.get(), m.Key, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.Menu->isVisible(); }, 2000));
+    QTest::keyClick(m.Menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.Menu->isVisible(); }, 2000));
+    m.Menu->close();  // the menu bar may still be in keyboard mode
+  }
+}
 
 TEST_F(MainFormTest, ShortcutsRunTheirCommandsWhileIdle) {
   Form->sBitBtnStart->setFocus();

@@ -3,6 +3,7 @@
 // stopping, errors, and the faults of running a job beside the window.
 #include "window_fixture.h"
 
+#include "ui/toolkit/AnimatedPicture.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/JobThread.h"
 
@@ -14,11 +15,14 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
+#include <QTimer>
 
 #include <filesystem>
 #include <mutex>
 #include <new>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -233,6 +237,63 @@ INSTANTIATE_TEST_SUITE_P(Answers, WindowConversionStop,
                          ::testing::Values(TStopCase{"Yes", TAnswer::Yes, false}, TStopCase{"No", TAnswer::No, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+struct TStopWhileWritingCase {
+  const char* Name;
+  bool ByClosing;
+};
+
+void PrintTo(const TStopWhileWritingCase& c, std::ostream* os) { *os << c.Name; }
+
+class WindowConversionStopWhileWriting : public WindowConversion,
+                                         public ::testing::WithParamInterface<TStopWhileWritingCase> {};
+
+// Every page is made; then, with the status at "Writing PDF document...", Stop
+// or the close box is confirmed. The save is abandoned: the file already at
+// the output path stays byte for byte, nothing is left beside it, nothing is
+// opened and no error is shown.
+TEST_P(WindowConversionStopWhileWriting, WritesNothingAndKeepsTheFileThere) {
+  const TStopWhileWritingCase& c = GetParam();
+  tarnwell::test_support::WriteBytes(output_, {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'});
+  AddRows({a_, b_, c_});
+  SetOutput(output_);
+  const auto folderEntries = [&] {
+    std::set<fs::path> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder.Path())) {
+      entries.insert(entry.path());
+    }
+    return entries;
+  };
+  const std::set<fs::path> before = folderEntries();
+  int stops = 0;
+  OnWritingShown = [&] {
+    ++stops;
+    if (c.ByClosing) {
+      Form->close();
+    } else {
+      Form->sBitBtnStart->click();
+    }
+  };
+  ConvertWithStart();
+
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(StatusShown.size(), 6U) << "the stop came after the last page";
+  ASSERT_EQ(Messages.size(), 2U);  // replace the file?, then cancel?
+  EXPECT_EQ(Messages[1].Text, QStringLiteral("Are you sure you want to cancel the conversion?"));
+  EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "%PDF old");
+  EXPECT_EQ(folderEntries(), before);
+  EXPECT_TRUE(Opened.empty());
+  if (c.ByClosing) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+  } else {
+    ExpectIdle();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WindowConversionStopWhileWriting,
+                         ::testing::Values(TStopWhileWritingCase{"StopButton", false},
+                                           TStopWhileWritingCase{"CloseBox", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // A frame that cannot become a page is reported in a box centred on the
 // screen; the job goes on with the rest. (Previews are off: the preview would
 // report the same frame once more when the job highlights its row.)
@@ -387,14 +448,17 @@ TEST_F(WindowConversion, AnErrorEndingAJobIsShownAndTheWindowReturnsToIdle) {
   EXPECT_EQ(Rows().size(), 1);
 }
 
-// The preview and the job share the one open image. Whatever the window opens
-// or locks through it while the job waits for the window, each page is still
-// its own row's frame.
+// The preview and the job share the one open image. Whatever the window opens,
+// locks or plays through it while the job waits for the window, and whatever
+// it plays between the job's calls, each page is still its own row's frame.
 struct TInterferenceCase {
   const char* Name;
   bool PreviewsOn;
-  // What the window does, and when: "select" on each row the job highlights,
-  // "status" at each page status, "error" in the frame error box.
+  // What the window does, and when: "preview" is the real preview, moved to
+  // another row through the list at each page status, with its play and
+  // pause icons pressed then and between the job's calls; "status" opens
+  // another file at each page status, "error" while the frame error box is
+  // shown.
   const char* When;
 };
 
@@ -422,15 +486,34 @@ TEST_P(SharedImage, NoUiActionDuringAJobChangesWhatItConverts) {
   }
   tarnwell::imaging::TMultiFrameImage& images = Form->Images();
   int interventions = 0;
+  int pausedAndPlayed = 0;
+  QSet<QString> previewed;
+  QTimer between;
   const std::string when = c.When;
-  if (when == "select") {
-    // What showing the highlighted row in the preview does.
-    QObject::connect(Form->sListViewImages, &QTreeWidget::itemSelectionChanged, Form.get(), [&] {
-      if (const QTreeWidgetItem* row = Form->sListViewImages->currentItem()) {
-        OpenLikeAPreview(images, row->text(0).toStdString(), 0);
-        ++interventions;
+  if (when == "preview") {
+    // On an animation, Pause and then Play pressed as a person presses them:
+    // the icons stay usable during a job, so also between the job's calls.
+    const auto pauseAndPlay = [&] {
+      if (Form->ImagePauseAnim2->isVisible() && Form->ImagePlayAnim2->isVisible()) {
+        QTest::mouseClick(Form->ImagePauseAnim2, Qt::LeftButton);
+        const bool paused = !Form->ImageAnimatedGIF->Animate();
+        QTest::mouseClick(Form->ImagePlayAnim2, Qt::LeftButton);
+        pausedAndPlayed += paused && Form->ImageAnimatedGIF->Animate() ? 1 : 0;
       }
-    });
+    };
+    // At each page status the next row is highlighted through the list: the
+    // preview opens its file and locks its first frame. (The list is off
+    // during a job, so a highlight comes only while the job waits, as the
+    // job's own do.)
+    OnStatusShown = [&, pauseAndPlay](const TStatusShown&) {
+      auto& list = *Form->sListViewImages;
+      list.HighlightRow((list.HighlightedRow() + 1) % list.topLevelItemCount());
+      previewed.insert(Form->PreviewFileName);
+      ++interventions;
+      pauseAndPlay();
+    };
+    QObject::connect(&between, &QTimer::timeout, Form.get(), pauseAndPlay);
+    between.start(1);
   } else if (when == "status") {
     OnStatusShown = [&](const TStatusShown&) {
       OpenLikeAPreview(images, otherPath, interventions % 3);
@@ -446,8 +529,14 @@ TEST_P(SharedImage, NoUiActionDuringAJobChangesWhatItConverts) {
     };
   }
   ConvertWithStart();
+  between.stop();
 
   EXPECT_GT(interventions, 0);
+  if (when == "preview") {
+    EXPECT_GE(previewed.size(), 3) << "the preview showed the rows it was moved to";
+    EXPECT_GT(pausedAndPlayed, 0) << "the play and pause icons were pressed on an animation";
+    EXPECT_EQ(MessagesOf(TMessageKind::Error).size(), 1U) << "only the job's frame error; every preview worked";
+  }
   std::vector<RgbImage> expected = PagesOf(animation_);
   expected.push_back(tarnwell::test_support::ExpectedPage(broken, 0));
   expected.push_back(tarnwell::test_support::ExpectedPage(broken, 2));
@@ -461,7 +550,7 @@ TEST_P(SharedImage, NoUiActionDuringAJobChangesWhatItConverts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Window, SharedImage,
-    ::testing::Values(TInterferenceCase{"PreviewOfEachHighlightedRow", true, "select"},
+    ::testing::Values(TInterferenceCase{"PreviewOfOtherRowsPlayedAndPaused", true, "preview"},
                       TInterferenceCase{"AnotherFileOpenedAtEachPageStatus", false, "status"},
                       TInterferenceCase{"AnotherFileOpenedWhileAFrameErrorIsShown", false, "error"}),
     [](const auto& info) { return std::string(info.param.Name); });

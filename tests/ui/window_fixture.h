@@ -8,6 +8,8 @@
 
 #include "ui/toolkit/MessageBox.h"
 
+#include "jobs/job_texts.h"
+
 #include "gif_fixtures.h"
 #include "temp_folder.h"
 
@@ -168,6 +170,9 @@ class WindowJobsTest : public MainFormTest {
   // right then (inside the job's call onto this thread, while the job waits).
   std::vector<tarnwell::test_support::TStatusShown> StatusShown;
   std::function<void(const tarnwell::test_support::TStatusShown&)> OnStatusShown;
+  // Runs when the status line turns to "Writing PDF document..." (also inside
+  // the job's call, while the job waits: the save begins right after it).
+  std::function<void()> OnWritingShown;
   // Every value the progress gauge took, in order.
   std::vector<int> ProgressValues;
 
@@ -190,6 +195,12 @@ class WindowJobsTest : public MainFormTest {
       label->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
+      // The writing status keeps the label shown and gives it the width of
+      // its text, which differs from the page status's before it.
+      if (event->type() == QEvent::Resize && label_->text() == QLatin1String(tarnwell::jobs::kWritingStatusText) &&
+          test_.OnWritingShown) {
+        test_.OnWritingShown();
+      }
       // The busy state shows the label empty; a status has a text.
       if (event->type() == QEvent::Show && !label_->text().isEmpty()) {
         const tarnwell::test_support::TStatusShown shown{label_->text(), gauge_->value(), gauge_->isTextVisible(),

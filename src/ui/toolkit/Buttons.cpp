@@ -28,14 +28,14 @@ TButton::TButton(QWidget* parent, const QString& name, const QRect& place, const
 }
 
 void TButton::SetShowFocus(bool show) {
-  FocusFrame = show;
+  focusFrame_ = show;
   update();
 }
 
 void TButton::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;
   initStyleOption(&option);
-  DrawWithFocusFrame(this, QStyle::CE_PushButton, option, FocusFrame);
+  DrawWithFocusFrame(this, QStyle::CE_PushButton, option, focusFrame_);
 }
 
 TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QRect& place, const QString& caption)
@@ -45,14 +45,14 @@ TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QRect& place, c
 }
 
 void TCheckBox::SetShowFocus(bool show) {
-  FocusFrame = show;
+  focusFrame_ = show;
   update();
 }
 
 void TCheckBox::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;
   initStyleOption(&option);
-  DrawWithFocusFrame(this, QStyle::CE_CheckBox, option, FocusFrame);
+  DrawWithFocusFrame(this, QStyle::CE_CheckBox, option, focusFrame_);
 }
 
 }  // namespace tarnwell::ui

@@ -14,13 +14,13 @@ class TButton : public QPushButton {
   TButton(QWidget* parent, const QString& name, const QRect& place, const QString& caption);
 
   void SetShowFocus(bool show);
-  [[nodiscard]] bool ShowFocus() const { return FocusFrame; }
+  [[nodiscard]] bool ShowFocus() const { return focusFrame_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  bool FocusFrame = true;
+  bool focusFrame_ = true;
 };
 
 class TCheckBox : public QCheckBox {
@@ -30,13 +30,13 @@ class TCheckBox : public QCheckBox {
   TCheckBox(QWidget* parent, const QString& name, const QRect& place, const QString& caption);
 
   void SetShowFocus(bool show);
-  [[nodiscard]] bool ShowFocus() const { return FocusFrame; }
+  [[nodiscard]] bool ShowFocus() const { return focusFrame_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  bool FocusFrame = true;
+  bool focusFrame_ = true;
 };
 
 }  // namespace tarnwell::ui

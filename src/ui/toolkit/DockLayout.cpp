@@ -46,7 +46,7 @@ TDockLayout::~TDockLayout() = default;
 
 void TDockLayout::AddDocked(QWidget* widget, TDock dock) {
   addChildWidget(widget);
-  Entries.push_back({std::make_unique<QWidgetItem>(widget), dock});
+  entries_.push_back({std::make_unique<QWidgetItem>(widget), dock});
   invalidate();
 }
 
@@ -59,25 +59,25 @@ void TDockLayout::Rearrange() {
 }
 
 void TDockLayout::addItem(QLayoutItem* item) {
-  Entries.push_back({std::unique_ptr<QLayoutItem>(item), TDock::Client});
+  entries_.push_back({std::unique_ptr<QLayoutItem>(item), TDock::Client});
 }
 
-int TDockLayout::count() const { return static_cast<int>(Entries.size()); }
+int TDockLayout::count() const { return static_cast<int>(entries_.size()); }
 
 QLayoutItem* TDockLayout::itemAt(int index) const {
   if (index < 0 || index >= count()) {
     return nullptr;
   }
-  return Entries[static_cast<std::size_t>(index)].Item.get();
+  return entries_[static_cast<std::size_t>(index)].Item.get();
 }
 
 QLayoutItem* TDockLayout::takeAt(int index) {
   if (index < 0 || index >= count()) {
     return nullptr;
   }
-  const auto it = Entries.begin() + index;
+  const auto it = entries_.begin() + index;
   QLayoutItem* item = it->Item.release();
-  Entries.erase(it);
+  entries_.erase(it);
   return item;
 }
 
@@ -88,7 +88,7 @@ QSize TDockLayout::minimumSize() const {
   int stackedHeight = 0;
   int rowWidth = 0;
   int rowHeight = 0;
-  for (const TEntry& e : Entries) {
+  for (const TEntry& e : entries_) {
     if (e.Item->isEmpty()) {
       continue;
     }
@@ -121,7 +121,7 @@ void TDockLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   QRect free = rect.marginsRemoved(contentsMargins());
   for (const TDock dock : kPlacingOrder) {
-    for (const TEntry& e : Entries) {
+    for (const TEntry& e : entries_) {
       if (e.Dock != dock || e.Item->isEmpty()) {
         continue;
       }

@@ -51,7 +51,7 @@ class TDockLayout final : public QLayout {
     TDock Dock;
   };
 
-  std::vector<TEntry> Entries;
+  std::vector<TEntry> entries_;
 };
 
 }  // namespace tarnwell::ui

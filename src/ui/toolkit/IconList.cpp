@@ -14,11 +14,11 @@ void InitIconResources() {
   (void)done;
 }
 
-TIconList::TIconList(QSize size, const std::vector<QString>& files) : IconSize(size) {
+TIconList::TIconList(QSize size, const std::vector<QString>& files) : iconSize_(size) {
   InitIconResources();
-  Icons.reserve(files.size());
+  icons_.reserve(files.size());
   for (const QString& file : files) {
-    Icons.push_back(file.isEmpty() ? QIcon() : QIcon(file));
+    icons_.push_back(file.isEmpty() ? QIcon() : QIcon(file));
   }
 }
 
@@ -26,7 +26,7 @@ QIcon TIconList::Icon(int index) const {
   if (index < 0 || index >= Count()) {
     return {};
   }
-  return Icons[static_cast<std::size_t>(index)];
+  return icons_[static_cast<std::size_t>(index)];
 }
 
 }  // namespace tarnwell::ui

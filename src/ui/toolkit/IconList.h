@@ -16,12 +16,12 @@ class TIconList {
   TIconList(QSize size, const std::vector<QString>& files);
 
   [[nodiscard]] QIcon Icon(int index) const;
-  [[nodiscard]] int Count() const { return static_cast<int>(Icons.size()); }
-  [[nodiscard]] QSize Size() const { return IconSize; }
+  [[nodiscard]] int Count() const { return static_cast<int>(icons_.size()); }
+  [[nodiscard]] QSize Size() const { return iconSize_; }
 
  private:
-  QSize IconSize;
-  std::vector<QIcon> Icons;
+  QSize iconSize_;
+  std::vector<QIcon> icons_;
 };
 
 // Makes the program's built-in pictures (the icon resources) available. Safe to

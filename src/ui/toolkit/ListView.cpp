@@ -87,6 +87,9 @@ TListView::TListView(QWidget* parent, const QString& name, const QRect& place,
   connect(h, &QHeaderView::sectionResized, this,
           [this](int column, int, int newWidth) { KeepWithinLimits(column, newWidth); });
 
+  // The tick is recorded before the change is reported: whoever hears
+  // Changed() may ask for TickedCount().
+  connect(this, &QTreeWidget::itemChanged, this, [this](const QTreeWidgetItem* row) { NoteTick(row); });
   connect(this, &QTreeWidget::itemChanged, this, &TListView::NoteChange);
   connect(model(), &QAbstractItemModel::rowsInserted, this, &TListView::NoteChange);
   connect(model(), &QAbstractItemModel::rowsRemoved, this, &TListView::NoteChange);
@@ -159,7 +162,40 @@ void TListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int e
   if (current.isValid() && current.parent() == parent && current.row() >= start && current.row() <= end) {
     selectionModel()->clear();
   }
+  if (!parent.isValid()) {
+    for (int row = start; row <= end; ++row) {
+      tickedRows_.erase(topLevelItem(row));
+    }
+  }
   QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void TListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  if (!parent.isValid()) {
+    for (int row = start; row <= end; ++row) {
+      NoteTick(topLevelItem(row));
+    }
+  }
+  QTreeWidget::rowsInserted(parent, start, end);
+}
+
+void TListView::reset() {
+  tickedRows_.clear();
+  for (int row = 0; row < topLevelItemCount(); ++row) {
+    NoteTick(topLevelItem(row));
+  }
+  QTreeWidget::reset();
+}
+
+void TListView::NoteTick(const QTreeWidgetItem* row) {
+  if (row == nullptr) {
+    return;
+  }
+  if (row->checkState(0) == Qt::Checked) {
+    tickedRows_.insert(row);
+  } else {
+    tickedRows_.erase(row);
+  }
 }
 
 void TListView::BeginUpdate() {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace tarnwell::ui {
@@ -44,6 +45,12 @@ class TListView : public QTreeWidget {
   // row of the list exactly once. No row is highlighted afterwards.
   void SetRowOrder(const std::vector<QTreeWidgetItem*>& rows);
 
+  // The number of ticked rows, kept as rows come, go and change their tick
+  // (constant time, so counting after every added row stays linear).
+  [[nodiscard]] int TickedCount() const { return static_cast<int>(tickedRows_.size()); }
+  // After the rows were replaced at once (cleared): counts them afresh.
+  void reset() override;
+
   // The highlighted row's position (0 = top); -1 when no row is highlighted.
   [[nodiscard]] int HighlightedRow() const;
   // Moves the highlight to the row at `row` and scrolls it into view.
@@ -65,6 +72,8 @@ class TListView : public QTreeWidget {
   // Removing the highlighted row leaves no row highlighted (a single-selection
   // Qt view would highlight a neighbour, which would then be previewed).
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+  // Keeps the ticked rows up to date before the list reports the change.
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
  signals:
   // A row was added, removed, ticked or unticked, or its texts changed. Inside
@@ -75,9 +84,14 @@ class TListView : public QTreeWidget {
   // Keeps a column's width within its limits after the user or Qt changed it.
   void KeepWithinLimits(int column, int newWidth);
   void NoteChange();
+  // Records whether `row`, a row of the list, is ticked now.
+  void NoteTick(const QTreeWidgetItem* row);
 
   std::vector<TListColumn> columns_;
   bool grid_ = false;
+  // The rows whose box is ticked, by identity: a row's tick change, insertion
+  // and removal each update it without looking at the other rows.
+  std::unordered_set<const QTreeWidgetItem*> tickedRows_;
   int updateDepth_ = 0;
   bool changedInUpdate_ = false;
   TCustomDrawItem onCustomDrawItem_;

@@ -6,28 +6,28 @@
 namespace tarnwell::ui {
 
 TPanel::TPanel(QWidget* parent, const QString& name, const QRect& place, TBorder border)
-    : QFrame(parent), Border(border), CaptionColor(palette().color(QPalette::WindowText)) {
+    : QFrame(parent), border_(border), captionColor_(palette().color(QPalette::WindowText)) {
   setObjectName(name);
   setGeometry(place);
   setAutoFillBackground(true);
 }
 
 void TPanel::SetCaption(const QString& caption) {
-  if (caption != CaptionText) {
-    CaptionText = caption;
+  if (caption != captionText_) {
+    captionText_ = caption;
     update();
   }
 }
 
 void TPanel::SetCaptionColor(const QColor& color) {
-  CaptionColor = color;
+  captionColor_ = color;
   update();
 }
 
 void TPanel::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter painter(this);
-  if (Border == TBorder::Raised) {
+  if (border_ == TBorder::Raised) {
     // A flat, calm bevel: light upper-left, mid lower-right.
     const QRect r = rect().adjusted(0, 0, -1, -1);
     painter.setPen(palette().color(QPalette::Light));
@@ -37,10 +37,10 @@ void TPanel::paintEvent(QPaintEvent* event) {
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight());
   }
-  if (!CaptionText.isEmpty()) {
-    painter.setPen(isEnabled() ? CaptionColor : palette().color(QPalette::Disabled, QPalette::WindowText));
+  if (!captionText_.isEmpty()) {
+    painter.setPen(isEnabled() ? captionColor_ : palette().color(QPalette::Disabled, QPalette::WindowText));
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter, CaptionText);
+    painter.drawText(rect(), Qt::AlignCenter, captionText_);
   }
 }
 

@@ -18,11 +18,11 @@ class TPanel : public QFrame {
   TPanel(QWidget* parent, const QString& name, const QRect& place, TBorder border);
 
   void SetCaption(const QString& caption);
-  [[nodiscard]] const QString& Caption() const { return CaptionText; }
+  [[nodiscard]] const QString& Caption() const { return captionText_; }
   void SetCaptionColor(const QColor& color);
 
   // Width of the border, the margin inside which docked children are placed.
-  [[nodiscard]] int BorderWidth() const { return Border == TBorder::Raised ? 1 : 0; }
+  [[nodiscard]] int BorderWidth() const { return border_ == TBorder::Raised ? 1 : 0; }
 
  signals:
   void Resized();
@@ -34,9 +34,9 @@ class TPanel : public QFrame {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  TBorder Border;
-  QString CaptionText;
-  QColor CaptionColor;
+  TBorder border_;
+  QString captionText_;
+  QColor captionColor_;
 };
 
 }  // namespace tarnwell::ui

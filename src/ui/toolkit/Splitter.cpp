@@ -11,7 +11,7 @@ namespace tarnwell::ui {
 
 TSplitter::TSplitter(QWidget* parent, const QString& name, const QRect& place, QWidget* left,
                      QWidget* client)
-    : QWidget(parent), Left(left), Client(client) {
+    : QWidget(parent), left_(left), client_(client) {
   setObjectName(name);
   setGeometry(place);
   setCursor(Qt::SplitHCursor);
@@ -20,10 +20,10 @@ TSplitter::TSplitter(QWidget* parent, const QString& name, const QRect& place, Q
 int TSplitter::MoveTo(int leftWidth) {
   // The client gives up width down to its minimum; the left control never goes
   // below its own.
-  const int most = Left->width() + std::max(0, Client->width() - Client->minimumWidth());
-  const int width = std::clamp(leftWidth, Left->minimumWidth(), std::max(Left->minimumWidth(), most));
-  if (width != Left->width()) {
-    Left->resize(width, Left->height());
+  const int most = left_->width() + std::max(0, client_->width() - client_->minimumWidth());
+  const int width = std::clamp(leftWidth, left_->minimumWidth(), std::max(left_->minimumWidth(), most));
+  if (width != left_->width()) {
+    left_->resize(width, left_->height());
     if (auto* dock = dynamic_cast<TDockLayout*>(parentWidget()->layout())) {
       dock->Rearrange();
     }
@@ -46,21 +46,21 @@ void TSplitter::paintEvent(QPaintEvent*) {
 
 void TSplitter::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    Dragging = true;
-    DragStartX = event->globalPosition().toPoint().x();
-    DragStartWidth = Left->width();
+    dragging_ = true;
+    dragStartX_ = event->globalPosition().toPoint().x();
+    dragStartWidth_ = left_->width();
   }
 }
 
 void TSplitter::mouseMoveEvent(QMouseEvent* event) {
-  if (Dragging) {
-    MoveTo(DragStartWidth + event->globalPosition().toPoint().x() - DragStartX);
+  if (dragging_) {
+    MoveTo(dragStartWidth_ + event->globalPosition().toPoint().x() - dragStartX_);
   }
 }
 
 void TSplitter::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    Dragging = false;
+    dragging_ = false;
   }
 }
 

@@ -1,5 +1,5 @@
 // A splitter bar between a control docked on its left and the client control
-// on its right. Dragging it changes the left control's width within both
+// on its right. dragging_ it changes the left control's width within both
 // controls' minimum widths.
 #pragma once
 
@@ -30,11 +30,11 @@ class TSplitter : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  QWidget* Left;
-  QWidget* Client;
-  int DragStartX = 0;
-  int DragStartWidth = 0;
-  bool Dragging = false;
+  QWidget* left_;
+  QWidget* client_;
+  int dragStartX_ = 0;
+  int dragStartWidth_ = 0;
+  bool dragging_ = false;
 };
 
 }  // namespace tarnwell::ui

@@ -7,7 +7,7 @@
 namespace tarnwell::ui {
 
 TStatusBar::TStatusBar(QWidget* parent, const QString& name, int height, std::vector<int> panelWidths)
-    : QStatusBar(parent), Widths(std::move(panelWidths)) {
+    : QStatusBar(parent), widths_(std::move(panelWidths)) {
   setObjectName(name);
   setFixedHeight(height);
   setSizeGripEnabled(true);
@@ -16,10 +16,10 @@ TStatusBar::TStatusBar(QWidget* parent, const QString& name, int height, std::ve
 QRect TStatusBar::PanelRect(int index) const {
   int left = 0;
   for (int i = 0; i < index; ++i) {
-    left += Widths[static_cast<std::size_t>(i)];
+    left += widths_[static_cast<std::size_t>(i)];
   }
   const bool last = index == PanelCount() - 1;
-  const int w = last ? std::max(0, width() - left) : Widths[static_cast<std::size_t>(index)];
+  const int w = last ? std::max(0, width() - left) : widths_[static_cast<std::size_t>(index)];
   return {left, 0, w, height()};
 }
 
@@ -32,7 +32,7 @@ int TStatusBar::PanelWidth(int index) const {
 
 void TStatusBar::SetPanelWidth(int index, int width) {
   if (index >= 0 && index < PanelCount()) {
-    Widths[static_cast<std::size_t>(index)] = std::max(0, width);
+    widths_[static_cast<std::size_t>(index)] = std::max(0, width);
     update();
   }
 }

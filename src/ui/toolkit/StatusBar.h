@@ -15,7 +15,7 @@ class TStatusBar : public QStatusBar {
  public:
   TStatusBar(QWidget* parent, const QString& name, int height, std::vector<int> panelWidths);
 
-  [[nodiscard]] int PanelCount() const { return static_cast<int>(Widths.size()); }
+  [[nodiscard]] int PanelCount() const { return static_cast<int>(widths_.size()); }
   // The width the panel is given (for the last one, the width it actually has).
   [[nodiscard]] int PanelWidth(int index) const;
   void SetPanelWidth(int index, int width);
@@ -26,7 +26,7 @@ class TStatusBar : public QStatusBar {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  std::vector<int> Widths;
+  std::vector<int> widths_;
 };
 
 }  // namespace tarnwell::ui
