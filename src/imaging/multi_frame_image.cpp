@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "imaging/buffered_file.h"
@@ -9,6 +10,22 @@
 #include "imaging/image_library.h"
 
 namespace tarnwell::imaging {
+namespace {
+
+// The frames FreeImage counts in a file of `fileSize` bytes, less those the file
+// cannot hold. An icon's count is a 16-bit field of its 6-byte header, and every
+// frame it counts needs a 16-byte directory entry after it: a count beyond what
+// the file has room for is not believed, else a few damaged bytes would stand
+// for tens of thousands of frames, each of them an error of its own.
+int HoldableFrameCount(FREE_IMAGE_FORMAT type, int counted, std::int64_t fileSize) {
+  if (type != FIF_ICO) return counted;
+  constexpr std::int64_t kIconHeaderSize = 6;
+  constexpr std::int64_t kIconEntrySize = 16;
+  const std::int64_t room = fileSize > kIconHeaderSize ? (fileSize - kIconHeaderSize) / kIconEntrySize : 0;
+  return static_cast<int>(std::min<std::int64_t>(counted, room));
+}
+
+}  // namespace
 
 TMultiFrameImage::TMultiFrameImage(const TImageLibrary&) {}
 
@@ -33,10 +50,10 @@ void TMultiFrameImage::OpenMultiFrameImage(const std::string& path) {
   imageType_ = type;
   currentFile_ = std::move(file);
   currentPath_ = path;
+  frameCount_ = HoldableFrameCount(type, FreeImage_GetPageCount(image), currentFile_->Size());
   // FreeImage counts a GIF's frames with a walk of its blocks like the index's own;
   // the two agree unless the file changed in between.
-  framesByView_ = type == FIF_GIF && index.Complete &&
-                  index.Frames.size() == static_cast<std::size_t>(FreeImage_GetPageCount(image));
+  framesByView_ = type == FIF_GIF && index.Complete && index.Frames.size() == static_cast<std::size_t>(frameCount_);
   gifIndex_ = std::move(index);
 }
 
@@ -51,14 +68,14 @@ void TMultiFrameImage::CloseMultiFrameImage() {
   imageType_ = FIF_UNKNOWN;
   currentFile_.reset();
   currentPath_.clear();
+  frameCount_ = 0;
   gifIndex_ = {};
   framesByView_ = false;
 }
 
 int TMultiFrameImage::FrameCount() const {
   std::lock_guard hold(FrameAccessLock);
-  if (!currentImage_) return 0;
-  return FreeImage_GetPageCount(currentImage_);
+  return frameCount_;
 }
 
 void TMultiFrameImage::LockFrame(int index) {
