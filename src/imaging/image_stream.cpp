@@ -22,7 +22,8 @@ unsigned DLL_CALLCONV ReadProc(void* buffer, unsigned size, unsigned count, fi_h
   const std::size_t items = stream.Read(buffer, size, count);
   if (items < count) {
     const std::size_t wanted = std::size_t{size} * count;
-    const std::size_t filled = std::clamp<std::size_t>(static_cast<std::size_t>(stream.Tell() - before), items * size, wanted);
+    const auto moved = static_cast<std::size_t>(stream.Tell() - before);
+    const std::size_t filled = std::clamp<std::size_t>(moved, items * size, wanted);
     std::memset(static_cast<unsigned char*>(buffer) + filled, 0, wanted - filled);
   }
   return static_cast<unsigned>(items);

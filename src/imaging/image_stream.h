@@ -4,8 +4,9 @@
 // tell) and an opaque handle. TImageStream supplies both for any stream of ours:
 // IO() and Handle() go together to FreeImage, which calls back Read, Seek and Tell.
 // Writing is refused. When a read through IO() comes back short, the rest of the
-// buffer FreeImage gave, past the bytes that came, is zeroed. The decoders read in many tiny pieces (often one byte), so
-// implementations keep Read cheap for small sizes.
+// buffer FreeImage gave, past the bytes that came, is zeroed. The decoders read in
+// many tiny pieces (often one byte), so implementations keep Read cheap for small
+// sizes.
 //
 // A stream must outlive every FreeImage object made from it. Not thread-safe; the
 // caller serialises use (see TMultiFrameImage).

@@ -67,10 +67,10 @@ TEST(BufferedFileTest, ShortReadThroughTheHandleZeroesTheRest) {
     std::vector<std::uint8_t> want;
   };
   const Case cases[] = {
-      {0, 1, 5, 5, {1, 2, 3, 4, 5, 0xAA}},           // a whole read leaves the rest alone
-      {2, 1, 6, 3, {3, 4, 5, 0, 0, 0}},              // cut short by the end
-      {1, 3, 2, 1, {2, 3, 4, 5, 0, 0}},              // a partial item's bytes stay, as fread leaves them
-      {9, 2, 3, 0, {0, 0, 0, 0, 0, 0}},              // past the end
+      {0, 1, 5, 5, {1, 2, 3, 4, 5, 0xAA}},  // a whole read leaves the rest alone
+      {2, 1, 6, 3, {3, 4, 5, 0, 0, 0}},     // cut short by the end
+      {1, 3, 2, 1, {2, 3, 4, 5, 0, 0}},     // a partial item's bytes stay, as fread leaves them
+      {9, 2, 3, 0, {0, 0, 0, 0, 0, 0}},     // past the end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);

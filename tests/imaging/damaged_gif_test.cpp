@@ -270,7 +270,8 @@ TEST_P(IconCountTest, FramesAreTheEntriesTheFileHolds) {
 }
 
 std::vector<std::uint8_t> IconHeader(std::uint16_t count, std::size_t entryBytes) {
-  std::vector<std::uint8_t> bytes = {0, 0, 1, 0, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8)};
+  std::vector<std::uint8_t> bytes = {0, 0, 1, 0, static_cast<std::uint8_t>(count),
+                                     static_cast<std::uint8_t>(count >> 8)};
   bytes.resize(bytes.size() + entryBytes, 0);
   return bytes;
 }
