@@ -25,6 +25,39 @@ int HoldableFrameCount(FREE_IMAGE_FORMAT type, int counted, std::int64_t fileSiz
   return static_cast<int>(std::min<std::int64_t>(counted, room));
 }
 
+std::uint32_t LittleEndian(const std::uint8_t* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+// Whether FreeImage may decode icon `index` of `file`. Its icon reader sizes a
+// frame's rows from the bitmap header's width, height and bit count without
+// checking them: a negative width or height, or a bit count it does not know
+// (which it allocates as 8 bits a pixel), makes it read more pixel bytes than the
+// frame it allocated holds. Such a frame is refused before FreeImage reads it. An
+// icon stored as PNG is left to FreeImage's PNG reader.
+bool IconFrameIsDecodable(TBufferedFile& file, int index) {
+  constexpr std::int64_t kEntriesStart = 6;
+  constexpr std::int64_t kEntrySize = 16;
+  constexpr std::int64_t kOffsetInEntry = 12;
+  constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
+  const std::int64_t position = file.Tell();
+  std::uint8_t offset[4];
+  std::uint8_t header[16];
+  const bool read = file.Seek(kEntriesStart + kEntrySize * index + kOffsetInEntry, SEEK_SET) == 0 &&
+                    file.Read(offset, sizeof offset, 1) == 1 && file.Seek(LittleEndian(offset, 4), SEEK_SET) == 0 &&
+                    file.Read(header, sizeof header, 1) == 1;
+  file.Seek(position, SEEK_SET);
+  if (!read) return false;
+  if (std::equal(std::begin(kPngSignature), std::end(kPngSignature), header)) return true;
+  const auto width = static_cast<std::int32_t>(LittleEndian(header + 4, 4));
+  const auto height = static_cast<std::int32_t>(LittleEndian(header + 8, 4));
+  const std::uint32_t bits = LittleEndian(header + 14, 2);
+  const bool knownBits = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+  return width > 0 && height > 0 && knownBits;
+}
+
 }  // namespace
 
 TMultiFrameImage::TMultiFrameImage(const TImageLibrary&) {}
@@ -85,6 +118,7 @@ void TMultiFrameImage::LockFrame(int index) {
   refusedSize_.reset();
   if (!currentImage_ || index < 0 || index >= FrameCount()) return;
   const TImageLibrary::TMessageCapture capture(decoderMessage_);
+  if (imageType_ == FIF_ICO && !IconFrameIsDecodable(*currentFile_, index)) return;
   // FreeImage allocates a frame whole before it decodes it: refuse one too large first.
   const std::optional<TFrameSize> declared = DeclaredSize(index);
   if (declared && std::uint64_t{declared->Width} * declared->Height > pdf::TBitmap::kMaxPixels) {

@@ -287,14 +287,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A 2 x 2 24-bit icon of 86 bytes: header, one directory entry, the bitmap's header,
 // its pixels (bottom row first, BGR, rows padded to 4 bytes) and an opaque mask.
-// `count` is what the header says.
-std::vector<std::uint8_t> TwoByTwoIcon(std::uint16_t count) {
+// `count` is what the header says; `bits`, `width` and `height` what the bitmap's
+// header says (its height counts the mask's rows too).
+std::vector<std::uint8_t> TwoByTwoIcon(std::uint16_t count, std::uint16_t bits = 24, std::int32_t width = 2,
+                                       std::int32_t height = 4) {
   std::vector<std::uint8_t> out = IconHeader(count, 0);
   auto put = [&out](std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
   };
   put(2, 1), put(2, 1), put(0, 1), put(0, 1), put(1, 2), put(24, 2), put(40 + 16 + 8, 4), put(22, 4);
-  put(40, 4), put(2, 4), put(4, 4), put(1, 2), put(24, 2);  // height counts the mask's rows too
+  put(40, 4), put(static_cast<std::uint32_t>(width), 4), put(static_cast<std::uint32_t>(height), 4), put(1, 2),
+      put(bits, 2);
   for (int i = 0; i < 6; ++i) put(0, 4);
   out.insert(out.end(), {90, 80, 70, 120, 110, 100, 0, 0, 30, 20, 10, 60, 50, 40, 0, 0});
   out.resize(out.size() + 8, 0);
@@ -333,6 +336,42 @@ TEST_F(ImagingTest, IconKeepsItsPictureWhenItsCountIsRaised) {
     ExpectEveryFrameBitmapOrError(image_);
   }
 }
+
+// FreeImage sizes an icon's rows from its bitmap header unchecked and reads more
+// pixel bytes than the frame it allocated holds when the width or height is
+// negative or the bit count one it does not know. Such a frame is refused before
+// FreeImage reads it, and reported like any frame it cannot decode.
+struct BadIconHeaderCase {
+  const char* name;
+  std::uint16_t bits;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+class BadIconHeaderTest : public ImagingTest, public ::testing::WithParamInterface<BadIconHeaderCase> {};
+
+TEST_P(BadIconHeaderTest, FrameIsRefusedBeforeItsPixelsAreRead) {
+  const BadIconHeaderCase& c = GetParam();
+  const std::string path = WriteBytes("icon.gif", TwoByTwoIcon(1, c.bits, c.width, c.height));
+  image_.OpenMultiFrameImage(path);
+  ASSERT_EQ(image_.FrameCount(), 1);
+  TFrameLock lock(image_, 0);
+  EXPECT_FALSE(lock.Locked());
+  try {
+    image_.CreateFrameBitmap();
+    ADD_FAILURE() << "a frame with a bad header became a bitmap";
+  } catch (const EImageError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot decode frame 1 of " + path);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, BadIconHeaderTest,
+                         ::testing::Values(BadIconHeaderCase{"BitCount260OverflowsFrame", 260, 2, 4},
+                                           BadIconHeaderCase{"NegativeHeightOverflowsFrame", 24, 2, -4},
+                                           BadIconHeaderCase{"NegativeWidthOverflowsFrame", 24, -2, 4}),
+                         [](const ::testing::TestParamInfo<BadIconHeaderCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The image library's first message about a file is kept for the host, and each
 // open starts afresh: a GIF cut short says why it has no frames, a sound one says
