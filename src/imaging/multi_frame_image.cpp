@@ -3,7 +3,9 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "imaging/buffered_file.h"
 #include "imaging/gif_frame_view.h"
@@ -12,6 +14,12 @@
 namespace tarnwell::imaging {
 namespace {
 
+// An icon file: a 6-byte header holding the count, then a 16-byte directory entry
+// for each icon, holding where its image starts.
+constexpr std::int64_t kIconHeaderSize = 6;
+constexpr std::int64_t kIconEntrySize = 16;
+constexpr std::int64_t kIconImageOffsetInEntry = 12;
+
 // The frames FreeImage counts in a file of `fileSize` bytes, less those the file
 // cannot hold. An icon's count is a 16-bit field of its 6-byte header, and every
 // frame it counts needs a 16-byte directory entry after it: a count beyond what
@@ -19,8 +27,6 @@ namespace {
 // for tens of thousands of frames, each of them an error of its own.
 int HoldableFrameCount(FREE_IMAGE_FORMAT type, int counted, std::int64_t fileSize) {
   if (type != FIF_ICO) return counted;
-  constexpr std::int64_t kIconHeaderSize = 6;
-  constexpr std::int64_t kIconEntrySize = 16;
   const std::int64_t room = fileSize > kIconHeaderSize ? (fileSize - kIconHeaderSize) / kIconEntrySize : 0;
   return static_cast<int>(std::min<std::int64_t>(counted, room));
 }
@@ -38,14 +44,11 @@ std::uint32_t LittleEndian(const std::uint8_t* bytes, int count) {
 // frame it allocated holds. Such a frame is refused before FreeImage reads it. An
 // icon stored as PNG is left to FreeImage's PNG reader.
 bool IconFrameIsDecodable(TBufferedFile& file, int index) {
-  constexpr std::int64_t kEntriesStart = 6;
-  constexpr std::int64_t kEntrySize = 16;
-  constexpr std::int64_t kOffsetInEntry = 12;
   constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
   const std::int64_t position = file.Tell();
   std::uint8_t offset[4];
   std::uint8_t header[16];
-  const bool read = file.Seek(kEntriesStart + kEntrySize * index + kOffsetInEntry, SEEK_SET) == 0 &&
+  const bool read = file.Seek(kIconHeaderSize + kIconEntrySize * index + kIconImageOffsetInEntry, SEEK_SET) == 0 &&
                     file.Read(offset, sizeof offset, 1) == 1 && file.Seek(LittleEndian(offset, 4), SEEK_SET) == 0 &&
                     file.Read(header, sizeof header, 1) == 1;
   file.Seek(position, SEEK_SET);

@@ -49,6 +49,19 @@ void ExpectEveryFrameBitmapOrError(TMultiFrameImage& image) {
   EXPECT_EQ(image.CurrentPage(), nullptr);
 }
 
+// Frame 1 of the open image is refused before it is decoded: it does not lock, and
+// asking for its bitmap raises `message`.
+void ExpectFirstFrameRefused(TMultiFrameImage& image, const std::string& message) {
+  TFrameLock lock(image, 0);
+  EXPECT_FALSE(lock.Locked());
+  try {
+    image.CreateFrameBitmap();
+    ADD_FAILURE() << "the frame became a bitmap";
+  } catch (const EImageError& e) {
+    EXPECT_EQ(std::string(e.what()), message);
+  }
+}
+
 TEST_F(ImagingTest, HugeDeclaredFrameIsRefusedWithoutDecoding) {
   GifImage gif;
   gif.ScreenWidth = 65535;
@@ -219,16 +232,7 @@ TEST_F(ImagingTest, HugeTiffIsRefusedBeforeDecodingAndQuietly) {
   ::testing::internal::CaptureStderr();
   image_.OpenMultiFrameImage(path);
   ASSERT_EQ(image_.FrameCount(), 1);
-  {
-    TFrameLock lock(image_, 0);
-    EXPECT_FALSE(lock.Locked());
-    try {
-      image_.CreateFrameBitmap();
-      ADD_FAILURE() << "a 40000 x 40000 frame became a bitmap";
-    } catch (const EImageError& e) {
-      EXPECT_EQ(std::string(e.what()), "Frame 1 of " + path + " is too large (40000 x 40000 pixels)");
-    }
-  }
+  ExpectFirstFrameRefused(image_, "Frame 1 of " + path + " is too large (40000 x 40000 pixels)");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(image_.DecoderMessage().rfind("TIFF: ", 0), 0u) << image_.DecoderMessage();
 }
@@ -355,14 +359,7 @@ TEST_P(BadIconHeaderTest, FrameIsRefusedBeforeItsPixelsAreRead) {
   const std::string path = WriteBytes("icon.gif", TwoByTwoIcon(1, c.bits, c.width, c.height));
   image_.OpenMultiFrameImage(path);
   ASSERT_EQ(image_.FrameCount(), 1);
-  TFrameLock lock(image_, 0);
-  EXPECT_FALSE(lock.Locked());
-  try {
-    image_.CreateFrameBitmap();
-    ADD_FAILURE() << "a frame with a bad header became a bitmap";
-  } catch (const EImageError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot decode frame 1 of " + path);
-  }
+  ExpectFirstFrameRefused(image_, "Cannot decode frame 1 of " + path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, BadIconHeaderTest,
