@@ -175,6 +175,35 @@ Bytes Bitmap() {
   return bmp;
 }
 
+// An icon file of two 24-bit icons, 2 x 2 and 3 x 1: FreeImage opens it as two
+// frames whatever its name, and its directory, counted in its header, is the part
+// of the format that is easiest to get wrong.
+Bytes Icon() {
+  struct Size {
+    std::uint32_t Width, Height;
+  };
+  const Size sizes[] = {{2, 2}, {3, 1}};
+  Bytes out = {0, 0, 1, 0, 2, 0};
+  auto put = [&out](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  auto pixelBytes = [](const Size& s) { return (s.Width * 3 + 3) / 4 * 4 * s.Height; };
+  auto maskBytes = [](const Size& s) { return 4 * s.Height; };  // one bit a pixel, rows of 32 bits
+  std::uint32_t offset = 6 + 16 * std::size(sizes);
+  for (const Size& s : sizes) {
+    const std::uint32_t bytes = 40 + pixelBytes(s) + maskBytes(s);
+    put(s.Width, 1), put(s.Height, 1), put(0, 1), put(0, 1), put(1, 2), put(24, 2), put(bytes, 4), put(offset, 4);
+    offset += bytes;
+  }
+  for (const Size& s : sizes) {
+    put(40, 4), put(s.Width, 4), put(2 * s.Height, 4), put(1, 2), put(24, 2);  // the height counts the mask too
+    for (int i = 0; i < 6; ++i) put(0, 4);
+    for (std::uint32_t i = 0; i < pixelBytes(s); ++i) out.push_back(static_cast<std::uint8_t>(37 * i + s.Width));
+    out.insert(out.end(), maskBytes(s), 0);
+  }
+  return out;
+}
+
 std::map<std::string, Bytes> Corpus() {
   std::map<std::string, Bytes> files;
   files["single-1bit-global.gif"] = ts::EncodeGif(Single(8, 3, 2, 1));
@@ -245,6 +274,7 @@ std::map<std::string, Bytes> Corpus() {
   files["not-a-picture.gif"] = Text("This is a text file with a .gif name.\n");
   files["signature-only.gif"] = Text("GIF89a");
   files["bitmap-named-gif.gif"] = Bitmap();
+  files["icon-named-gif.gif"] = Icon();
   return files;
 }
 

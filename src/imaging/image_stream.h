@@ -3,8 +3,10 @@
 // FreeImage reads images through a table of four procedures (read, write, seek,
 // tell) and an opaque handle. TImageStream supplies both for any stream of ours:
 // IO() and Handle() go together to FreeImage, which calls back Read, Seek and Tell.
-// Writing is refused. The decoders read in many tiny pieces (often one byte), so
-// implementations keep Read cheap for small sizes.
+// Writing is refused. When a read through IO() comes back short, the rest of the
+// buffer FreeImage gave, past the bytes that came, is zeroed. The decoders read in
+// many tiny pieces (often one byte), so implementations keep Read cheap for small
+// sizes.
 //
 // A stream must outlive every FreeImage object made from it. Not thread-safe; the
 // caller serialises use (see TMultiFrameImage).
@@ -30,9 +32,9 @@ class TImageStream {
   FreeImageIO* IO() const { return io_.get(); }
   void* Handle() { return this; }
 
-  // fread-like: reads up to size * count bytes at the position, advances it, and
-  // returns the number of whole items read (fewer at the end of the stream or after
-  // a read error).
+  // fread-like: reads up to size * count bytes at the position, advances it by the
+  // bytes read (a partial trailing item too), and returns the number of whole items
+  // read (fewer at the end of the stream or after a read error).
   virtual std::size_t Read(void* buffer, std::size_t size, std::size_t count) = 0;
   // fseek-like: origin SEEK_SET, SEEK_CUR or SEEK_END; 0 on success, -1 for a
   // position before the start or an unknown origin (the position is then kept). A

@@ -2,13 +2,66 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "imaging/buffered_file.h"
 #include "imaging/gif_frame_view.h"
 #include "imaging/image_library.h"
 
 namespace tarnwell::imaging {
+namespace {
+
+// An icon file: a 6-byte header holding the count, then a 16-byte directory entry
+// for each icon, holding where its image starts.
+constexpr std::int64_t kIconHeaderSize = 6;
+constexpr std::int64_t kIconEntrySize = 16;
+constexpr std::int64_t kIconImageOffsetInEntry = 12;
+
+// The frames FreeImage counts in a file of `fileSize` bytes, less those the file
+// cannot hold. An icon's count is a 16-bit field of its 6-byte header, and every
+// frame it counts needs a 16-byte directory entry after it: a count beyond what
+// the file has room for is not believed, else a few damaged bytes would stand
+// for tens of thousands of frames, each of them an error of its own.
+int HoldableFrameCount(FREE_IMAGE_FORMAT type, int counted, std::int64_t fileSize) {
+  if (type != FIF_ICO) return counted;
+  const std::int64_t room = fileSize > kIconHeaderSize ? (fileSize - kIconHeaderSize) / kIconEntrySize : 0;
+  return static_cast<int>(std::min<std::int64_t>(counted, room));
+}
+
+std::uint32_t LittleEndian(const std::uint8_t* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+// Whether FreeImage may decode icon `index` of `file`. Its icon reader sizes a
+// frame's rows from the bitmap header's width, height and bit count without
+// checking them: a negative width or height, or a bit count it does not know
+// (which it allocates as 8 bits a pixel), makes it read more pixel bytes than the
+// frame it allocated holds. Such a frame is refused before FreeImage reads it. An
+// icon stored as PNG is left to FreeImage's PNG reader.
+bool IconFrameIsDecodable(TBufferedFile& file, int index) {
+  constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
+  const std::int64_t position = file.Tell();
+  std::uint8_t offset[4];
+  std::uint8_t header[16];
+  const bool read = file.Seek(kIconHeaderSize + kIconEntrySize * index + kIconImageOffsetInEntry, SEEK_SET) == 0 &&
+                    file.Read(offset, sizeof offset, 1) == 1 && file.Seek(LittleEndian(offset, 4), SEEK_SET) == 0 &&
+                    file.Read(header, sizeof header, 1) == 1;
+  file.Seek(position, SEEK_SET);
+  if (!read) return false;
+  if (std::equal(std::begin(kPngSignature), std::end(kPngSignature), header)) return true;
+  const auto width = static_cast<std::int32_t>(LittleEndian(header + 4, 4));
+  const auto height = static_cast<std::int32_t>(LittleEndian(header + 8, 4));
+  const std::uint32_t bits = LittleEndian(header + 14, 2);
+  const bool knownBits = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+  return width > 0 && height > 0 && knownBits;
+}
+
+}  // namespace
 
 TMultiFrameImage::TMultiFrameImage(const TImageLibrary&) {}
 
@@ -33,10 +86,10 @@ void TMultiFrameImage::OpenMultiFrameImage(const std::string& path) {
   imageType_ = type;
   currentFile_ = std::move(file);
   currentPath_ = path;
+  frameCount_ = HoldableFrameCount(type, FreeImage_GetPageCount(image), currentFile_->Size());
   // FreeImage counts a GIF's frames with a walk of its blocks like the index's own;
   // the two agree unless the file changed in between.
-  framesByView_ = type == FIF_GIF && index.Complete &&
-                  index.Frames.size() == static_cast<std::size_t>(FreeImage_GetPageCount(image));
+  framesByView_ = type == FIF_GIF && index.Complete && index.Frames.size() == static_cast<std::size_t>(frameCount_);
   gifIndex_ = std::move(index);
 }
 
@@ -51,14 +104,14 @@ void TMultiFrameImage::CloseMultiFrameImage() {
   imageType_ = FIF_UNKNOWN;
   currentFile_.reset();
   currentPath_.clear();
+  frameCount_ = 0;
   gifIndex_ = {};
   framesByView_ = false;
 }
 
 int TMultiFrameImage::FrameCount() const {
   std::lock_guard hold(FrameAccessLock);
-  if (!currentImage_) return 0;
-  return FreeImage_GetPageCount(currentImage_);
+  return frameCount_;
 }
 
 void TMultiFrameImage::LockFrame(int index) {
@@ -68,6 +121,7 @@ void TMultiFrameImage::LockFrame(int index) {
   refusedSize_.reset();
   if (!currentImage_ || index < 0 || index >= FrameCount()) return;
   const TImageLibrary::TMessageCapture capture(decoderMessage_);
+  if (imageType_ == FIF_ICO && !IconFrameIsDecodable(*currentFile_, index)) return;
   // FreeImage allocates a frame whole before it decodes it: refuse one too large first.
   const std::optional<TFrameSize> declared = DeclaredSize(index);
   if (declared && std::uint64_t{declared->Width} * declared->Height > pdf::TBitmap::kMaxPixels) {

@@ -57,7 +57,10 @@ class TMultiFrameImage {
   // Closes the current image (unlocking a locked frame first). Does nothing when no
   // image is open.
   void CloseMultiFrameImage();
-  // The number of frames of the current image; 0 when none is open.
+  // The number of frames of the current image; 0 when none is open. That is the
+  // count FreeImage gives, except for a file too short to hold the frames its header
+  // counts: an icon file counts only the directory entries it has room for (none
+  // when it is cut short inside its first entry).
   int FrameCount() const;
 
   // Locks frame `index` (0-based) as CurrentPage, unlocking any frame locked before.
@@ -65,7 +68,9 @@ class TMultiFrameImage {
   // null; so it does when FreeImage fails to decode the frame, and for a frame whose
   // declared size exceeds pdf::TBitmap::kMaxPixels: such a frame is refused from its
   // header (a GIF's image descriptor, FreeImage's header-only loading for other
-  // types) before any pixel is decoded.
+  // types) before any pixel is decoded. An icon whose bitmap header FreeImage
+  // would misread (a width or height below 1, a bit count other than 1, 4, 8, 16,
+  // 24 or 32) is refused from that header too.
   void LockFrame(int index);
   // Releases the locked frame and clears CurrentPage. Does nothing when none is
   // locked.
@@ -136,6 +141,8 @@ class TMultiFrameImage {
   // The declared size of that frame when it was refused as too large.
   std::optional<TFrameSize> refusedSize_;
   std::string currentPath_;
+  // What FrameCount() gives for the open image, settled at the open.
+  int frameCount_ = 0;
   // The file behind currentImage_; FreeImage reads from it until the close.
   std::unique_ptr<TBufferedFile> currentFile_;
   // For GIF files: where each frame lies and the size it declares, read at the open.

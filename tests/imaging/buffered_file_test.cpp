@@ -1,5 +1,7 @@
 #include "imaging/buffered_file.h"
 
+#include <FreeImage.h>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -46,6 +48,37 @@ TEST(BufferedFileTest, ReadsAndSeeksAcrossWindowBoundaries) {
   EXPECT_EQ(file->Tell(), static_cast<std::int64_t>(content.size()) - 5);
   EXPECT_NE(file->Seek(-1, SEEK_SET), 0);
   EXPECT_EQ(file->Tell(), static_cast<std::int64_t>(content.size()) - 5);
+}
+
+// FreeImage's icon reader uses what it asked for without looking at how much came:
+// a short read through the handle zeroes the rest of the buffer, so such a reader
+// sees zeros, never what the buffer held before.
+TEST(BufferedFileTest, ShortReadThroughTheHandleZeroesTheRest) {
+  const auto path = std::filesystem::temp_directory_path() / ("tarnwell-short-read-" + std::to_string(::getpid()));
+  test_support::WriteBytes(path, {1, 2, 3, 4, 5});
+  auto file = TBufferedFile::Open(path.string());
+  std::filesystem::remove(path);
+  ASSERT_NE(file, nullptr);
+  struct Case {
+    long at;
+    unsigned size;
+    unsigned count;
+    unsigned items;
+    std::vector<std::uint8_t> want;
+  };
+  const Case cases[] = {
+      {0, 1, 5, 5, {1, 2, 3, 4, 5, 0xAA}},  // a whole read leaves the rest alone
+      {2, 1, 6, 3, {3, 4, 5, 0, 0, 0}},     // cut short by the end
+      {1, 3, 2, 1, {2, 3, 4, 5, 0, 0}},     // a partial item's bytes stay, as fread leaves them
+      {9, 2, 3, 0, {0, 0, 0, 0, 0, 0}},     // past the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    std::vector<std::uint8_t> buffer(6, 0xAA);
+    ASSERT_EQ(file->IO()->seek_proc(file->Handle(), c.at, SEEK_SET), 0);
+    EXPECT_EQ(file->IO()->read_proc(buffer.data(), c.size, c.count, file->Handle()), c.items);
+    EXPECT_EQ(buffer, c.want);
+  }
 }
 
 TEST(BufferedFileTest, MissingFileAndFolderDoNotOpen) {

@@ -41,11 +41,25 @@ void ExpectEveryFrameBitmapOrError(TMultiFrameImage& image) {
       EXPECT_EQ(static_cast<unsigned>(bitmap->Width()), image.FrameWidth());
       EXPECT_EQ(static_cast<unsigned>(bitmap->Height()), image.FrameHeight());
     } catch (const EImageError& e) {
-      EXPECT_NE(std::string(e.what()).find("frame " + std::to_string(i + 1) + " of "), std::string::npos)
+      // "Cannot decode frame 3 of ..." or "Frame 3 of ... is too large ...".
+      EXPECT_NE(std::string(e.what()).find("rame " + std::to_string(i + 1) + " of "), std::string::npos)
           << e.what();
     }
   }
   EXPECT_EQ(image.CurrentPage(), nullptr);
+}
+
+// Frame 1 of the open image is refused before it is decoded: it does not lock, and
+// asking for its bitmap raises `message`.
+void ExpectFirstFrameRefused(TMultiFrameImage& image, const std::string& message) {
+  TFrameLock lock(image, 0);
+  EXPECT_FALSE(lock.Locked());
+  try {
+    image.CreateFrameBitmap();
+    ADD_FAILURE() << "the frame became a bitmap";
+  } catch (const EImageError& e) {
+    EXPECT_EQ(std::string(e.what()), message);
+  }
 }
 
 TEST_F(ImagingTest, HugeDeclaredFrameIsRefusedWithoutDecoding) {
@@ -218,16 +232,7 @@ TEST_F(ImagingTest, HugeTiffIsRefusedBeforeDecodingAndQuietly) {
   ::testing::internal::CaptureStderr();
   image_.OpenMultiFrameImage(path);
   ASSERT_EQ(image_.FrameCount(), 1);
-  {
-    TFrameLock lock(image_, 0);
-    EXPECT_FALSE(lock.Locked());
-    try {
-      image_.CreateFrameBitmap();
-      ADD_FAILURE() << "a 40000 x 40000 frame became a bitmap";
-    } catch (const EImageError& e) {
-      EXPECT_EQ(std::string(e.what()), "Frame 1 of " + path + " is too large (40000 x 40000 pixels)");
-    }
-  }
+  ExpectFirstFrameRefused(image_, "Frame 1 of " + path + " is too large (40000 x 40000 pixels)");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(image_.DecoderMessage().rfind("TIFF: ", 0), 0u) << image_.DecoderMessage();
 }
@@ -243,6 +248,127 @@ TEST_F(ImagingTest, PngNamedGifOpensButItsFrameIsReportedWhenItCannotBeRead) {
   ASSERT_EQ(image_.FrameCount(), 1);
   ExpectEveryFrameBitmapOrError(image_);
 }
+
+// Icon files whose header counts more icons than the file has directory entries
+// for (6 header bytes, then 16 per entry). FreeImage believes the count: five bytes
+// cut from an icon's header once opened as tens of thousands of frames, each
+// decoded from memory that was never filled. Such a file has only the frames whose
+// entries it holds, and every one of those becomes a bitmap or a frame's error.
+struct IconCountCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  int frames;
+};
+
+void PrintTo(const IconCountCase& c, std::ostream* out) { *out << c.name; }
+
+class IconCountTest : public ImagingTest, public ::testing::WithParamInterface<IconCountCase> {};
+
+TEST_P(IconCountTest, FramesAreTheEntriesTheFileHolds) {
+  const IconCountCase& c = GetParam();
+  const std::string path = WriteBytes(std::string(c.name) + ".gif", c.bytes);
+  image_.OpenMultiFrameImage(path);
+  ASSERT_NE(image_.CurrentImage(), nullptr);
+  EXPECT_EQ(image_.FrameCount(), c.frames);
+  ExpectEveryFrameBitmapOrError(image_);
+}
+
+std::vector<std::uint8_t> IconHeader(std::uint16_t count, std::size_t entryBytes) {
+  std::vector<std::uint8_t> bytes = {0, 0, 1, 0, static_cast<std::uint8_t>(count),
+                                     static_cast<std::uint8_t>(count >> 8)};
+  bytes.resize(bytes.size() + entryBytes, 0);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, IconCountTest,
+    ::testing::Values(IconCountCase{"HeaderCutShortDecodesUninitialisedMemory", {0, 0, 1, 0, 1}, 0},
+                      IconCountCase{"Count65535WithNoDirectory", IconHeader(65535, 0), 0},
+                      IconCountCase{"FirstEntryCutShort", IconHeader(1, 15), 0},
+                      IconCountCase{"ThreeCountedTwoHeld", IconHeader(3, 32), 2},
+                      IconCountCase{"TwoCountedTwoHeld", IconHeader(2, 32), 2}),
+    [](const ::testing::TestParamInfo<IconCountCase>& info) { return std::string(info.param.name); });
+
+// A 2 x 2 24-bit icon of 86 bytes: header, one directory entry, the bitmap's header,
+// its pixels (bottom row first, BGR, rows padded to 4 bytes) and an opaque mask.
+// `count` is what the header says; `bits`, `width` and `height` what the bitmap's
+// header says (its height counts the mask's rows too).
+std::vector<std::uint8_t> TwoByTwoIcon(std::uint16_t count, std::uint16_t bits = 24, std::int32_t width = 2,
+                                       std::int32_t height = 4) {
+  std::vector<std::uint8_t> out = IconHeader(count, 0);
+  auto put = [&out](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  put(2, 1), put(2, 1), put(0, 1), put(0, 1), put(1, 2), put(24, 2), put(40 + 16 + 8, 4), put(22, 4);
+  put(40, 4), put(static_cast<std::uint32_t>(width), 4), put(static_cast<std::uint32_t>(height), 4), put(1, 2),
+      put(bits, 2);
+  for (int i = 0; i < 6; ++i) put(0, 4);
+  out.insert(out.end(), {90, 80, 70, 120, 110, 100, 0, 0, 30, 20, 10, 60, 50, 40, 0, 0});
+  out.resize(out.size() + 8, 0);
+  return out;
+}
+
+// The icon's picture comes through whether its count is true or raised past what
+// the file holds (86 bytes hold 5 entries); the other "entries" are whatever the
+// bitmap's bytes make of them and must not crash.
+TEST_F(ImagingTest, IconKeepsItsPictureWhenItsCountIsRaised) {
+  struct Case {
+    std::uint16_t count;
+    int frames;
+  };
+  for (const Case c : {Case{1, 1}, Case{65535, 5}}) {
+    SCOPED_TRACE(c.count);
+    const std::vector<std::uint8_t> bytes = TwoByTwoIcon(c.count);
+    ASSERT_EQ(bytes.size(), 86u);
+    image_.OpenMultiFrameImage(WriteBytes("icon.gif", bytes));
+    ASSERT_EQ(image_.FrameCount(), c.frames);
+    {
+      TFrameLock lock(image_, 0);
+      const auto bitmap = image_.CreateFrameBitmap();
+      ASSERT_EQ(bitmap->Width(), 2);
+      ASSERT_EQ(bitmap->Height(), 2);
+      const std::uint8_t want[2][2][3] = {{{10, 20, 30}, {40, 50, 60}}, {{70, 80, 90}, {100, 110, 120}}};
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+          const auto color = bitmap->PixelColor(x, y);
+          EXPECT_EQ(color.Red, want[y][x][0]) << x << "," << y;
+          EXPECT_EQ(color.Green, want[y][x][1]) << x << "," << y;
+          EXPECT_EQ(color.Blue, want[y][x][2]) << x << "," << y;
+        }
+      }
+    }
+    ExpectEveryFrameBitmapOrError(image_);
+  }
+}
+
+// FreeImage sizes an icon's rows from its bitmap header unchecked and reads more
+// pixel bytes than the frame it allocated holds when the width or height is
+// negative or the bit count one it does not know. Such a frame is refused before
+// FreeImage reads it, and reported like any frame it cannot decode.
+struct BadIconHeaderCase {
+  const char* name;
+  std::uint16_t bits;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+class BadIconHeaderTest : public ImagingTest, public ::testing::WithParamInterface<BadIconHeaderCase> {};
+
+TEST_P(BadIconHeaderTest, FrameIsRefusedBeforeItsPixelsAreRead) {
+  const BadIconHeaderCase& c = GetParam();
+  const std::string path = WriteBytes("icon.gif", TwoByTwoIcon(1, c.bits, c.width, c.height));
+  image_.OpenMultiFrameImage(path);
+  ASSERT_EQ(image_.FrameCount(), 1);
+  ExpectFirstFrameRefused(image_, "Cannot decode frame 1 of " + path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, BadIconHeaderTest,
+                         ::testing::Values(BadIconHeaderCase{"BitCount260OverflowsFrame", 260, 2, 4},
+                                           BadIconHeaderCase{"NegativeHeightOverflowsFrame", 24, 2, -4},
+                                           BadIconHeaderCase{"NegativeWidthOverflowsFrame", 24, -2, 4}),
+                         [](const ::testing::TestParamInfo<BadIconHeaderCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The image library's first message about a file is kept for the host, and each
 // open starts afresh: a GIF cut short says why it has no frames, a sound one says
