@@ -1,4 +1,4 @@
 # OpenWithShell handing its target, untouched, to the xdg-open found on PATH.
 add_executable(tarnwell_shell_open_tests ${CMAKE_CURRENT_LIST_DIR}/shell_open_test.cpp)
 target_link_libraries(tarnwell_shell_open_tests PRIVATE tarnwell_shell_open GTest::gtest_main)
-gtest_discover_tests(tarnwell_shell_open_tests DISCOVERY_TIMEOUT 60)
+tarnwell_add_gtests(tarnwell_shell_open_tests)

@@ -8,4 +8,4 @@ target_link_libraries(tarnwell_single_instance_tests PRIVATE
 target_compile_definitions(tarnwell_single_instance_tests PRIVATE
   TARNWELL_SINGLE_INSTANCE_HOLDER="$<TARGET_FILE:tarnwell_single_instance_holder>")
 add_dependencies(tarnwell_single_instance_tests tarnwell_single_instance_holder)
-gtest_discover_tests(tarnwell_single_instance_tests DISCOVERY_TIMEOUT 60)
+tarnwell_add_gtests(tarnwell_single_instance_tests)
