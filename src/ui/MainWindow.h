@@ -142,8 +142,8 @@ class TMainForm : public QMainWindow {
   // list does not redraw; they appear together when reading ends.
   void EnterJobState(TBusyKind kind);
   void LeaveJobState(TBusyKind kind);
-  // The width status panel 2 leaves for the current-image label beside the
-  // processing label.
+  // The width status panel 2 leaves for the current-image label: from the
+  // label's left edge to the panel's right edge.
   [[nodiscard]] int StatusLabelRoom() const;
   // Gives the current-image label the width of its text; when that is wider
   // than `available`, keeps the first 12 characters, "... " and as long a tail

@@ -44,7 +44,12 @@ void TMainForm::LeaveJobState(TBusyKind kind) {
   LeaveBusyState(kind);
 }
 
-int TMainForm::StatusLabelRoom() const { return sStatusBar1->PanelWidth(2) - sLabelFXProcessing->width(); }
+// Measured from where the label stands to the panel's right edge: the label's
+// place is fixed while the processing label's width follows the font, so the
+// panel's width less that width can reach under the next panel.
+int TMainForm::StatusLabelRoom() const {
+  return sStatusBar1->PanelRect(2).right() + 1 - sLabelFXCurrentImage->x();
+}
 
 void TMainForm::FitStatusLabel(int available) { FitLabelToWidth(*sLabelFXCurrentImage, available); }
 

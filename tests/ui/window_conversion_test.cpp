@@ -182,7 +182,8 @@ TEST_F(WindowConversion, StatusLineAndProgressFollowTheRows) {
     const QString page = QStringLiteral(" - Page %1 of 2").arg(i - 3);
     EXPECT_TRUE(StatusShown[i].Text.startsWith(head)) << StatusShown[i].Text.toStdString();
     EXPECT_TRUE(StatusShown[i].Text.endsWith("long name.gif" + page)) << StatusShown[i].Text.toStdString();
-    EXPECT_LE(StatusShown[i].LabelWidth, Form->StatusLabelRoom());
+    // Shortened to end inside its panel, not under the next one.
+    EXPECT_LE(StatusShown[i].LabelRight, Form->sStatusBar1->PanelRect(2).right());
   }
   EXPECT_EQ(Form->sLabelFXCurrentImage->text(), QString::fromLatin1(tarnwell::jobs::kWritingStatusText));
   ExpectIdle();

@@ -72,12 +72,13 @@ inline void TypeText(QWidget* widget, const QString& text) {
 }
 
 // One time the status line's current-image label was shown: its text, the
-// gauge's value and whether the gauge showed its percentage.
+// gauge's value, whether the gauge showed its percentage, and where the label
+// ends in the status bar.
 struct TStatusShown {
   QString Text;
   int Progress = 0;
   bool PercentShown = false;
-  int LabelWidth = 0;
+  int LabelRight = 0;
 };
 
 }  // namespace tarnwell::test_support
@@ -204,7 +205,7 @@ class WindowJobsTest : public MainFormTest {
       // The busy state shows the label empty; a status has a text.
       if (event->type() == QEvent::Show && !label_->text().isEmpty()) {
         const tarnwell::test_support::TStatusShown shown{label_->text(), gauge_->value(), gauge_->isTextVisible(),
-                                                         label_->width()};
+                                                         label_->geometry().right()};
         test_.StatusShown.push_back(shown);
         if (test_.OnStatusShown) {
           test_.OnStatusShown(shown);
