@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
   // The title the desktop shows for the program (task bar, window list), and the
   // desktop entry that names its icon.
   QApplication::setApplicationDisplayName(product);
-  QGuiApplication::setDesktopFileName(QStringLiteral("tarnwell"));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(tarnwell::kApplicationId));
 
   tarnwell::ui::ApplyLook(app);
   tarnwell::ui::InitIconResources();
