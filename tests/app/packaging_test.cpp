@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace ts = tarnwell::test_support;
 
 // The build installed under /usr in a staging folder, as the package lays it out;
-// once per test program.
+// once per process.
 const fs::path& Usr() {
   static const ts::TTempFolder stage;
   static const fs::path usr = [] {
