@@ -9,6 +9,10 @@
 
 set(TARNWELL_FEEDBACK_MAILBOX "feedback" CACHE STRING "The local part of the maker's feedback mail address")
 set(TARNWELL_TUTORIAL_VIDEO_ID "tarnwell-tutorial" CACHE STRING "The identifier of the tutorial video on the maker's player page")
+# The application's id, in reverse-DNS form: the name of its desktop entry (which
+# the window gives the desktop, to be matched with its icon) and of its AppStream
+# metadata. Never changed once released: software centres know the program by it.
+set(TARNWELL_APP_ID "com.velmora.tarnwell")
 
 # The three go into C++ strings and into addresses as they stand, so each is held
 # to the characters its place allows.

@@ -22,11 +22,15 @@ TARNWELL_TEST_PACKAGES=(
   xvfb xauth x11-apps xdotool
   img2pdf graphicsmagick time
   locales python3 desktop-file-utils
+  lintian appstream man-db
 )
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
 # xdotool: scripts/drive-window types and presses keys in the real window.
 # time: GNU time, which measures the peak memory of the bench scripts' runs.
 # desktop-file-utils: the install test validates the desktop entry.
+# lintian: scripts/package checks the package with it. appstream: the packaging
+# tests validate the AppStream metadata (appstreamcli); man-db: they render the
+# manual pages with man, as lintian does.
 
 # Only for fuzzing with libFuzzer (fuzz/README.md); the build and the tests never
 # need them: tarnwell_install_fuzz_deps installs them.

@@ -1,14 +1,15 @@
 // The window program: refuses to run beside another copy, creates the main
 // window and runs the event loop until the window closes.
 //
-// Usage: tarnwell [FILE-OR-FOLDER...]
+// Usage: tarnwell [--screenshot FILE] [FILE-OR-FOLDER...] (app/command_line.h)
 //   Files and folders named on the command line join the image list as if they
 //   had been dropped on it (the desktop's "Open with Tarnwell" passes them so).
-// Options:
-//   --screenshot FILE  once the window is shown and painted, saves a PNG of it
-//                      to FILE and quits (exit status 0 when written, 1 when not).
+//   --screenshot FILE: once the window is shown and painted, saves a PNG of it to
+//   FILE and quits (exit status 0 when written, 1 when not).
 // Exit status: 0 when the window was closed or another copy already runs; 1 when a
-// product setting is missing (the user has been told) or the screenshot failed.
+// product setting is missing (the user has been told) or the screenshot failed;
+// 2 for a usage error. --help, --version and usage errors need no display.
+#include "app/command_line.h"
 #include "app/single_instance_check.h"
 #include "platform/codepage.h"
 #include "ui/MainWindow.h"
@@ -18,14 +19,23 @@
 #include "tarnwell/build_info.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
+  // Before QApplication, which ends the program when there is no display.
+  const tarnwell::app::TCommandLine commandLine =
+      tarnwell::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::optional<int> status = tarnwell::app::AnswerWithoutWindow(commandLine)) {
+    return *status;
+  }
+
   // QApplication takes the locale from the environment (setlocale(LC_ALL, ""));
   // the texts typed into the window are then in that locale's code page.
   QApplication app(argc, argv);
@@ -36,18 +46,7 @@ int main(int argc, char* argv[]) {
   // The title the desktop shows for the program (task bar, window list), and the
   // desktop entry that names its icon.
   QApplication::setApplicationDisplayName(product);
-  QGuiApplication::setDesktopFileName(QStringLiteral("tarnwell"));
-
-  QCommandLineParser parser;
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                      QStringLiteral("Save a PNG of the window to <file> and quit."),
-                                      QStringLiteral("file"));
-  parser.addOption(screenshot);
-  parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("GIF files or folders to add to the list."),
-                               QStringLiteral("[file-or-folder...]"));
-  parser.process(app);
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(tarnwell::kApplicationId));
 
   tarnwell::ui::ApplyLook(app);
   tarnwell::ui::InitIconResources();
@@ -67,8 +66,8 @@ int main(int argc, char* argv[]) {
 
   // Named files and folders join the list as if dropped on it.
   QStringList startupPaths;
-  for (const QString& path : parser.positionalArguments()) {
-    startupPaths.append(QFileInfo(path).absoluteFilePath());
+  for (const std::string& path : commandLine.Paths) {
+    startupPaths.append(QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath());
   }
   if (!startupPaths.isEmpty()) {
     // Once the event loop runs, so that a warning about them shows over the window.
@@ -76,8 +75,8 @@ int main(int argc, char* argv[]) {
   }
 
   int grabResult = 0;
-  if (parser.isSet(screenshot)) {
-    const QString file = parser.value(screenshot);
+  if (commandLine.Screenshot) {
+    const QString file = QString::fromLocal8Bit(*commandLine.Screenshot);
     // Give the window a moment to be mapped and painted (and the window manager,
     // if any, to place it) before grabbing.
     QTimer::singleShot(500, &window, [&window, &grabResult, file] {

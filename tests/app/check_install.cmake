@@ -2,6 +2,7 @@
 # file, then starts the staged programs.
 #   -DBUILD_DIR=<build tree> -DSTAGE=<scratch folder> -DSETTINGS=<the build's settings file>
 #   -DICON=<the icon's source> -DDESKTOP_VALIDATE=<desktop-file-validate or empty>
+#   -DAPP_ID=<the application's id, which names the desktop entry and the metadata>
 
 function(expect_files root expected)
   file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
@@ -21,6 +22,14 @@ endfunction()
 
 file(REMOVE_RECURSE "${STAGE}")
 
+# What lands under the prefix wherever the prefix is.
+set(shared
+  bin/tarnwell bin/tarnwell-convert
+  share/man/man1/tarnwell.1.gz share/man/man1/tarnwell-convert.1.gz
+  share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
+  share/icons/hicolor/scalable/apps/tarnwell.svg
+  share/doc/tarnwell/copyright share/doc/tarnwell/changelog.gz)
+
 # 1. Under a prefix of its own: everything below it, the settings in <prefix>/etc/xdg.
 set(prefix "${STAGE}/prefix")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
@@ -28,7 +37,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${pr
 if(failed)
   message(FATAL_ERROR "cmake --install --prefix ${prefix} failed")
 endif()
-expect_files("${prefix}" "bin/tarnwell;bin/tarnwell-convert;etc/xdg/Velmora/Tarnwell.conf;share/applications/tarnwell.desktop;share/icons/hicolor/scalable/apps/tarnwell.svg")
+expect_files("${prefix}" "${shared};etc/xdg/Velmora/Tarnwell.conf")
 expect_same_file("${prefix}/etc/xdg/Velmora/Tarnwell.conf" "${SETTINGS}")
 expect_same_file("${prefix}/share/icons/hicolor/scalable/apps/tarnwell.svg" "${ICON}")
 file(STRINGS "${SETTINGS}" settings REGEX "^[A-Za-z]+=")
@@ -36,7 +45,7 @@ if(NOT settings MATCHES "^Version=[0-9]+\\.[0-9]+;Website=https?://[^;]+;CheckOn
   message(FATAL_ERROR "unexpected settings: ${settings}")
 endif()
 if(DESKTOP_VALIDATE)
-  execute_process(COMMAND "${DESKTOP_VALIDATE}" "${prefix}/share/applications/tarnwell.desktop"
+  execute_process(COMMAND "${DESKTOP_VALIDATE}" "${prefix}/share/applications/${APP_ID}.desktop"
                   RESULT_VARIABLE invalid OUTPUT_VARIABLE said ERROR_VARIABLE said)
   if(invalid OR NOT said STREQUAL "")
     message(FATAL_ERROR "desktop-file-validate: ${said}")
@@ -64,6 +73,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env "DESTDIR=${root}" ${CMAKE_COMMAN
 if(failed)
   message(FATAL_ERROR "DESTDIR=${root} cmake --install --prefix /usr failed")
 endif()
-expect_files("${root}" "usr/bin/tarnwell;usr/bin/tarnwell-convert;etc/xdg/Velmora/Tarnwell.conf;usr/share/applications/tarnwell.desktop;usr/share/icons/hicolor/scalable/apps/tarnwell.svg")
+list(TRANSFORM shared PREPEND "usr/")
+expect_files("${root}" "${shared};etc/xdg/Velmora/Tarnwell.conf")
 
 file(REMOVE_RECURSE "${STAGE}")
