@@ -83,6 +83,13 @@ class TPdfDocument {
   // waits, or helps, while the pool holds as much as it may. Otherwise the image
   // keeps the bitmap until the save. EPdfInvalidValue "TPdfImage" for null.
   std::string ImageForBitmap(std::unique_ptr<TBitmap> bitmap);
+  // For a caller about to make a bitmap of `bytes` (TBitmap::PixelBytes) to hand
+  // over: waits until the deflate pool has room for it within its budget, running
+  // waiting work on this thread meanwhile (TDeflatePool::WaitForRoom). The bitmap
+  // being made then counts against the budget with those still waiting, so however
+  // large the frames, the bitmaps alive at once stay within the budget or are one
+  // bitmap larger than it. Returns at once without background compression.
+  void WaitForImageRoom(std::uint64_t bytes);
   // Registers `image` under `name`. EPdfInvalidValue "AddXObject: dup name <name>"
   // or "AddXObject: invalid TPdfImage <name>"; then nothing is registered and the
   // image is freed.

@@ -163,6 +163,11 @@ std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap) {
   return name;
 }
 
+void TPdfDocument::WaitForImageRoom(std::uint64_t bytes) {
+  // A pool not made yet holds nothing.
+  if (backgroundCompression_ && deflatePool_) deflatePool_->WaitForRoom(bytes);
+}
+
 int TPdfDocument::AddXObject(const std::string& name, std::unique_ptr<TPdfXObject> image) {
   if (FindXObject(name) != nullptr) throw EPdfInvalidValue("AddXObject: dup name " + name);
   if (!image || image->Attributes().TypeName() != "XObject" || image->Attributes().FindValue("Subtype") == nullptr) {

@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <functional>
-#include <mutex>
+#include <future>
 #include <new>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "deflate_gate.h"
 #include "pdf/errors.h"
 #include "pdf_inspect.h"
 #include "temp_folder.h"
@@ -172,42 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ZlibError", [] { throw EStreamError("deflate"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A deflate that holds the worker thread until released; the filling thread (which
-// runs waiting items itself when the queue is full) passes straight through.
-class GatedDeflate {
- public:
-  explicit GatedDeflate(std::thread::id filler) : filler_(filler) {}
-  TDeflatePool::TDeflateFunction Function() {
-    return [this](const TRawData& data) {
-      if (std::this_thread::get_id() != filler_) {
-        std::unique_lock lock(mutex_);
-        entered_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
-      }
-      return Deflate(data);
-    };
-  }
-  void WaitUntilEntered() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return entered_; });
-  }
-  void Release() {
-    const std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  const std::thread::id filler_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool entered_ = false;
-  bool released_ = false;
-};
+using test_support::TGatedDeflate;
 
 TEST(BackgroundCompression, DestroyingTheDocumentWithWorkInFlight) {
-  GatedDeflate gate(std::this_thread::get_id());
+  TGatedDeflate gate(std::this_thread::get_id());
   const std::vector<TBitmap> frames = MixedFrames();
   auto document = FilledDocument(frames, [&gate](TPdfDocument& d) {
     d.SetDeflatePool(std::make_unique<TDeflatePool>(1, gate.Function()));
@@ -260,6 +229,41 @@ TEST(DeflatePoolBudget, HeldBytesStayWithinTheBudget) {
   EXPECT_EQ(overBudget.load(), 0);
   EXPECT_LE(most.load(), 500'000u);
   EXPECT_EQ(owned.HeldBytes(), 0u);
+}
+
+// Raw data of `size` bytes that holds exactly that much memory.
+std::unique_ptr<TRawData> HeldData(std::size_t size) {
+  auto stream = std::make_unique<THeapMemoryStream>();
+  stream->Reserve(size);
+  stream->Write(std::string(size, '\0').data(), size);
+  return std::make_unique<TMemoryData>(std::move(stream), size);
+}
+
+// Data not made yet counts against the budget: WaitForRoom returns once the pool
+// leaves room for it, running waiting items on the calling thread until it does,
+// or, for data larger than the whole budget, once the pool holds nothing.
+TEST(DeflatePoolBudget, WaitForRoomMakesRoomForDataNotYetMade) {
+  TGatedDeflate gate(std::this_thread::get_id());
+  TDeflatePool pool(1, gate.Function(), 100);
+  pool.WaitForRoom(1000);
+  std::unique_ptr<TRawData> running = HeldData(60);
+  const TDeflateResult runningResult = pool.Submit(running);
+  gate.WaitUntilEntered();
+  std::unique_ptr<TRawData> waiting = HeldData(30);
+  const TDeflateResult waitingResult = pool.Submit(waiting);
+  ASSERT_EQ(pool.HeldBytes(), 90u);
+
+  pool.WaitForRoom(10);
+  EXPECT_EQ(pool.HeldBytes(), 90u);
+  // The waiting item is run here: the worker is held by the gate.
+  pool.WaitForRoom(11);
+  EXPECT_EQ(pool.HeldBytes(), 60u);
+  EXPECT_EQ(waitingResult.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+
+  gate.Release();
+  pool.WaitForRoom(1000);
+  EXPECT_EQ(pool.HeldBytes(), 0u);
+  EXPECT_EQ(runningResult.get().Size, test::OneCallDeflate(std::string(60, '\0')).size());
 }
 
 TEST(BackgroundCompression, DestroyingUnsavedDocumentsWhileWorkersRun) {
