@@ -1,9 +1,11 @@
 // PDF arrays and dictionaries.
 //
-// Both own their direct items and hold a TPdfVirtualObject (which they create and
-// own) for every registered object put into them. ObjectMgr is a non-owning pointer
-// to the registry that resolves those references; it may be null, and then a
-// reference reads as null.
+// Both own their direct items and refer to every registered object put into them by
+// its number: a dictionary holds a TPdfVirtualObject (which it creates and owns) for
+// it, an array only the number, so that an array of many references (a page tree's
+// Kids) costs a few bytes a reference. ObjectMgr is a non-owning pointer to the
+// registry that resolves those references; it may be null, and then a reference
+// reads as null.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +49,12 @@ class TPdfArray : public TPdfObject {
   TPdfObjectMgr* ObjectMgr;
 
  private:
-  std::vector<std::unique_ptr<TPdfObject>> items_;
+  // A direct object the array owns, or (with a null Direct) a reference.
+  struct TItem {
+    std::unique_ptr<TPdfObject> Direct;
+    std::int32_t Reference = 0;
+  };
+  std::vector<TItem> items_;
 };
 
 // One key/value pair of a dictionary.
