@@ -108,6 +108,11 @@ TPdfObject* TPdfDictionary::SetValue(std::string_view key, TPdfObject* value) {
   return value;
 }
 
+void TPdfDictionary::SetReference(std::string_view key, std::int32_t number) {
+  if (number <= 0) throw EPdfInvalidValue("TPdfDictionaryElement");
+  Append(key, std::make_unique<TPdfVirtualObject>(number));
+}
+
 TPdfName* TPdfDictionary::SetName(std::string_view key, std::string_view name) {
   return Set(key, std::make_unique<TPdfName>(std::string(name)));
 }
@@ -131,6 +136,13 @@ TPdfObject* TPdfDictionary::FindValue(std::string_view key) const {
     if (element.Key->Value == key) return Resolve(element.Value.get());
   }
   return nullptr;
+}
+
+bool TPdfDictionary::Contains(std::string_view key) const {
+  for (const auto& element : elements_) {
+    if (element.Key->Value == key) return true;
+  }
+  return false;
 }
 
 TPdfNumber* TPdfDictionary::FindNumber(std::string_view key) const {

@@ -75,6 +75,9 @@ class TPdfDictionary : public TPdfObject {
   // A Direct object cannot be given this way (EPdfInvalidValue
   // "TPdfDictionaryElement"). Returns the object.
   TPdfObject* SetValue(std::string_view key, TPdfObject* value);
+  // Same, as a reference to the registered object of number `number` (above 0, else
+  // EPdfInvalidValue "TPdfDictionaryElement"), which need not be in memory.
+  void SetReference(std::string_view key, std::int32_t number);
 
   template <typename T>
   T* Set(std::string_view key, std::unique_ptr<T> value) {
@@ -89,6 +92,8 @@ class TPdfDictionary : public TPdfObject {
 
   // The value of `key` (a reference resolved through ObjectMgr), or null.
   TPdfObject* FindValue(std::string_view key) const;
+  // Whether the dictionary has an element with this key (its value resolved or not).
+  bool Contains(std::string_view key) const;
   TPdfNumber* FindNumber(std::string_view key) const;
   TPdfText* FindText(std::string_view key) const;
   TPdfName* FindName(std::string_view key) const;

@@ -56,7 +56,6 @@ void TPdfDocument::StartNewDocument() {
   xref_ = std::make_unique<TPdfXref>();
   header_ = std::make_unique<TPdfRawText>(std::string(pdfA_ ? kHeader14 : kHeader13));
   trailer_ = std::make_unique<TPdfTrailer>(xref_.get());
-  xobjects_ = std::make_unique<TPdfArray>(xref_.get());
 
   auto* const catalog_dictionary = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
   catalog_dictionary->SetName("Type", "Catalog");
@@ -75,9 +74,9 @@ void TPdfDocument::StartNewDocument() {
 }
 
 void TPdfDocument::ReleaseStructure() {
-  if (!xobjects_) return;
-  xobjectNames_.clear();
-  xobjects_.reset();
+  if (!xref_) return;
+  otherXObjectNames_.clear();
+  xobjects_.clear();
   while (!wrappers_.empty()) wrappers_.pop_back();
   catalog_ = nullptr;
   info_ = nullptr;

@@ -101,7 +101,9 @@ class TPdfDocument {
   // The same for an object that is registered already (owned by Xref()).
   int RegisterXObject(TPdfXObject* object, const std::string& name);
   TPdfXObject* FindXObject(std::string_view name) const;
-  int XObjectCount() const { return xobjects_ ? xobjects_->Count() : 0; }
+  // The object number of the external object registered under `name`; 0 for none.
+  std::int32_t XObjectNumber(std::string_view name) const;
+  int XObjectCount() const { return static_cast<int>(xobjects_.size()); }
 
   // Saving.
   // Writes the whole file to `stream` from its present position. `modDate` defaults
@@ -158,18 +160,29 @@ class TPdfDocument {
   std::int32_t defaultHeight_ = 842;
   TPaperSize defaultPaper_ = TPaperSize::A4;
 
-  // The structure StartNewDocument builds; xobjects_ marks it as built.
+  // The index of the external object registered under `name`, if there is one.
+  std::optional<std::size_t> XObjectIndex(std::string_view name) const;
+
+  // The structure StartNewDocument builds; xref_ marks it as built.
   std::unique_ptr<TPdfXref> xref_;
   std::unique_ptr<TPdfRawText> header_;
   std::unique_ptr<TPdfTrailer> trailer_;
-  std::unique_ptr<TPdfArray> xobjects_;
-  // Each registered external object by its name, so that lookups cost the same
-  // however many images the document holds.
+  // The registry of named external objects, in the order of registration: each
+  // one's object number, and whether its name is the one ImageForBitmap gives at its
+  // index ("VoxImg" and the index), which is then implied rather than stored. Every
+  // image of the converter is named so, so a document of many pages keeps 8 bytes
+  // an image here. Other names are kept with their index. Lookups by name cost the
+  // same however many images the document holds.
+  struct TXObjectEntry {
+    std::int32_t Number = 0;
+    bool NamedByIndex = false;
+  };
+  std::vector<TXObjectEntry> xobjects_;
   struct TNameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
   };
-  std::unordered_map<std::string, TPdfXObject*, TNameHash, std::equal_to<>> xobjectNames_;
+  std::unordered_map<std::string, std::size_t, TNameHash, std::equal_to<>> otherXObjectNames_;
   std::vector<std::unique_ptr<TPdfDictionaryWrapper>> wrappers_;
   TPdfCatalog* catalog_ = nullptr;
   TPdfInfo* info_ = nullptr;

@@ -310,6 +310,27 @@ TEST_F(ImageRegistry, NamesCountUpAlsoForTheSameBitmap) {
   EXPECT_EQ(document.FindXObject("voximg0"), nullptr);
 }
 
+// Generated names ("VoxImg" and the index) are told apart from names given by hand,
+// also from one that another index would generate.
+TEST_F(ImageRegistry, GeneratedAndOwnNamesAreFoundExactly) {
+  EXPECT_EQ(document.ImageForBitmap(bitmap), "VoxImg0");
+  EXPECT_EQ(document.AddXObject("VoxImg2", std::make_unique<TPdfImage>(document, bitmap)), 1);
+  // The name the next image would be given is taken.
+  EXPECT_EQ(EvaluationMessage([&] { document.ImageForBitmap(bitmap); }), "AddXObject: dup name VoxImg2");
+  EXPECT_EQ(document.AddXObject("Own", std::make_unique<TPdfImage>(document, bitmap)), 2);
+  EXPECT_EQ(EvaluationMessage([&] { document.AddXObject("Own", std::make_unique<TPdfImage>(document, bitmap)); }),
+            "AddXObject: dup name Own");
+  EXPECT_EQ(document.XObjectCount(), 3);
+  EXPECT_EQ(document.XObjectNumber("VoxImg0"), 6);
+  EXPECT_EQ(document.XObjectNumber("VoxImg2"), 7);
+  EXPECT_EQ(document.FindXObject("Own")->ObjectNumber(), 8);
+  for (const char* unknown : {"VoxImg1", "VoxImg", "VoxImg00", "VoxImg+0", "VoxImg0 ", "voxImg0", "Own ",
+                              "VoxImg18446744073709551616"}) {
+    EXPECT_EQ(document.XObjectNumber(unknown), 0) << unknown;
+    EXPECT_EQ(document.FindXObject(unknown), nullptr) << unknown;
+  }
+}
+
 TEST_F(ImageRegistry, AddAndRegisterRefuseWithTheirMessages) {
   document.ImageForBitmap(bitmap);
   const int entries = document.Xref().EntryCount();
