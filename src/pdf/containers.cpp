@@ -88,6 +88,16 @@ void TPdfArray::WriteValueTo(TPdfWrite& writer) {
   writer.AppendChar(']');
 }
 
+void TPdfArray::CollectReferences(std::vector<std::int32_t>& numbers) const {
+  for (const TItem& item : items_) {
+    if (item.Direct) {
+      item.Direct->CollectReferences(numbers);
+    } else {
+      numbers.push_back(item.Reference);
+    }
+  }
+}
+
 TPdfObject* TPdfDictionary::Append(std::string_view key, std::unique_ptr<TPdfObject> value) {
   RemoveKey(key);
   TPdfObject* const raw = value.get();
@@ -180,6 +190,10 @@ void TPdfDictionary::WriteValueTo(TPdfWrite& writer) {
     writer.AppendChar('\n');
   }
   writer.AppendText(">>");
+}
+
+void TPdfDictionary::CollectReferences(std::vector<std::int32_t>& numbers) const {
+  for (const auto& element : elements_) element.Value->CollectReferences(numbers);
 }
 
 }  // namespace tarnwell::pdf

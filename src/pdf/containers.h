@@ -45,6 +45,7 @@ class TPdfArray : public TPdfObject {
   bool RemoveName(std::string_view text);
 
   void WriteValueTo(TPdfWrite& writer) override;
+  void CollectReferences(std::vector<std::int32_t>& numbers) const override;
 
   TPdfObjectMgr* ObjectMgr;
 
@@ -107,6 +108,7 @@ class TPdfDictionary : public TPdfObject {
   const TPdfDictionaryElement& Element(int index) const { return elements_[static_cast<std::size_t>(index)]; }
 
   void WriteValueTo(TPdfWrite& writer) override;
+  void CollectReferences(std::vector<std::int32_t>& numbers) const override;
 
   TPdfObjectMgr* ObjectMgr;
 

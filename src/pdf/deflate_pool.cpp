@@ -48,7 +48,7 @@ TDeflateResult TDeflatePool::Submit(std::unique_ptr<TRawData>& data) {
   if (!started_) StartWorkers();
   // Everything that can fail comes before the data changes hands.
   auto item = std::make_unique<Item>();
-  TDeflateResult result = item->Promise.get_future().share();
+  TDeflateResult result = item->Promise.get_future();
   item->Held = data->MemoryHeld();
   if (threads_.empty()) {
     item->Data = std::move(data);

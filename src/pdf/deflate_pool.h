@@ -41,10 +41,11 @@
 
 namespace tarnwell::pdf {
 
-// The pending result of submitted work. get() waits until it is ready and raises
-// what the deflate raised; work dropped by a destroyed pool raises
-// std::future_error (broken promise).
-using TDeflateResult = std::shared_future<TDeflated>;
+// The pending result of submitted work, for one holder. get(), called once, waits
+// until it is ready, hands the deflated bytes over and raises what the deflate
+// raised; work dropped by a destroyed pool raises std::future_error (broken
+// promise).
+using TDeflateResult = std::future<TDeflated>;
 
 class TDeflatePool {
  public:

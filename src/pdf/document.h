@@ -6,6 +6,20 @@
 // A document is filled, saved once (saving settles "ModDate" and the streams'
 // filters and lengths) and freed; it is used by one thread at a time.
 //
+// Finished pages. A page the caller declares finished (FinishPage) is complete: its
+// dictionary, its content stream and every object they refer to, directly or
+// through one another (the images drawn on it and what those refer to in turn, such
+// as a mask or a colour space of its own), will not change any more. The document
+// then keeps them only as the bytes the save will write for them (TPdfXref's store
+// of finished objects) and frees the objects, so that a document of many pages
+// holds about its file's size. The page tree, the catalog, the information
+// dictionaries and other pages are never finished with a page. From FinishPage on,
+// pointers to the finished objects are invalid, FindXObject and ObjectByNumber give
+// null for them, and drawing goes nowhere until the next AddPage; an external
+// object drawn on a finished page can still be drawn on later pages by its name.
+// Pages that are not finished stay in memory as objects until the save, and may
+// change until then.
+//
 // Images are complete when ImageForBitmap() returns. A frame's bitmap handed over
 // by ownership goes at once to the document's deflate pool (background workers,
 // see TDeflatePool), which makes the samples from it as it deflates them and then
@@ -57,6 +71,14 @@ class TPdfDocument {
   // Pages, catalog, information.
   // Appends a page of the default size and binds the canvas to it.
   TPdfPage* AddPage();
+  // Finishes the canvas's page (see above) and leaves the canvas without a page;
+  // also keeps as written bytes what earlier pages left waiting (an image whose
+  // deflate has ended since). Never throws: what cannot be kept as written bytes
+  // now (memory ran out, a deflate failed) stays in memory as objects and is
+  // written by the save, which meets any such failure again.
+  void FinishPage() noexcept;
+  // The pages added so far, finished or not.
+  int PageCount() const { return pageCount_; }
   TPdfCanvas* Canvas() { return canvas_.get(); }
   TPdfCatalog* Catalog() { return catalog_; }
   // The current information wrapper (made when there is none).
@@ -107,8 +129,8 @@ class TPdfDocument {
 
   // Saving.
   // Writes the whole file to `stream` from its present position. `modDate` defaults
-  // to now. EPdfInvalidOperation "GetPage" (nothing written) without a page; a
-  // stream failure propagates.
+  // to now. EPdfInvalidOperation "GetPage" (nothing written) when no page was ever
+  // added; a stream failure propagates.
   void WriteToStream(TOutputStream& stream, std::optional<TDateTime> modDate = std::nullopt);
   // Writes the file through a temporary file in the target's folder (a hidden,
   // short name of its own, made with O_EXCL), synced, then renamed over `path`; a
@@ -149,6 +171,11 @@ class TPdfDocument {
  private:
   void StartNewDocument();
   void ReleaseStructure();
+  // Whether object `number` belongs to the document's own structure (the page
+  // tree, the catalog, the information dictionaries), which no page finishes.
+  bool IsStructure(std::int32_t number) const;
+  // Declares `page` and every object it reaches finished (see FinishPage).
+  void FinishObjectsOf(const TPdfPage& page) noexcept;
   void CreateInformation();
   TPdfDictionary* AddPagesNode();
   TPdfInfo* AddInfoWrapper(TPdfDictionary* dictionary);
@@ -159,6 +186,7 @@ class TPdfDocument {
   std::int32_t defaultWidth_ = 595;
   std::int32_t defaultHeight_ = 842;
   TPaperSize defaultPaper_ = TPaperSize::A4;
+  int pageCount_ = 0;
 
   // The index of the external object registered under `name`, if there is one.
   std::optional<std::size_t> XObjectIndex(std::string_view name) const;

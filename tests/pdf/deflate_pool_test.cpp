@@ -36,9 +36,11 @@ std::vector<TBitmap> MixedFrames() {
   return frames;
 }
 
-// ConverterDocument's filling, with `prepare` applied to the document first.
+// ConverterDocument's filling, with `prepare` applied to the document first; with
+// `finishPages` each page is finished once drawn, as the converter does.
 std::unique_ptr<TPdfDocument> FilledDocument(const std::vector<TBitmap>& frames,
-                                             const std::function<void(TPdfDocument&)>& prepare) {
+                                             const std::function<void(TPdfDocument&)>& prepare,
+                                             bool finishPages = false) {
   auto document = std::make_unique<TPdfDocument>(false, 1252, false);
   prepare(*document);
   // Both information dictionaries get fixed dates, so two documents compare.
@@ -52,6 +54,7 @@ std::unique_ptr<TPdfDocument> FilledDocument(const std::vector<TBitmap>& frames,
     const std::string name = document->ImageForBitmap(std::make_unique<TBitmap>(frame));
     document->Canvas()->DrawXObject(0, 0, static_cast<float>(frame.Width()), static_cast<float>(frame.Height()),
                                     name);
+    if (finishPages) document->FinishPage();
   }
   return document;
 }
@@ -133,14 +136,16 @@ TDeflatePool::TDeflateFunction FailingDeflate(std::function<void()> fail) {
 struct FailureCase {
   const char* name;
   std::function<void()> fail;
+  bool finishPages;  // the failed image's page is finished: its store fails first
 };
 
 class WorkerFailure : public ::testing::TestWithParam<FailureCase> {
  protected:
   std::unique_ptr<TPdfDocument> Document() const {
-    return FilledDocument(MixedFrames(), [](TPdfDocument& d) {
-      d.SetDeflatePool(std::make_unique<TDeflatePool>(1, FailingDeflate(GetParam().fail)));
-    });
+    return FilledDocument(
+        MixedFrames(),
+        [](TPdfDocument& d) { d.SetDeflatePool(std::make_unique<TDeflatePool>(1, FailingDeflate(GetParam().fail))); },
+        GetParam().finishPages);
   }
 };
 
@@ -169,8 +174,9 @@ TEST_P(WorkerFailure, IsRaisedByTheSaveAtTheFailedImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, WorkerFailure,
-    ::testing::Values(FailureCase{"OutOfMemory", [] { throw std::bad_alloc(); }},
-                      FailureCase{"ZlibError", [] { throw EStreamError("deflate"); }}),
+    ::testing::Values(FailureCase{"OutOfMemory", [] { throw std::bad_alloc(); }, false},
+                      FailureCase{"ZlibError", [] { throw EStreamError("deflate"); }, false},
+                      FailureCase{"OutOfMemoryOnAFinishedPage", [] { throw std::bad_alloc(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using test_support::TGatedDeflate;
@@ -221,7 +227,7 @@ TEST(DeflatePoolBudget, HeldBytesStayWithinTheBudget) {
     submitted.emplace_back(owned.Submit(raw), std::move(data));
     EXPECT_EQ(raw, nullptr);
   }
-  for (const auto& [result, data] : submitted) {
+  for (auto& [result, data] : submitted) {
     THeapMemoryStream written;
     result.get().WriteTo(written);
     EXPECT_TRUE(written.ReadFromStart(written.Size()) == test::OneCallDeflate(data)) << data.size();
@@ -247,7 +253,7 @@ TEST(DeflatePoolBudget, WaitForRoomMakesRoomForDataNotYetMade) {
   TDeflatePool pool(1, gate.Function(), 100);
   pool.WaitForRoom(1000);
   std::unique_ptr<TRawData> running = HeldData(60);
-  const TDeflateResult runningResult = pool.Submit(running);
+  TDeflateResult runningResult = pool.Submit(running);
   gate.WaitUntilEntered();
   std::unique_ptr<TRawData> waiting = HeldData(30);
   const TDeflateResult waitingResult = pool.Submit(waiting);

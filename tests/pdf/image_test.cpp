@@ -247,9 +247,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageSamplesAnyRoad,
                                                               Road::SamplesToTheSave)),
                          SampleCaseName);
 
-// A finished page keeps what it holds: its content's bytes and its image's samples,
-// each in a block of exactly their size, and no writer or block to grow in.
-TEST(PageMemory, FinishedPageKeepsBlocksOfItsSize) {
+// A page before the newest, even when it is not finished, keeps what it holds: its
+// content's bytes and its image's samples, each in a block of exactly their size,
+// and no writer or block to grow in.
+TEST(PageMemory, EarlierPageKeepsBlocksOfItsSize) {
   for (const bool handOver : {false, true}) {
     SCOPED_TRACE(handOver ? "handed-over bitmaps" : "kept bitmaps");
     TPdfDocument document(false, 1252, false);
