@@ -16,11 +16,18 @@ void AddFramePage(pdf::TPdfDocument& document, unsigned width, unsigned height,
   const std::int32_t pageHeight = bitmap->Height();
   pdf::TPdfPage* page = document.AddPage();
   pageAdded = true;
-  page->SetPageWidth(pageWidth);
-  page->SetPageHeight(pageHeight);
-  const std::string name = document.ImageForBitmap(std::move(bitmap));
-  document.Canvas()->DrawXObject(0.0f, 0.0f, static_cast<float>(pageWidth),
-                                 static_cast<float>(pageHeight), name);
+  try {
+    page->SetPageWidth(pageWidth);
+    page->SetPageHeight(pageHeight);
+    const std::string name = document.ImageForBitmap(std::move(bitmap));
+    document.Canvas()->DrawXObject(0.0f, 0.0f, static_cast<float>(pageWidth),
+                                   static_cast<float>(pageHeight), name);
+  } catch (...) {
+    // The page stays, blank; nothing more is drawn on it.
+    document.FinishPage();
+    throw;
+  }
+  document.FinishPage();
 }
 
 }  // namespace tarnwell::jobs

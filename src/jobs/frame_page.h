@@ -15,8 +15,11 @@ namespace tarnwell::jobs {
 // source raises for a frame it cannot give.
 using TFrameBitmapMaker = std::function<std::unique_ptr<pdf::TBitmap>()>;
 
-// Adds a page exactly the frame's size (one pixel, one PDF unit) to `document` and
-// draws the frame over the whole page as an image object of its own.
+// Adds a page exactly the frame's size (one pixel, one PDF unit) to `document`,
+// draws the frame over the whole page as an image object of its own, and finishes
+// the page (TPdfDocument::FinishPage): the document keeps it as the bytes the save
+// will write, so the memory pages take grows with the file, not with their
+// objects. The page must not be touched afterwards.
 //
 // The bitmap of a `width` x `height` frame is made by `makeBitmap` only once the
 // document's deflate pool has room for it (TPdfDocument::WaitForImageRoom): earlier

@@ -1,5 +1,5 @@
 // One frame as one page, as the conversion job makes it: the memory of large frames
-// stays within the deflate pool's budget.
+// stays within the deflate pool's budget, and finished pages leave memory as objects.
 #include "jobs/frame_page.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,22 @@ TEST(FramePage, BitmapIsMadeOnlyWhenThePoolHasRoomForIt) {
   pdf::THeapMemoryStream saved;
   document.WriteToStream(saved);
   EXPECT_NE(saved.ReadFromStart(saved.Size()).find("/Count 3\n"), std::string::npos);
+}
+
+// Each frame's page is finished: however many frames, the document keeps only its
+// own structure as objects (catalog, information, page tree), the pages as bytes.
+TEST(FramePage, PagesLeaveMemoryAsObjects) {
+  pdf::TPdfDocument document(false, 1252, false);
+  document.SetBackgroundCompression(false);
+  for (int frame = 0; frame < 20; ++frame) {
+    bool pageAdded = false;
+    AddFramePage(document, 3, 2, [] {
+      return std::make_unique<pdf::TBitmap>(3, 2, pdf::TPixelFormat::pfDevice);
+    }, pageAdded);
+    EXPECT_EQ(document.Xref().ObjectsInMemory(), 3u) << "frame " << frame;
+  }
+  EXPECT_EQ(document.PageCount(), 20);
+  EXPECT_GT(document.Xref().StoredBytes(), 20u * 400u);
 }
 
 }  // namespace
