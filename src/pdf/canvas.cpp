@@ -16,7 +16,8 @@ TPdfPage* TPdfCanvas::GetPage() const {
 }
 
 void TPdfCanvas::BindXObject(const std::string& name) {
-  // The reference needs only the object's number.
+  // The reference needs only the object's number: an object drawn on a finished
+  // page is no longer in memory, and may still be drawn here.
   const std::int32_t number = document_.XObjectNumber(name);
   if (number == 0) throw EPdfInvalidValue("DrawXObject: unknown " + name);
   TPdfDictionary* const resources = page_ != nullptr ? page_->ResourceDictionary("XObject") : nullptr;

@@ -122,8 +122,11 @@ class TPdfDocument {
   int RegisterXObject(std::unique_ptr<TPdfXObject> object, const std::string& name);
   // The same for an object that is registered already (owned by Xref()).
   int RegisterXObject(TPdfXObject* object, const std::string& name);
+  // The external object registered under `name`; null for none, and for one that
+  // is finished (see above).
   TPdfXObject* FindXObject(std::string_view name) const;
-  // The object number of the external object registered under `name`; 0 for none.
+  // The object number of the external object registered under `name`, finished or
+  // not; 0 for none.
   std::int32_t XObjectNumber(std::string_view name) const;
   int XObjectCount() const { return static_cast<int>(xobjects_.size()); }
 
