@@ -24,12 +24,28 @@ namespace {
 // information SetInformation makes.
 constexpr std::size_t kStructureObjects = 4;
 
+// An image of `frame` with a soft mask of its own: an object the image refers to,
+// numbered before it, with data written through its writer.
+std::unique_ptr<TPdfImage> MaskedImage(TPdfDocument& document, const TBitmap& frame) {
+  TPdfStream* const mask = document.CreateStream();
+  mask->Attributes().SetName("Type", "XObject");
+  mask->Attributes().SetName("Subtype", "Image");
+  mask->Attributes().SetName("ColorSpace", "DeviceGray");
+  mask->Attributes().SetInteger("Width", frame.Width());
+  mask->Attributes().SetInteger("Height", frame.Height());
+  mask->Attributes().SetInteger("BitsPerComponent", 8);
+  for (int i = 0; i < frame.Width() * frame.Height(); ++i) mask->Writer().AppendChar(static_cast<char>(i * 7));
+  auto image = std::make_unique<TPdfImage>(document, frame);
+  image->Attributes().SetValue("SMask", mask);
+  return image;
+}
+
 // Builds a document that takes every road through the store: images of every kind
 // (deflated in the background or not, an indexed colour space, data too short to
-// deflate), an image registered before any page and drawn only on the third (it is
-// finished after higher numbers were stored), an image drawn again on the page
-// after the one that finished it, a blank page, and information set once pages are
-// finished. `finish` finishes each page once drawn.
+// deflate, a soft mask of its own), an image registered before any page and drawn
+// only on the third (it is finished after higher numbers were stored), an image
+// drawn again on the page after the one that finished it, a blank page, and
+// information set once pages are finished. `finish` finishes each page once drawn.
 std::unique_ptr<TPdfDocument> MixedDocument(const std::function<void(TPdfDocument&)>& prepare, bool finish) {
   auto document = std::make_unique<TPdfDocument>(false, 1252, false);
   prepare(*document);
@@ -48,7 +64,12 @@ std::unique_ptr<TPdfDocument> MixedDocument(const std::function<void(TPdfDocumen
     page->SetPageHeight(frame.Height());
     const auto w = static_cast<float>(frame.Width());
     const auto h = static_cast<float>(frame.Height());
-    const std::string name = document->ImageForBitmap(std::make_unique<TBitmap>(frame));
+    std::string name = "Masked";
+    if (i == 4) {
+      document->AddXObject(name, MaskedImage(*document, frame));
+    } else {
+      name = document->ImageForBitmap(std::make_unique<TBitmap>(frame));
+    }
     document->Canvas()->DrawXObject(0, 0, w, h, name);
     if (i == 1) document->Canvas()->DrawXObject(0, 0, w / 2, h / 2, previous);
     if (i == 2) document->Canvas()->DrawXObject(1, 1, 20, 10, early);
@@ -80,6 +101,11 @@ TEST_P(FinishedPagesSameBytes, AsWhenEveryObjectStaysInMemory) {
   // (Not EXPECT_EQ: a mismatch would print the whole file.)
   EXPECT_TRUE(saved == expected) << saved.size() << " bytes against " << expected.size();
   EXPECT_GT(document->Xref().StoredBytes(), 0u);
+  // Once every deflate has ended, all that stays in memory is the document's own
+  // objects and the image finished out of order.
+  document->WaitForImageRoom(TDeflatePool::kDefaultBudget);
+  document->FinishPage();
+  EXPECT_EQ(document->Xref().ObjectsInMemory(), kStructureObjects + 1);
   // The drawing of an image of a finished page refers to it by its number.
   EXPECT_NE(test_support::ObjectValue(saved, 8).find("/XObject <<\n/VoxImg2 10 0 R\n/VoxImg1 7 0 R\n>>"),
             std::string::npos);
