@@ -179,6 +179,8 @@ class TPdfDocument {
   bool IsStructure(std::int32_t number) const;
   // Declares `page` and every object it reaches finished (see FinishPage).
   void FinishObjectsOf(const TPdfPage& page) noexcept;
+  // The index of the external object registered under `name`, if there is one.
+  std::optional<std::size_t> XObjectIndex(std::string_view name) const;
   void CreateInformation();
   TPdfDictionary* AddPagesNode();
   TPdfInfo* AddInfoWrapper(TPdfDictionary* dictionary);
@@ -190,9 +192,6 @@ class TPdfDocument {
   std::int32_t defaultHeight_ = 842;
   TPaperSize defaultPaper_ = TPaperSize::A4;
   int pageCount_ = 0;
-
-  // The index of the external object registered under `name`, if there is one.
-  std::optional<std::size_t> XObjectIndex(std::string_view name) const;
 
   // The structure StartNewDocument builds; xref_ marks it as built.
   std::unique_ptr<TPdfXref> xref_;

@@ -1,7 +1,8 @@
 // The object registry with its cross-reference table, and the trailer.
 //
 // TPdfXref numbers every indirect object 1, 2, 3, ... in the order of registration
-// and owns it until the file is written. Entry 0 is the head of the free list.
+// and owns it until the file is written. Entry 0 is the head of the free list;
+// every object keeps generation 0 (nothing in the engine changes it).
 //
 // Finished objects. An object's owner may declare it finished (Finish): it will not
 // change any more, so the registry writes its bytes into its store (TObjectStore)
