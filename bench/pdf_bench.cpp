@@ -149,10 +149,11 @@ void BM_BuildAndSaveHundredImages(benchmark::State& state) {
 BENCHMARK(BM_BuildAndSaveHundredImages)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Documents of 1,000 to 50,000 pages of a 1 x 1 frame each, filled as the converter
-// fills them and saved: the cost of a page itself, apart from its pixels. The save
-// goes to a stream that only counts, so a whole-process measure of peak memory
-// (/usr/bin/time -v with --benchmark_filter=BM_TinyPages/50000) shows what the
-// document holds, not the file.
+// fills them (each page finished once drawn) and saved: the cost of a page itself,
+// apart from its pixels. The save goes to a stream that only counts, so a
+// whole-process measure of peak memory (/usr/bin/time -v with
+// --benchmark_filter=BM_TinyPages/50000) shows what the document holds (about the
+// file's size: finished pages are kept as their bytes), not the file.
 void BM_TinyPages(benchmark::State& state) {
   const auto pages = static_cast<int>(state.range(0));
   const TBitmap frame(1, 1, TPixelFormat::pfDevice);
@@ -165,6 +166,7 @@ void BM_TinyPages(benchmark::State& state) {
       page->SetPageWidth(1);
       page->SetPageHeight(1);
       document.Canvas()->DrawXObject(0, 0, 1, 1, document.ImageForBitmap(frame));
+      document.FinishPage();
     }
     tarnwell::pdf::TCountingStream target;
     document.WriteToStream(target);

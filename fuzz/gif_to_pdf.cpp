@@ -107,17 +107,18 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
       ++counts.SkippedFrames;
       continue;
     }
-    std::unique_ptr<pdf::TBitmap> bitmap;
+    // The converter's own step; anything it raises beyond the image source's
+    // refusal of the frame (before any page is added) is a finding.
+    bool pageAdded = false;
     try {
-      bitmap = images.CreateFrameBitmap();
+      jobs::AddFramePage(document, images.FrameWidth(), images.FrameHeight(),
+                         [&images] { return images.CreateFrameBitmap(); }, pageAdded);
     } catch (const imaging::EImageError& e) {
+      if (pageAdded) throw;
       if (counts.FailedFrames++ == 0) counts.FirstFailure = e.what();
       continue;
     }
     budget -= std::min(pixels, budget);
-    // The converter's own step; anything it raises is a finding.
-    bool pageAdded = false;
-    jobs::AddFramePage(document, std::move(bitmap), pageAdded);
     ++counts.Pages;
   }
   if (counts.Pages == 0) return counts;

@@ -151,7 +151,8 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
       images_.CurrentPageIndex = frameIndex;
       // The frame stays locked only inside this block.
       const imaging::TFrameLock frame(images_, frameIndex);
-      AddFramePage(document, images_.CreateFrameBitmap(), pageAdded);
+      AddFramePage(document, images_.FrameWidth(), images_.FrameHeight(),
+                   [this] { return images_.CreateFrameBitmap(); }, pageAdded);
     } catch (...) {
       error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
     }

@@ -87,6 +87,12 @@ std::array<TPaletteEntry, 256> TBitmap::DefaultPalette(TPixelFormat format) {
   return palette;
 }
 
+std::uint64_t TBitmap::PixelBytes(std::uint64_t width, std::uint64_t height, TPixelFormat format) {
+  // Rows are padded to whole 32-bit words, as device-independent bitmaps are.
+  const std::uint64_t stride = (width * std::uint64_t(BitsPerPixel(format)) + 31) / 32 * 4;
+  return stride * height;
+}
+
 void TBitmap::Reallocate(int width, int height, TPixelFormat format) {
   if (format == TPixelFormat::pfCustom) {
     throw EBitmapError("Bitmap: the custom pixel format cannot be created");
@@ -100,8 +106,7 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format) {
     throw EBitmapError("Bitmap: " + std::to_string(width) + " x " + std::to_string(height) +
                        " pixels is too large");
   }
-  // Rows are padded to whole 32-bit words, as device-independent bitmaps are.
-  const std::uint64_t stride = (std::uint64_t(width) * std::uint64_t(BitsPerPixel(format)) + 31) / 32 * 4;
+  const std::uint64_t stride = PixelBytes(std::uint64_t(width), 1, format);
   std::vector<std::uint8_t> fresh(static_cast<std::size_t>(stride * std::uint64_t(height)), 0);
   pixels_.swap(fresh);
   if (format != format_) palette_ = DefaultPalette(format);

@@ -68,6 +68,9 @@ class TBitmap {
 
   // Bytes from one row's start to the next's: whole 32-bit words, as in a DIB.
   std::size_t BytesPerRow() const { return stride_; }
+  // The bytes the pixels of a bitmap of this size and format take (its rows, each
+  // padded to whole 32-bit words), known before the bitmap is made.
+  static std::uint64_t PixelBytes(std::uint64_t width, std::uint64_t height, TPixelFormat format);
   // The bytes of row `row`, counted from the top of the picture (0 is the top row).
   // Throws std::out_of_range for a row outside 0 .. Height() - 1.
   std::uint8_t* ScanLine(int row);

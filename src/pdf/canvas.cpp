@@ -16,11 +16,13 @@ TPdfPage* TPdfCanvas::GetPage() const {
 }
 
 void TPdfCanvas::BindXObject(const std::string& name) {
-  TPdfXObject* const object = document_.FindXObject(name);
-  if (object == nullptr) throw EPdfInvalidValue("DrawXObject: unknown " + name);
+  // The reference needs only the object's number: an object drawn on a finished
+  // page is no longer in memory, and may still be drawn here.
+  const std::int32_t number = document_.XObjectNumber(name);
+  if (number == 0) throw EPdfInvalidValue("DrawXObject: unknown " + name);
   TPdfDictionary* const resources = page_ != nullptr ? page_->ResourceDictionary("XObject") : nullptr;
   if (resources == nullptr) throw EPdfInvalidValue("DrawXObject: no XObject");
-  if (resources->FindValue(name) == nullptr) resources->SetValue(name, object);
+  if (!resources->Contains(name)) resources->SetReference(name, number);
 }
 
 void TPdfCanvas::DrawXObject(float x, float y, float width, float height, const std::string& name) {

@@ -30,33 +30,34 @@ std::unique_ptr<TPdfArray> TPdfArray::CreateFromNames(TPdfObjectMgr* registry,
 
 int TPdfArray::Add(std::unique_ptr<TPdfObject> object) {
   if (!object || object->ObjectKind() != TPdfObjectKind::Direct) throw EPdfInvalidValue("TPdfArray");
-  items_.push_back(std::move(object));
+  items_.push_back({std::move(object), 0});
   return Count() - 1;
 }
 
 int TPdfArray::Add(TPdfObject* object) {
   if (object == nullptr) throw EPdfInvalidValue("TPdfArray");
   // A registered object is never an item itself (it is held through a reference made
-  // here), so only other objects need the search; page trees and the registry of
-  // images keep growing without it.
+  // here), so only other objects need the search; page trees keep growing without it.
   if (object->ObjectKind() != TPdfObjectKind::Indirect) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (items_[i].get() == object) return static_cast<int>(i);
+      if (items_[i].Direct.get() == object) return static_cast<int>(i);
     }
   }
   if (object->ObjectKind() == TPdfObjectKind::Direct) throw EPdfInvalidValue("TPdfArray");
-  items_.push_back(std::make_unique<TPdfVirtualObject>(object->ObjectNumber()));
+  items_.push_back({nullptr, object->ObjectNumber()});
   return Count() - 1;
 }
 
 TPdfObject* TPdfArray::Item(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
-  return ResolveThrough(ObjectMgr, items_[static_cast<std::size_t>(index)].get());
+  const TItem& item = items_[static_cast<std::size_t>(index)];
+  if (item.Direct) return item.Direct.get();
+  return ObjectMgr != nullptr ? ObjectMgr->ObjectByNumber(item.Reference) : nullptr;
 }
 
 TPdfName* TPdfArray::FindName(std::string_view text) const {
-  for (const auto& item : items_) {
-    auto* const name = dynamic_cast<TPdfName*>(item.get());
+  for (const TItem& item : items_) {
+    auto* const name = dynamic_cast<TPdfName*>(item.Direct.get());
     if (name != nullptr && name->Value == text) return name;
   }
   return nullptr;
@@ -64,7 +65,7 @@ TPdfName* TPdfArray::FindName(std::string_view text) const {
 
 bool TPdfArray::RemoveName(std::string_view text) {
   for (auto it = items_.begin(); it != items_.end(); ++it) {
-    auto* const name = dynamic_cast<TPdfName*>(it->get());
+    auto* const name = dynamic_cast<TPdfName*>(it->Direct.get());
     if (name != nullptr && name->Value == text) {
       items_.erase(it);
       return true;
@@ -75,11 +76,26 @@ bool TPdfArray::RemoveName(std::string_view text) {
 
 void TPdfArray::WriteValueTo(TPdfWrite& writer) {
   writer.AppendChar('[');
-  for (const auto& item : items_) {
-    item->WriteTo(writer);
+  for (const TItem& item : items_) {
+    if (item.Direct) {
+      item.Direct->WriteTo(writer);
+    } else {
+      // "12 0 R": registered objects keep generation 0.
+      writer.AppendIntegerSpace(item.Reference).AppendIntegerSpace(0).AppendChar('R');
+    }
     writer.AppendChar(' ');
   }
   writer.AppendChar(']');
+}
+
+void TPdfArray::CollectReferences(std::vector<std::int32_t>& numbers) const {
+  for (const TItem& item : items_) {
+    if (item.Direct) {
+      item.Direct->CollectReferences(numbers);
+    } else {
+      numbers.push_back(item.Reference);
+    }
+  }
 }
 
 TPdfObject* TPdfDictionary::Append(std::string_view key, std::unique_ptr<TPdfObject> value) {
@@ -100,6 +116,11 @@ TPdfObject* TPdfDictionary::SetValue(std::string_view key, TPdfObject* value) {
   }
   Append(key, std::make_unique<TPdfVirtualObject>(value->ObjectNumber()));
   return value;
+}
+
+void TPdfDictionary::SetReference(std::string_view key, std::int32_t number) {
+  if (number <= 0) throw EPdfInvalidValue("TPdfDictionaryElement");
+  Append(key, std::make_unique<TPdfVirtualObject>(number));
 }
 
 TPdfName* TPdfDictionary::SetName(std::string_view key, std::string_view name) {
@@ -125,6 +146,13 @@ TPdfObject* TPdfDictionary::FindValue(std::string_view key) const {
     if (element.Key->Value == key) return Resolve(element.Value.get());
   }
   return nullptr;
+}
+
+bool TPdfDictionary::Contains(std::string_view key) const {
+  for (const auto& element : elements_) {
+    if (element.Key->Value == key) return true;
+  }
+  return false;
 }
 
 TPdfNumber* TPdfDictionary::FindNumber(std::string_view key) const {
@@ -162,6 +190,10 @@ void TPdfDictionary::WriteValueTo(TPdfWrite& writer) {
     writer.AppendChar('\n');
   }
   writer.AppendText(">>");
+}
+
+void TPdfDictionary::CollectReferences(std::vector<std::int32_t>& numbers) const {
+  for (const auto& element : elements_) element.Value->CollectReferences(numbers);
 }
 
 }  // namespace tarnwell::pdf

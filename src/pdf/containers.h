@@ -1,9 +1,11 @@
 // PDF arrays and dictionaries.
 //
-// Both own their direct items and hold a TPdfVirtualObject (which they create and
-// own) for every registered object put into them. ObjectMgr is a non-owning pointer
-// to the registry that resolves those references; it may be null, and then a
-// reference reads as null.
+// Both own their direct items and refer to every registered object put into them by
+// its number: a dictionary holds a TPdfVirtualObject (which it creates and owns) for
+// it, an array only the number, so that an array of many references (a page tree's
+// Kids) costs a few bytes a reference. ObjectMgr is a non-owning pointer to the
+// registry that resolves those references; it may be null, and then a reference
+// reads as null.
 #pragma once
 
 #include <cstdint>
@@ -43,11 +45,17 @@ class TPdfArray : public TPdfObject {
   bool RemoveName(std::string_view text);
 
   void WriteValueTo(TPdfWrite& writer) override;
+  void CollectReferences(std::vector<std::int32_t>& numbers) const override;
 
   TPdfObjectMgr* ObjectMgr;
 
  private:
-  std::vector<std::unique_ptr<TPdfObject>> items_;
+  // A direct object the array owns, or (with a null Direct) a reference.
+  struct TItem {
+    std::unique_ptr<TPdfObject> Direct;
+    std::int32_t Reference = 0;
+  };
+  std::vector<TItem> items_;
 };
 
 // One key/value pair of a dictionary.
@@ -68,6 +76,9 @@ class TPdfDictionary : public TPdfObject {
   // A Direct object cannot be given this way (EPdfInvalidValue
   // "TPdfDictionaryElement"). Returns the object.
   TPdfObject* SetValue(std::string_view key, TPdfObject* value);
+  // Same, as a reference to the registered object of number `number` (above 0, else
+  // EPdfInvalidValue "TPdfDictionaryElement"), which need not be in memory.
+  void SetReference(std::string_view key, std::int32_t number);
 
   template <typename T>
   T* Set(std::string_view key, std::unique_ptr<T> value) {
@@ -82,6 +93,8 @@ class TPdfDictionary : public TPdfObject {
 
   // The value of `key` (a reference resolved through ObjectMgr), or null.
   TPdfObject* FindValue(std::string_view key) const;
+  // Whether the dictionary has an element with this key (its value resolved or not).
+  bool Contains(std::string_view key) const;
   TPdfNumber* FindNumber(std::string_view key) const;
   TPdfText* FindText(std::string_view key) const;
   TPdfName* FindName(std::string_view key) const;
@@ -95,6 +108,7 @@ class TPdfDictionary : public TPdfObject {
   const TPdfDictionaryElement& Element(int index) const { return elements_[static_cast<std::size_t>(index)]; }
 
   void WriteValueTo(TPdfWrite& writer) override;
+  void CollectReferences(std::vector<std::int32_t>& numbers) const override;
 
   TPdfObjectMgr* ObjectMgr;
 

@@ -32,6 +32,15 @@ void TDeflated::WriteTo(TOutputStream& target) const {
   for (const Piece& piece : Pieces) target.Write(piece.Bytes.get(), static_cast<std::size_t>(piece.Size));
 }
 
+void TDeflated::MoveTo(TOutputStream& target) {
+  for (Piece& piece : Pieces) {
+    target.Write(piece.Bytes.get(), static_cast<std::size_t>(piece.Size));
+    piece.Bytes.reset();
+  }
+  Pieces.clear();
+  Size = 0;
+}
+
 TDeflateStream::TDeflateStream(std::uint64_t expectedSize) : zlib_(std::make_unique<z_stream>()) {
   const int status = deflateInit2(zlib_.get(), kDeflateLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY);
   if (status == Z_MEM_ERROR) throw std::bad_alloc();

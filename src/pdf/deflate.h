@@ -30,6 +30,9 @@ struct TDeflated {
 
   // Hands the bytes, piece by piece, to `target`.
   void WriteTo(TOutputStream& target) const;
+  // The same, freeing each piece once `target` took it; the result is empty
+  // afterwards, and when `target` throws, what it took is gone.
+  void MoveTo(TOutputStream& target);
 };
 
 // A stream that deflates what is written to it. Write() takes any number of bytes

@@ -48,7 +48,7 @@ TDeflateResult TDeflatePool::Submit(std::unique_ptr<TRawData>& data) {
   if (!started_) StartWorkers();
   // Everything that can fail comes before the data changes hands.
   auto item = std::make_unique<Item>();
-  TDeflateResult result = item->Promise.get_future().share();
+  TDeflateResult result = item->Promise.get_future();
   item->Held = data->MemoryHeld();
   if (threads_.empty()) {
     item->Data = std::move(data);
@@ -60,10 +60,19 @@ TDeflateResult TDeflatePool::Submit(std::unique_ptr<TRawData>& data) {
     return result;
   }
   std::unique_lock lock(mutex_);
-  for (;;) {
-    const bool tooMany = queue_.size() >= MaxQueued();
-    const bool tooLarge = held_ > 0 && held_ + item->Held > budget_;
-    if (!tooMany && !tooLarge) break;
+  MakeRoomLocked(lock, [&] { return queue_.size() >= MaxQueued() || OverBudgetLocked(item->Held); });
+  queue_.push_back(nullptr);
+  item->Data = std::move(data);
+  held_ += item->Held;
+  queue_.back() = std::move(item);
+  lock.unlock();
+  wake_.notify_one();
+  return result;
+}
+
+template <typename Full>
+void TDeflatePool::MakeRoomLocked(std::unique_lock<std::mutex>& lock, Full full) {
+  while (full()) {
     if (const std::unique_ptr<Item> oldest = PopLocked()) {
       lock.unlock();
       Run(*oldest);
@@ -73,13 +82,11 @@ TDeflateResult TDeflatePool::Submit(std::unique_ptr<TRawData>& data) {
       released_.wait(lock);
     }
   }
-  queue_.push_back(nullptr);
-  item->Data = std::move(data);
-  held_ += item->Held;
-  queue_.back() = std::move(item);
-  lock.unlock();
-  wake_.notify_one();
-  return result;
+}
+
+void TDeflatePool::WaitForRoom(std::uint64_t bytes) {
+  std::unique_lock lock(mutex_);
+  MakeRoomLocked(lock, [&] { return OverBudgetLocked(bytes); });
 }
 
 void TDeflatePool::RunQueued() {

@@ -15,6 +15,12 @@
 // data and the calling thread's core is not left idle meanwhile. An item larger
 // than the whole budget goes through once the pool holds nothing else.
 //
+// The budget counts what the pool holds, not what its feeder holds meanwhile. A
+// feeder that makes large data (a frame's bitmap) calls WaitForRoom() with the size
+// before it makes it: the new data then never adds to a pool that is full already,
+// so the feeder's data and the pool's together stay within the budget, or within
+// the one item that is larger than it.
+//
 // A failure while deflating (std::bad_alloc, a zlib error) is kept in the result
 // and raised by TDeflateResult::get(), that is where the owner reads the result,
 // not on the worker.
@@ -35,10 +41,11 @@
 
 namespace tarnwell::pdf {
 
-// The pending result of submitted work. get() waits until it is ready and raises
-// what the deflate raised; work dropped by a destroyed pool raises
-// std::future_error (broken promise).
-using TDeflateResult = std::shared_future<TDeflated>;
+// The pending result of submitted work, for one holder. get(), called once, waits
+// until it is ready, hands the deflated bytes over and raises what the deflate
+// raised; work dropped by a destroyed pool raises std::future_error (broken
+// promise).
+using TDeflateResult = std::future<TDeflated>;
 
 class TDeflatePool {
  public:
@@ -68,6 +75,13 @@ class TDeflatePool {
   // started.
   TDeflateResult Submit(std::unique_ptr<TRawData>& data);
 
+  // Returns once an item holding `bytes` could be submitted without passing the
+  // budget: when what the pool holds leaves room for it, or when the pool holds
+  // nothing (for an item larger than the whole budget). Meanwhile it runs waiting
+  // items on the calling thread, oldest first, or waits for a worker to finish one.
+  // Only the thread that submits calls it, so the room lasts until its Submit().
+  void WaitForRoom(std::uint64_t bytes);
+
   // Runs every waiting item on the calling thread, so that a waiting owner helps
   // instead of idling. Items the workers are running are not waited for.
   void RunQueued();
@@ -92,6 +106,12 @@ class TDeflatePool {
   void Run(Item& item) noexcept;
   // Takes the oldest waiting item, or nothing. Called with mutex_ held.
   std::unique_ptr<Item> PopLocked();
+  // Runs waiting items on the calling thread, or waits for a worker to return bytes,
+  // until `full` says false. Called with `lock` held on mutex_.
+  template <typename Full>
+  void MakeRoomLocked(std::unique_lock<std::mutex>& lock, Full full);
+  // Whether `bytes` more would pass the budget. Called with mutex_ held.
+  bool OverBudgetLocked(std::uint64_t bytes) const { return held_ > 0 && held_ + bytes > budget_; }
 
   const unsigned workers_;
   const TDeflateFunction deflate_;

@@ -56,7 +56,6 @@ void TPdfDocument::StartNewDocument() {
   xref_ = std::make_unique<TPdfXref>();
   header_ = std::make_unique<TPdfRawText>(std::string(pdfA_ ? kHeader14 : kHeader13));
   trailer_ = std::make_unique<TPdfTrailer>(xref_.get());
-  xobjects_ = std::make_unique<TPdfArray>(xref_.get());
 
   auto* const catalog_dictionary = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
   catalog_dictionary->SetName("Type", "Catalog");
@@ -75,9 +74,9 @@ void TPdfDocument::StartNewDocument() {
 }
 
 void TPdfDocument::ReleaseStructure() {
-  if (!xobjects_) return;
-  xobjectNames_.clear();
-  xobjects_.reset();
+  if (!xref_) return;
+  otherXObjectNames_.clear();
+  xobjects_.clear();
   while (!wrappers_.empty()) wrappers_.pop_back();
   catalog_ = nullptr;
   info_ = nullptr;
@@ -167,7 +166,44 @@ TPdfPage* TPdfDocument::AddPage() {
   resources->Set("ProcSet", TPdfArray::CreateFromNames(xref_.get(), {"PDF", "Text", "ImageC"}));
   page->SetValue("Contents", CreateStream());
   canvas_->SetPage(page);
+  ++pageCount_;
   return page;
+}
+
+bool TPdfDocument::IsStructure(std::int32_t number) const {
+  if (rootPages_ != nullptr && rootPages_->ObjectNumber() == number) return true;
+  for (const auto& wrapper : wrappers_) {
+    if (wrapper->Data() != nullptr && wrapper->Data()->ObjectNumber() == number) return true;
+  }
+  return false;
+}
+
+void TPdfDocument::FinishPage() noexcept {
+  if (TPdfPage* const page = canvas_->Page()) {
+    canvas_->SetPage(nullptr);
+    FinishObjectsOf(*page);
+  }
+  xref_->StoreFinished(codePage_);
+}
+
+void TPdfDocument::FinishObjectsOf(const TPdfPage& page) noexcept {
+  try {
+    // The page and what it refers to, followed through every object it reaches
+    // (each is met once: a finished object is not found again).
+    std::vector<std::int32_t> reached{page.ObjectNumber()};
+    while (!reached.empty()) {
+      const std::int32_t number = reached.back();
+      reached.pop_back();
+      const TPdfObject* const object = xref_->ObjectByNumber(number);
+      if (object == nullptr || IsStructure(number)) continue;
+      if (object != &page && dynamic_cast<const TPdfPage*>(object) != nullptr) continue;
+      object->CollectReferences(reached);
+      xref_->Finish(number);
+    }
+  } catch (...) {
+    // Only memory can run out here. What is finished stays so; the rest stays in
+    // memory as it is and is written by the save.
+  }
 }
 
 TPdfPage::TPdfPage(TPdfDocument& document) : TPdfDictionary(&document.Xref()), document_(document) {

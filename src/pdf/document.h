@@ -6,6 +6,20 @@
 // A document is filled, saved once (saving settles "ModDate" and the streams'
 // filters and lengths) and freed; it is used by one thread at a time.
 //
+// Finished pages. A page the caller declares finished (FinishPage) is complete: its
+// dictionary, its content stream and every object they refer to, directly or
+// through one another (the images drawn on it and what those refer to in turn, such
+// as a mask or a colour space of its own), will not change any more. The document
+// then keeps them only as the bytes the save will write for them (TPdfXref's store
+// of finished objects) and frees the objects, so that a document of many pages
+// holds about its file's size. The page tree, the catalog, the information
+// dictionaries and other pages are never finished with a page. From FinishPage on,
+// pointers to the finished objects are invalid, FindXObject and ObjectByNumber give
+// null for them, and drawing goes nowhere until the next AddPage; an external
+// object drawn on a finished page can still be drawn on later pages by its name.
+// Pages that are not finished stay in memory as objects until the save, and may
+// change until then.
+//
 // Images are complete when ImageForBitmap() returns. A frame's bitmap handed over
 // by ownership goes at once to the document's deflate pool (background workers,
 // see TDeflatePool), which makes the samples from it as it deflates them and then
@@ -57,6 +71,14 @@ class TPdfDocument {
   // Pages, catalog, information.
   // Appends a page of the default size and binds the canvas to it.
   TPdfPage* AddPage();
+  // Finishes the canvas's page (see above) and leaves the canvas without a page;
+  // also keeps as written bytes what earlier pages left waiting (an image whose
+  // deflate has ended since). Never throws: what cannot be kept as written bytes
+  // now (memory ran out, a deflate failed) stays in memory as objects and is
+  // written by the save, which meets any such failure again.
+  void FinishPage() noexcept;
+  // The pages added so far, finished or not.
+  int PageCount() const { return pageCount_; }
   TPdfCanvas* Canvas() { return canvas_.get(); }
   TPdfCatalog* Catalog() { return catalog_; }
   // The current information wrapper (made when there is none).
@@ -83,6 +105,13 @@ class TPdfDocument {
   // waits, or helps, while the pool holds as much as it may. Otherwise the image
   // keeps the bitmap until the save. EPdfInvalidValue "TPdfImage" for null.
   std::string ImageForBitmap(std::unique_ptr<TBitmap> bitmap);
+  // For a caller about to make a bitmap of `bytes` (TBitmap::PixelBytes) to hand
+  // over: waits until the deflate pool has room for it within its budget, running
+  // waiting work on this thread meanwhile (TDeflatePool::WaitForRoom). The bitmap
+  // being made then counts against the budget with those still waiting, so however
+  // large the frames, the bitmaps alive at once stay within the budget or are one
+  // bitmap larger than it. Returns at once without background compression.
+  void WaitForImageRoom(std::uint64_t bytes);
   // Registers `image` under `name`. EPdfInvalidValue "AddXObject: dup name <name>"
   // or "AddXObject: invalid TPdfImage <name>"; then nothing is registered and the
   // image is freed.
@@ -93,13 +122,18 @@ class TPdfDocument {
   int RegisterXObject(std::unique_ptr<TPdfXObject> object, const std::string& name);
   // The same for an object that is registered already (owned by Xref()).
   int RegisterXObject(TPdfXObject* object, const std::string& name);
+  // The external object registered under `name`; null for none, and for one that
+  // is finished (see above).
   TPdfXObject* FindXObject(std::string_view name) const;
-  int XObjectCount() const { return xobjects_ ? xobjects_->Count() : 0; }
+  // The object number of the external object registered under `name`, finished or
+  // not; 0 for none.
+  std::int32_t XObjectNumber(std::string_view name) const;
+  int XObjectCount() const { return static_cast<int>(xobjects_.size()); }
 
   // Saving.
   // Writes the whole file to `stream` from its present position. `modDate` defaults
-  // to now. EPdfInvalidOperation "GetPage" (nothing written) without a page; a
-  // stream failure propagates.
+  // to now. EPdfInvalidOperation "GetPage" (nothing written) when no page was ever
+  // added; a stream failure propagates.
   void WriteToStream(TOutputStream& stream, std::optional<TDateTime> modDate = std::nullopt);
   // Writes the file through a temporary file in the target's folder (a hidden,
   // short name of its own, made with O_EXCL), synced, then renamed over `path`; a
@@ -140,6 +174,13 @@ class TPdfDocument {
  private:
   void StartNewDocument();
   void ReleaseStructure();
+  // Whether object `number` belongs to the document's own structure (the page
+  // tree, the catalog, the information dictionaries), which no page finishes.
+  bool IsStructure(std::int32_t number) const;
+  // Declares `page` and every object it reaches finished (see FinishPage).
+  void FinishObjectsOf(const TPdfPage& page) noexcept;
+  // The index of the external object registered under `name`, if there is one.
+  std::optional<std::size_t> XObjectIndex(std::string_view name) const;
   void CreateInformation();
   TPdfDictionary* AddPagesNode();
   TPdfInfo* AddInfoWrapper(TPdfDictionary* dictionary);
@@ -150,19 +191,28 @@ class TPdfDocument {
   std::int32_t defaultWidth_ = 595;
   std::int32_t defaultHeight_ = 842;
   TPaperSize defaultPaper_ = TPaperSize::A4;
+  int pageCount_ = 0;
 
-  // The structure StartNewDocument builds; xobjects_ marks it as built.
+  // The structure StartNewDocument builds; xref_ marks it as built.
   std::unique_ptr<TPdfXref> xref_;
   std::unique_ptr<TPdfRawText> header_;
   std::unique_ptr<TPdfTrailer> trailer_;
-  std::unique_ptr<TPdfArray> xobjects_;
-  // Each registered external object by its name, so that lookups cost the same
-  // however many images the document holds.
+  // The registry of named external objects, in the order of registration: each
+  // one's object number, and whether its name is the one ImageForBitmap gives at its
+  // index ("VoxImg" and the index), which is then implied rather than stored. Every
+  // image of the converter is named so, so a document of many pages keeps 8 bytes
+  // an image here. Other names are kept with their index. Lookups by name cost the
+  // same however many images the document holds.
+  struct TXObjectEntry {
+    std::int32_t Number = 0;
+    bool NamedByIndex = false;
+  };
+  std::vector<TXObjectEntry> xobjects_;
   struct TNameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
   };
-  std::unordered_map<std::string, TPdfXObject*, TNameHash, std::equal_to<>> xobjectNames_;
+  std::unordered_map<std::string, std::size_t, TNameHash, std::equal_to<>> otherXObjectNames_;
   std::vector<std::unique_ptr<TPdfDictionaryWrapper>> wrappers_;
   TPdfCatalog* catalog_ = nullptr;
   TPdfInfo* info_ = nullptr;

@@ -1,11 +1,35 @@
 // Images made from bitmaps, and the document's registry of named external objects.
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <optional>
+#include <string_view>
 
 #include "pdf/document.h"
 #include "pdf/errors.h"
 
 namespace tarnwell::pdf {
+
+namespace {
+
+constexpr std::string_view kImageNamePrefix = "VoxImg";
+
+// The name ImageForBitmap gives the external object of index `index`.
+std::string ImageName(std::size_t index) { return std::string(kImageNamePrefix) + std::to_string(index); }
+
+// The index `name` stands for when it is ImageName(index), written as ImageName
+// writes it (no sign, no leading zero).
+std::optional<std::size_t> IndexOfImageName(std::string_view name) {
+  if (!name.starts_with(kImageNamePrefix)) return std::nullopt;
+  const std::string_view digits = name.substr(kImageNamePrefix.size());
+  if (digits.empty() || (digits[0] == '0' && digits.size() > 1)) return std::nullopt;
+  std::size_t index = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return index;
+}
+
+}  // namespace
 
 std::string PaletteHex(const TBitmap& bitmap) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -139,7 +163,7 @@ std::string TPdfDocument::ImageForBitmap(const TBitmap& bitmap) {
   // the caller's bitmap is not kept, so they could otherwise only wait whole.
   std::unique_ptr<TPdfImage> image =
       backgroundCompression_ ? TPdfImage::Deflated(*this, bitmap) : std::make_unique<TPdfImage>(*this, bitmap);
-  std::string name = "VoxImg" + std::to_string(XObjectCount());
+  std::string name = ImageName(xobjects_.size());
   AddXObject(name, std::move(image));
   return name;
 }
@@ -147,7 +171,7 @@ std::string TPdfDocument::ImageForBitmap(const TBitmap& bitmap) {
 std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap) {
   auto image = std::make_unique<TPdfImage>(*this, std::move(bitmap));
   TPdfImage* const made = image.get();
-  std::string name = "VoxImg" + std::to_string(XObjectCount());
+  std::string name = ImageName(xobjects_.size());
   AddXObject(name, std::move(image));
   // Nothing appends to an image after this point.
   if (backgroundCompression_) {
@@ -163,8 +187,13 @@ std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap) {
   return name;
 }
 
+void TPdfDocument::WaitForImageRoom(std::uint64_t bytes) {
+  // A pool not made yet holds nothing.
+  if (backgroundCompression_ && deflatePool_) deflatePool_->WaitForRoom(bytes);
+}
+
 int TPdfDocument::AddXObject(const std::string& name, std::unique_ptr<TPdfXObject> image) {
-  if (FindXObject(name) != nullptr) throw EPdfInvalidValue("AddXObject: dup name " + name);
+  if (XObjectIndex(name)) throw EPdfInvalidValue("AddXObject: dup name " + name);
   if (!image || image->Attributes().TypeName() != "XObject" || image->Attributes().FindValue("Subtype") == nullptr) {
     throw EPdfInvalidValue("AddXObject: invalid TPdfImage " + name);
   }
@@ -187,23 +216,38 @@ int TPdfDocument::RegisterXObject(TPdfXObject* object, const std::string& name) 
     throw EPdfInvalidValue("RegisterXObject: no AObject");
   }
   if (object->Attributes().FindValue("Name") != nullptr) return -1;
-  const auto [entry, added] = xobjectNames_.emplace(name, object);
-  if (!added) throw EPdfInvalidValue("RegisterXObject: dup name " + name);
+  if (XObjectIndex(name)) throw EPdfInvalidValue("RegisterXObject: dup name " + name);
+  const std::size_t index = xobjects_.size();
+  const bool namedByIndex = IndexOfImageName(name) == index;
+  xobjects_.push_back({object->ObjectNumber(), namedByIndex});
   try {
-    const int index = xobjects_->Add(object);
+    if (!namedByIndex) otherXObjectNames_.emplace(name, index);
     object->Attributes().SetName("Name", name);
-    return index;
   } catch (...) {
-    xobjectNames_.erase(entry);
+    otherXObjectNames_.erase(name);
+    xobjects_.pop_back();
     throw;
   }
+  return static_cast<int>(index);
+}
+
+std::optional<std::size_t> TPdfDocument::XObjectIndex(std::string_view name) const {
+  // Names are given once and never change, so this answers what a walk through the
+  // registry comparing each object's "Name" would.
+  if (const auto found = otherXObjectNames_.find(name); found != otherXObjectNames_.end()) return found->second;
+  const std::optional<std::size_t> index = IndexOfImageName(name);
+  if (index && *index < xobjects_.size() && xobjects_[*index].NamedByIndex) return index;
+  return std::nullopt;
+}
+
+std::int32_t TPdfDocument::XObjectNumber(std::string_view name) const {
+  const std::optional<std::size_t> index = XObjectIndex(name);
+  return index ? xobjects_[*index].Number : 0;
 }
 
 TPdfXObject* TPdfDocument::FindXObject(std::string_view name) const {
-  // Names are given once and never change, so the index answers what a walk
-  // through the registry comparing each object's "Name" would.
-  const auto found = xobjectNames_.find(name);
-  return found != xobjectNames_.end() ? found->second : nullptr;
+  const std::int32_t number = XObjectNumber(name);
+  return number != 0 ? dynamic_cast<TPdfXObject*>(xref_->ObjectByNumber(number)) : nullptr;
 }
 
 }  // namespace tarnwell::pdf

@@ -21,7 +21,7 @@
 namespace tarnwell::pdf {
 
 void TPdfDocument::WriteToStream(TOutputStream& stream, std::optional<TDateTime> modDate) {
-  canvas_->GetPage();
+  if (pageCount_ == 0) throw EPdfInvalidOperation("GetPage");
   Information()->SetModDate(modDate ? *modDate : TDateTime::Now());
   catalog_->UpdateOpenAction();
   // Images still waiting for a worker are deflated here rather than waited for.
@@ -29,12 +29,7 @@ void TPdfDocument::WriteToStream(TOutputStream& stream, std::optional<TDateTime>
 
   TPdfWrite writer(stream, codePage_);
   header_->WriteTo(writer);
-  for (int i = 1; i < xref_->EntryCount(); ++i) {
-    TPdfXrefEntry& entry = xref_->Entry(i);
-    const std::uint64_t position = writer.OutputPosition();
-    entry.Value->WriteObject(writer);
-    entry.ByteOffset = static_cast<std::int64_t>(position);
-  }
+  xref_->WriteBody(writer);
   trailer_->XrefAddress = static_cast<std::int64_t>(writer.OutputPosition());
   xref_->WriteTable(writer);
   trailer_->Attributes().FindNumber("Size")->Value = xref_->EntryCount();
@@ -251,11 +246,7 @@ void TPdfDocument::SaveToFile(const std::string& path, ISaveMonitor* monitor) {
   if (path.empty()) Fail(TSaveStep::Prepare, path, 0, "no output file name given");
   if (path.back() == '/') Fail(TSaveStep::Prepare, path, EISDIR, "cannot write " + path);
   // A document without a page fails before any file is touched.
-  try {
-    canvas_->GetPage();
-  } catch (const EPdfInvalidOperation&) {
-    Fail(TSaveStep::Prepare, path, 0, "cannot write " + path + ": the document has no page");
-  }
+  if (pageCount_ == 0) Fail(TSaveStep::Prepare, path, 0, "cannot write " + path + ": the document has no page");
   try {
     const std::string target = ResolveTarget(path);
     mode_t mode = 0;

@@ -28,6 +28,12 @@ void TPdfObject::SetObjectNumber(std::int32_t number) {
   kind_ = number > 0 ? TPdfObjectKind::Indirect : TPdfObjectKind::Direct;
 }
 
+void TPdfObject::CollectReferences(std::vector<std::int32_t>&) const {}
+
+void TPdfVirtualObject::CollectReferences(std::vector<std::int32_t>& numbers) const {
+  numbers.push_back(ObjectNumber());
+}
+
 void TPdfNull::WriteValueTo(TPdfWrite& writer) { writer.AppendText("null"); }
 
 void TPdfNumber::WriteValueTo(TPdfWrite& writer) { writer.AppendInteger(Value); }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwell::pdf {
 
@@ -44,6 +45,10 @@ class TPdfObject {
   // For the registry only: stores the number; the kind becomes Indirect for a
   // number above 0, else Direct.
   void SetObjectNumber(std::int32_t number);
+  // Adds to `numbers` the number of every registered object this value refers to:
+  // its own for a reference, those of the values a container or a stream's
+  // dictionary holds (the values themselves included). The base adds nothing.
+  virtual void CollectReferences(std::vector<std::int32_t>& numbers) const;
 
  protected:
   void SetVirtual(std::int32_t number) {
@@ -82,6 +87,7 @@ class TPdfObjectMgr {
 class TPdfVirtualObject final : public TPdfObject {
  public:
   explicit TPdfVirtualObject(std::int32_t number) { SetVirtual(number); }
+  void CollectReferences(std::vector<std::int32_t>& numbers) const override;
 };
 
 class TPdfNull final : public TPdfObject {

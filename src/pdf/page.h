@@ -16,7 +16,8 @@ class TPdfPage final : public TPdfDictionary {
   // [0 0 width height]. The document registers it (TPdfDocument::AddPage).
   explicit TPdfPage(TPdfDocument& document);
 
-  // Change the third / fourth number of the media box in place.
+  // Change the third / fourth number of the media box in place, until the page is
+  // finished (TPdfDocument::FinishPage).
   void SetPageWidth(std::int32_t width);
   void SetPageHeight(std::int32_t height);
   // The dictionary under `key` inside "Resources", or null.

@@ -1,5 +1,6 @@
 #include "pdf/stream_object.h"
 
+#include <chrono>
 #include <future>
 #include <utility>
 
@@ -22,15 +23,16 @@ class TWriterTarget final : public TOutputStream {
   TPdfWrite& writer_;
 };
 
-// The dictionary with Length `size`, then the bytes `data` writes (raw or deflated).
-template <typename Data>
+// The dictionary with Length `size`, then the `size` bytes `writeData` writes to the
+// target it is given (raw or deflated).
+template <typename WriteData>
 void WriteStream(TPdfWrite& writer, TPdfDictionary& attributes, TPdfNumber& length, std::uint64_t size,
-                 const Data& data) {
+                 WriteData writeData) {
   length.Value = static_cast<std::int32_t>(size);
   attributes.WriteTo(writer);
   writer.AppendText("\nstream\n");
   TWriterTarget target(writer);
-  data.WriteTo(target);
+  writeData(target);
   writer.AppendText("\nendstream");
 }
 
@@ -47,19 +49,19 @@ TPdfStream::TPdfStream(TPdfObjectMgr* registry, bool compress, std::uint32_t cod
 }
 
 TPdfWrite& TPdfStream::Writer() {
-  if (deflated_ || rawData_) ThrowDataComplete();
+  if (HandedToCompressor() || rawData_) ThrowDataComplete();
   if (!writer_) writer_ = std::make_unique<TPdfWrite>(*data_, codePage_);
   return *writer_;
 }
 
 const THeapMemoryStream& TPdfStream::Data() {
-  if (deflated_ || rawData_) ThrowDataComplete();
+  if (HandedToCompressor() || rawData_) ThrowDataComplete();
   if (writer_) writer_->Flush();
   return *data_;
 }
 
 std::uint64_t TPdfStream::DataSize() {
-  if (deflated_) ThrowDataComplete();
+  if (HandedToCompressor()) ThrowDataComplete();
   if (rawData_) return rawData_->Size();
   if (writer_) writer_->Flush();
   return data_->Size();
@@ -70,7 +72,7 @@ bool TPdfStream::NamesFlateDecode() const {
 }
 
 bool TPdfStream::WillDeflate() {
-  return !deflated_ && NamesFlateDecode() && DataSize() >= kMinCompressedSize;
+  return !HandedToCompressor() && NamesFlateDecode() && DataSize() >= kMinCompressedSize;
 }
 
 void TPdfStream::SetRawData(std::unique_ptr<TRawData> data) { rawData_ = std::move(data); }
@@ -83,7 +85,7 @@ void TPdfStream::MoveRawDataToMemory() {
 }
 
 void TPdfStream::Compact() {
-  if (deflated_) return;
+  if (HandedToCompressor()) return;
   if (rawData_) {
     if (!WillDeflate()) MoveRawDataToMemory();
     return;
@@ -98,7 +100,7 @@ bool TPdfStream::HandToCompressor(TDeflatePool& pool) {
   if (!WillDeflate()) return false;
   if (rawData_) {
     // Submit() takes the data only once it cannot fail any more.
-    deflated_ = pool.Submit(rawData_);
+    pending_ = pool.Submit(rawData_);
     return true;
   }
   // DataSize() flushed the writer; it must not outlive the block it writes to, which
@@ -109,7 +111,7 @@ bool TPdfStream::HandToCompressor(TDeflatePool& pool) {
   TMemoryData& held = *memory;
   std::unique_ptr<TRawData> raw = std::move(memory);
   try {
-    deflated_ = pool.Submit(raw);
+    pending_ = pool.Submit(raw);
   } catch (...) {
     data_ = held.Release();
     throw;
@@ -119,23 +121,54 @@ bool TPdfStream::HandToCompressor(TDeflatePool& pool) {
 
 bool TPdfStream::DeflateNow() {
   if (!WillDeflate()) return false;
-  std::promise<TDeflated> ready;
-  ready.set_value(rawData_ ? Deflate(*rawData_) : Deflate(TMemoryData(*data_, DataSize())));
-  deflated_ = ready.get_future().share();
+  deflated_ = rawData_ ? Deflate(*rawData_) : Deflate(TMemoryData(*data_, DataSize()));
   rawData_.reset();
   writer_.reset();
   data_.reset();
   return true;
 }
 
+bool TPdfStream::ReadyToWrite() const {
+  return !pending_ || pending_->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+TDeflated& TPdfStream::DeflatedData() {
+  if (deflateError_) std::rethrow_exception(deflateError_);
+  if (!deflated_) {
+    try {
+      deflated_ = pending_->get();
+    } catch (...) {
+      deflateError_ = std::current_exception();
+      pending_.reset();
+      throw;
+    }
+    pending_.reset();
+  }
+  return *deflated_;
+}
+
 void TPdfStream::WriteValueTo(TPdfWrite& writer) {
   TPdfNumber* const length = attributes_->FindNumber("Length");
-  if (deflated_) {
+  if (HandedToCompressor()) {
     if (!NamesFlateDecode()) {
       throw EPdfInvalidOperation("TPdfStream: filter removed after the data was compressed");
     }
-    const TDeflated& deflated = deflated_->get();
-    WriteStream(writer, *attributes_, *length, deflated.Size, deflated);
+    TDeflated& deflated = DeflatedData();
+    if (!freeAsWritten_) {
+      WriteStream(writer, *attributes_, *length, deflated.Size,
+                  [&deflated](TOutputStream& target) { deflated.WriteTo(target); });
+      return;
+    }
+    try {
+      WriteStream(writer, *attributes_, *length, deflated.Size,
+                  [&deflated](TOutputStream& target) { deflated.MoveTo(target); });
+    } catch (...) {
+      deflateError_ = std::current_exception();
+      deflated_.reset();
+      throw;
+    }
+    deflated_.reset();
+    deflateError_ = std::make_exception_ptr(EPdfInvalidOperation("TPdfStream: the data was written for good"));
     return;
   }
   const std::uint64_t size = DataSize();
@@ -146,7 +179,8 @@ void TPdfStream::WriteValueTo(TPdfWrite& writer) {
       filters_->RemoveName("FlateDecode");
     } else {
       const TDeflated deflated = Deflate(raw);
-      WriteStream(writer, *attributes_, *length, deflated.Size, deflated);
+      WriteStream(writer, *attributes_, *length, deflated.Size,
+                  [&deflated](TOutputStream& target) { deflated.WriteTo(target); });
       return;
     }
   }
@@ -154,7 +188,11 @@ void TPdfStream::WriteValueTo(TPdfWrite& writer) {
     attributes_->RemoveKey("Filter");
     filters_ = nullptr;
   }
-  WriteStream(writer, *attributes_, *length, size, raw);
+  WriteStream(writer, *attributes_, *length, size, [&raw](TOutputStream& target) { raw.WriteTo(target); });
+}
+
+void TPdfStream::CollectReferences(std::vector<std::int32_t>& numbers) const {
+  attributes_->CollectReferences(numbers);
 }
 
 }  // namespace tarnwell::pdf

@@ -11,12 +11,16 @@
 // A complete stream can have its data deflated ahead of the write, by a
 // TDeflatePool (HandToCompressor) or on the calling thread (DeflateNow); the raw
 // data is freed once deflated and the write uses the result. The file's bytes do
-// not change.
+// not change. A stream written for the last time (into the registry's store of
+// finished objects) may free that result piece by piece as it is written
+// (FreeDataAsWritten), so that the deflated bytes are never held twice.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "pdf/containers.h"
 #include "pdf/deflate_pool.h"
@@ -69,11 +73,23 @@ class TPdfStream : public TPdfObject {
   // compressor piece by piece as it is made. Throws what the deflate throws (the
   // stream is then unchanged).
   bool DeflateNow();
-  bool HandedToCompressor() const { return deflated_.has_value(); }
+  // Whether the data was deflated ahead of the write, or handed over to be.
+  bool HandedToCompressor() const { return pending_ || deflated_ || deflateError_; }
+  // False while data handed to a compressor is still being deflated: writing would
+  // wait for it.
+  bool ReadyToWrite() const;
+  // The size of the data deflated ahead, waiting for it; 0 for data that was not.
+  // Raises the compressor's failure.
+  std::uint64_t DeflatedSize() { return HandedToCompressor() ? DeflatedData().Size : 0; }
+  // Makes the next write the last: data deflated ahead is freed piece by piece as it
+  // is written. A later write throws EPdfInvalidOperation; a write that fails
+  // half-way leaves its failure to be raised by every later one.
+  void FreeDataAsWritten() { freeAsWritten_ = true; }
 
   // Writes the dictionary and the data; with data handed to a compressor, waits for
   // its result and raises the compressor's failure here.
   void WriteValueTo(TPdfWrite& writer) override;
+  void CollectReferences(std::vector<std::int32_t>& numbers) const override;
 
  protected:
   // Makes `data` the stream's whole data, in place of data written through
@@ -86,6 +102,9 @@ class TPdfStream : public TPdfObject {
  private:
   // True while the filters name FlateDecode.
   bool NamesFlateDecode() const;
+  // The data deflated ahead: takes the compressor's result when it is first
+  // needed, waiting for it. Raises the compressor's failure, then and later.
+  TDeflated& DeflatedData();
 
   const std::uint32_t codePage_;
   // Declared before the writer so that it outlives the writer that points at it.
@@ -95,7 +114,12 @@ class TPdfStream : public TPdfObject {
   std::unique_ptr<TRawData> rawData_;
   std::unique_ptr<TPdfDictionary> attributes_;
   TPdfArray* filters_;  // owned by attributes_ as its "Filter" value
-  std::optional<TDeflateResult> deflated_;
+  // Data deflated ahead: the compressor's pending result until it is taken, then
+  // the result itself, or the failure taking it raised.
+  std::optional<TDeflateResult> pending_;
+  std::optional<TDeflated> deflated_;
+  std::exception_ptr deflateError_;
+  bool freeAsWritten_ = false;
 };
 
 }  // namespace tarnwell::pdf

@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <functional>
-#include <mutex>
+#include <future>
 #include <new>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "deflate_gate.h"
 #include "pdf/errors.h"
 #include "pdf_inspect.h"
 #include "temp_folder.h"
@@ -35,9 +36,11 @@ std::vector<TBitmap> MixedFrames() {
   return frames;
 }
 
-// ConverterDocument's filling, with `prepare` applied to the document first.
+// ConverterDocument's filling, with `prepare` applied to the document first; with
+// `finishPages` each page is finished once drawn, as the converter does.
 std::unique_ptr<TPdfDocument> FilledDocument(const std::vector<TBitmap>& frames,
-                                             const std::function<void(TPdfDocument&)>& prepare) {
+                                             const std::function<void(TPdfDocument&)>& prepare,
+                                             bool finishPages = false) {
   auto document = std::make_unique<TPdfDocument>(false, 1252, false);
   prepare(*document);
   // Both information dictionaries get fixed dates, so two documents compare.
@@ -51,6 +54,7 @@ std::unique_ptr<TPdfDocument> FilledDocument(const std::vector<TBitmap>& frames,
     const std::string name = document->ImageForBitmap(std::make_unique<TBitmap>(frame));
     document->Canvas()->DrawXObject(0, 0, static_cast<float>(frame.Width()), static_cast<float>(frame.Height()),
                                     name);
+    if (finishPages) document->FinishPage();
   }
   return document;
 }
@@ -132,14 +136,16 @@ TDeflatePool::TDeflateFunction FailingDeflate(std::function<void()> fail) {
 struct FailureCase {
   const char* name;
   std::function<void()> fail;
+  bool finishPages;  // the failed image's page is finished: its store fails first
 };
 
 class WorkerFailure : public ::testing::TestWithParam<FailureCase> {
  protected:
   std::unique_ptr<TPdfDocument> Document() const {
-    return FilledDocument(MixedFrames(), [](TPdfDocument& d) {
-      d.SetDeflatePool(std::make_unique<TDeflatePool>(1, FailingDeflate(GetParam().fail)));
-    });
+    return FilledDocument(
+        MixedFrames(),
+        [](TPdfDocument& d) { d.SetDeflatePool(std::make_unique<TDeflatePool>(1, FailingDeflate(GetParam().fail))); },
+        GetParam().finishPages);
   }
 };
 
@@ -168,46 +174,15 @@ TEST_P(WorkerFailure, IsRaisedByTheSaveAtTheFailedImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, WorkerFailure,
-    ::testing::Values(FailureCase{"OutOfMemory", [] { throw std::bad_alloc(); }},
-                      FailureCase{"ZlibError", [] { throw EStreamError("deflate"); }}),
+    ::testing::Values(FailureCase{"OutOfMemory", [] { throw std::bad_alloc(); }, false},
+                      FailureCase{"ZlibError", [] { throw EStreamError("deflate"); }, false},
+                      FailureCase{"OutOfMemoryOnAFinishedPage", [] { throw std::bad_alloc(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A deflate that holds the worker thread until released; the filling thread (which
-// runs waiting items itself when the queue is full) passes straight through.
-class GatedDeflate {
- public:
-  explicit GatedDeflate(std::thread::id filler) : filler_(filler) {}
-  TDeflatePool::TDeflateFunction Function() {
-    return [this](const TRawData& data) {
-      if (std::this_thread::get_id() != filler_) {
-        std::unique_lock lock(mutex_);
-        entered_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
-      }
-      return Deflate(data);
-    };
-  }
-  void WaitUntilEntered() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return entered_; });
-  }
-  void Release() {
-    const std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  const std::thread::id filler_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool entered_ = false;
-  bool released_ = false;
-};
+using test_support::TGatedDeflate;
 
 TEST(BackgroundCompression, DestroyingTheDocumentWithWorkInFlight) {
-  GatedDeflate gate(std::this_thread::get_id());
+  TGatedDeflate gate(std::this_thread::get_id());
   const std::vector<TBitmap> frames = MixedFrames();
   auto document = FilledDocument(frames, [&gate](TPdfDocument& d) {
     d.SetDeflatePool(std::make_unique<TDeflatePool>(1, gate.Function()));
@@ -252,7 +227,7 @@ TEST(DeflatePoolBudget, HeldBytesStayWithinTheBudget) {
     submitted.emplace_back(owned.Submit(raw), std::move(data));
     EXPECT_EQ(raw, nullptr);
   }
-  for (const auto& [result, data] : submitted) {
+  for (auto& [result, data] : submitted) {
     THeapMemoryStream written;
     result.get().WriteTo(written);
     EXPECT_TRUE(written.ReadFromStart(written.Size()) == test::OneCallDeflate(data)) << data.size();
@@ -260,6 +235,41 @@ TEST(DeflatePoolBudget, HeldBytesStayWithinTheBudget) {
   EXPECT_EQ(overBudget.load(), 0);
   EXPECT_LE(most.load(), 500'000u);
   EXPECT_EQ(owned.HeldBytes(), 0u);
+}
+
+// Raw data of `size` bytes that holds exactly that much memory.
+std::unique_ptr<TRawData> HeldData(std::size_t size) {
+  auto stream = std::make_unique<THeapMemoryStream>();
+  stream->Reserve(size);
+  stream->Write(std::string(size, '\0').data(), size);
+  return std::make_unique<TMemoryData>(std::move(stream), size);
+}
+
+// Data not made yet counts against the budget: WaitForRoom returns once the pool
+// leaves room for it, running waiting items on the calling thread until it does,
+// or, for data larger than the whole budget, once the pool holds nothing.
+TEST(DeflatePoolBudget, WaitForRoomMakesRoomForDataNotYetMade) {
+  TGatedDeflate gate(std::this_thread::get_id());
+  TDeflatePool pool(1, gate.Function(), 100);
+  pool.WaitForRoom(1000);
+  std::unique_ptr<TRawData> running = HeldData(60);
+  TDeflateResult runningResult = pool.Submit(running);
+  gate.WaitUntilEntered();
+  std::unique_ptr<TRawData> waiting = HeldData(30);
+  const TDeflateResult waitingResult = pool.Submit(waiting);
+  ASSERT_EQ(pool.HeldBytes(), 90u);
+
+  pool.WaitForRoom(10);
+  EXPECT_EQ(pool.HeldBytes(), 90u);
+  // The waiting item is run here: the worker is held by the gate.
+  pool.WaitForRoom(11);
+  EXPECT_EQ(pool.HeldBytes(), 60u);
+  EXPECT_EQ(waitingResult.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+
+  gate.Release();
+  pool.WaitForRoom(1000);
+  EXPECT_EQ(pool.HeldBytes(), 0u);
+  EXPECT_EQ(runningResult.get().Size, test::OneCallDeflate(std::string(60, '\0')).size());
 }
 
 TEST(BackgroundCompression, DestroyingUnsavedDocumentsWhileWorkersRun) {

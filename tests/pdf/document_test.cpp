@@ -202,7 +202,7 @@ TEST(Documents, OffsetsPastTwoGiBFillTheTenDigitField) {
   const std::string& pdf = target.bytes;
   const std::size_t xref = pdf.rfind("xref\n0 8\n");
   EXPECT_EQ(pdf.substr(xref + 9 + 20, 40), "3221225481 00000 n \n3221225554 00000 n \n");
-  EXPECT_EQ(document->Xref().Entry(7).ByteOffset, static_cast<std::int64_t>(FarTarget::kStart + ObjectOffset(pdf, 7)));
+  EXPECT_EQ(document->Xref().ByteOffset(7), static_cast<std::int64_t>(FarTarget::kStart + ObjectOffset(pdf, 7)));
   EXPECT_NE(pdf.find("startxref\n" + std::to_string(FarTarget::kStart + xref) + "\n%%EOF\n"), std::string::npos);
 }
 

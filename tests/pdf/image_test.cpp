@@ -247,9 +247,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageSamplesAnyRoad,
                                                               Road::SamplesToTheSave)),
                          SampleCaseName);
 
-// A finished page keeps what it holds: its content's bytes and its image's samples,
-// each in a block of exactly their size, and no writer or block to grow in.
-TEST(PageMemory, FinishedPageKeepsBlocksOfItsSize) {
+// A page before the newest, even when it is not finished, keeps what it holds: its
+// content's bytes and its image's samples, each in a block of exactly their size,
+// and no writer or block to grow in.
+TEST(PageMemory, EarlierPageKeepsBlocksOfItsSize) {
   for (const bool handOver : {false, true}) {
     SCOPED_TRACE(handOver ? "handed-over bitmaps" : "kept bitmaps");
     TPdfDocument document(false, 1252, false);
@@ -308,6 +309,27 @@ TEST_F(ImageRegistry, NamesCountUpAlsoForTheSameBitmap) {
   EXPECT_EQ(document.ImageForBitmap(bitmap), "VoxImg3");
   EXPECT_NE(document.FindXObject("VoxImg0"), document.FindXObject("VoxImg1"));
   EXPECT_EQ(document.FindXObject("voximg0"), nullptr);
+}
+
+// Generated names ("VoxImg" and the index) are told apart from names given by hand,
+// also from one that another index would generate.
+TEST_F(ImageRegistry, GeneratedAndOwnNamesAreFoundExactly) {
+  EXPECT_EQ(document.ImageForBitmap(bitmap), "VoxImg0");
+  EXPECT_EQ(document.AddXObject("VoxImg2", std::make_unique<TPdfImage>(document, bitmap)), 1);
+  // The name the next image would be given is taken.
+  EXPECT_EQ(EvaluationMessage([&] { document.ImageForBitmap(bitmap); }), "AddXObject: dup name VoxImg2");
+  EXPECT_EQ(document.AddXObject("Own", std::make_unique<TPdfImage>(document, bitmap)), 2);
+  EXPECT_EQ(EvaluationMessage([&] { document.AddXObject("Own", std::make_unique<TPdfImage>(document, bitmap)); }),
+            "AddXObject: dup name Own");
+  EXPECT_EQ(document.XObjectCount(), 3);
+  EXPECT_EQ(document.XObjectNumber("VoxImg0"), 6);
+  EXPECT_EQ(document.XObjectNumber("VoxImg2"), 7);
+  EXPECT_EQ(document.FindXObject("Own")->ObjectNumber(), 8);
+  for (const char* unknown : {"VoxImg1", "VoxImg", "VoxImg00", "VoxImg+0", "VoxImg0 ", "voxImg0", "Own ",
+                              "VoxImg18446744073709551616"}) {
+    EXPECT_EQ(document.XObjectNumber(unknown), 0) << unknown;
+    EXPECT_EQ(document.FindXObject(unknown), nullptr) << unknown;
+  }
 }
 
 TEST_F(ImageRegistry, AddAndRegisterRefuseWithTheirMessages) {
