@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +71,7 @@ TEST_F(OpenWithShellTest, PassesTheTargetAsOneUntouchedArgument) {
 // "xdg-open: not found"), and nothing is kept that stops a later call from working.
 TEST_F(OpenWithShellTest, WithoutXdgOpenNothingHappens) {
   const fs::path output = folder_ / "output";
+  std::fflush(nullptr);  // what the test program printed so far stays on the terminal
   const int saved[] = {::dup(STDOUT_FILENO), ::dup(STDERR_FILENO)};
   const int file = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(file, 0);
