@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"CutShort", [](std::string pdf) { return pdf.substr(0, pdf.size() - 1); }},
         Damage{"NoHeader", [](std::string pdf) { return pdf.substr(1); }},
         Damage{"ByteInsertedBeforeObject2",
-               [](std::string pdf) { return pdf.insert(pdf.find("\n2 0 obj\n") + 1, " "); }},
+               [](std::string pdf) { return pdf.insert(pdf.find("\n2 0 obj\n") + 1, 1, ' '); }},
         Damage{"StartxrefOffByOne",
                [](std::string pdf) {
                  const std::size_t at = pdf.rfind("startxref\n") + 10;
@@ -51,9 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
                  return pdf;
                }},
         Damage{"EntryMarkedFree",
-               [](std::string pdf) { return pdf.replace(pdf.find(" n \n"), 4, " f \n"); }},
+               [](std::string pdf) {
+                 pdf[pdf.find(" n \n") + 1] = 'f';
+                 return pdf;
+               }},
         Damage{"SizeDoesNotMatch",
-               [](std::string pdf) { return pdf.replace(pdf.find("/Size ") + 6, 1, "9"); }}),
+               [](std::string pdf) {
+                 pdf[pdf.find("/Size ") + 6] = '9';
+                 return pdf;
+               }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -28,21 +28,25 @@ TProgressView::TProgressView(std::FILE* stream, TProgressMode mode, std::size_t 
     : stream_(stream), mode_(mode), columns_(std::max<std::size_t>(columns, 40)) {}
 
 void TProgressView::ShowPage(const jobs::TPageStatus& status) {
-  const std::string percent = std::to_string(status.Progress) + "%";
+  // The percentage right-aligned in four columns ("  7%", "100%"). The texts here are
+  // built by appending: GCC 12 at -O3 reports overflows that cannot happen inside
+  // std::string when a literal is put in front of a temporary string.
+  const std::string number = std::to_string(status.Progress) + "%";
+  std::string percent(4 - std::min<std::size_t>(4, number.size()), ' ');
+  percent += number;
   switch (mode_) {
     case TProgressMode::Silent:
       return;
     case TProgressMode::Lines:
-      Print("[" + std::string(4 - std::min<std::size_t>(4, percent.size()), ' ') + percent +
-            "] " + status.Text());
+      Print("[" + percent + "] " + status.Text());
       return;
     case TProgressMode::Bar: {
       const std::size_t filled =
           std::min<std::size_t>(kBarCells, static_cast<std::size_t>(std::max(0, status.Progress)) *
                                                kBarCells / 100);
-      std::string line = "[" + std::string(filled, '#') + std::string(kBarCells - filled, '.') +
-                         "] " + std::string(4 - std::min<std::size_t>(4, percent.size()), ' ') +
-                         percent + " ";
+      std::string line = "[";
+      line.append(filled, '#').append(kBarCells - filled, '.');
+      line.append("] ").append(percent).append(" ");
       // One column is left free so the cursor never wraps onto a new line.
       const std::size_t room = columns_ > line.size() + 1 ? columns_ - line.size() - 1 : 0;
       line += FitText(status.Text(), room);

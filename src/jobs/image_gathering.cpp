@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "jobs/natural_order.h"
+
 namespace tarnwell::jobs {
 
 namespace {
@@ -65,7 +67,7 @@ std::vector<std::string> FindGifFilesInFolder(const std::string& folder) {
       names.push_back(name);
     }
   }
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), NaturalLess);
   std::vector<std::string> paths;
   paths.reserve(names.size());
   for (const std::string& name : names) {

@@ -18,9 +18,9 @@ std::string JoinFolderAndName(const std::string& folder, const std::string& name
 // The GIF files directly inside `folder`: regular files (a symbolic link counts when it
 // leads to one) whose name has the ".gif" extension in any letter case. Subfolders are
 // not searched; folders, hidden files (names starting with "."), devices, pipes and
-// sockets are skipped. Names are sorted by their bytes, so the result does not depend
-// on the order in which the file system happens to list them. A folder that cannot be
-// read yields nothing.
+// sockets are skipped. Names are sorted in natural order (NaturalLess: "img2" before
+// "img10", letters without case), so the result does not depend on the order in which
+// the file system happens to list them. A folder that cannot be read yields nothing.
 std::vector<std::string> FindGifFilesInFolder(const std::string& folder);
 
 // What one gathering pass produced.

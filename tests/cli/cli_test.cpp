@@ -90,6 +90,23 @@ TEST_F(ConvertProgram, ConvertsFilesAndFoldersInTheGivenOrder) {
   EXPECT_NE(result.Err.find("Writing PDF document...\n"), std::string::npos);
 }
 
+// A folder's files come in natural order: img2 before img10, letters without case.
+TEST_F(ConvertProgram, AFolderGivesItsNumberedFilesInNumberOrder) {
+  for (int number = 12; number >= 1; --number) {
+    const std::string name = (number % 3 == 0 ? "IMG" : "img") + std::to_string(number) + ".gif";
+    Gif("pics/" + name, ts::SingleFrame(number, 1, static_cast<unsigned>(number)));
+  }
+
+  const support::TProcessResult result = Run({"--output", output, folder.File("pics")});
+
+  ASSERT_EQ(result.ExitCode, 0) << result.Err;
+  std::vector<double> widths;
+  for (const support::TPageSize& size : support::PageSizes(output)) {
+    widths.push_back(size.Width);
+  }
+  EXPECT_EQ(widths, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
+
 TEST_F(ConvertProgram, QuietShowsNothingAndThumbnailsSetThePageMode) {
   const std::string gif = Gif("a.gif", ts::SingleFrame(8, 8, 1));
   const support::TProcessResult result = Run({"--quiet", "--thumbnails", "--output", output, gif});

@@ -274,9 +274,11 @@ TEST_P(IconCountTest, FramesAreTheEntriesTheFileHolds) {
 }
 
 std::vector<std::uint8_t> IconHeader(std::uint16_t count, std::size_t entryBytes) {
-  std::vector<std::uint8_t> bytes = {0, 0, 1, 0, static_cast<std::uint8_t>(count),
-                                     static_cast<std::uint8_t>(count >> 8)};
-  bytes.resize(bytes.size() + entryBytes, 0);
+  // Reserved 0, type 1 (icon), the entry count; then `entryBytes` zero bytes.
+  std::vector<std::uint8_t> bytes(6 + entryBytes, 0);
+  bytes[2] = 1;
+  bytes[4] = static_cast<std::uint8_t>(count);
+  bytes[5] = static_cast<std::uint8_t>(count >> 8);
   return bytes;
 }
 

@@ -80,6 +80,18 @@ TEST_F(FolderWithMixedEntries, GatheringKeepsTheInputOrderAndSkipsOthers) {
   EXPECT_TRUE(gathered.EmptyFolders.empty());
 }
 
+TEST(FindGifFilesInFolderTest, SortsNamesInNaturalOrder) {
+  TTempFolder folder;
+  for (const char* name : {"img10.gif", "img2.gif", "Img1.gif", "img12.gif", "IMG3.gif", "img11.gif"}) {
+    std::ofstream(folder.Path() / name) << "x";
+  }
+  const std::string base = folder.Path().string();
+  EXPECT_EQ(FindGifFilesInFolder(base),
+            (std::vector<std::string>{base + "/Img1.gif", base + "/img2.gif", base + "/IMG3.gif",
+                                      base + "/img10.gif", base + "/img11.gif",
+                                      base + "/img12.gif"}));
+}
+
 TEST(GatherImagePathsTest, ReportsAFolderWithoutGifFiles) {
   TTempFolder folder;
   std::ofstream(folder.Path() / "a.png") << "x";

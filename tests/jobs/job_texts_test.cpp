@@ -7,7 +7,6 @@
 
 #include "imaging/errors.h"
 #include "pdf/errors.h"
-#include "tarnwell/build_info.h"
 
 namespace tarnwell::jobs {
 namespace {
@@ -58,9 +57,12 @@ TEST(PercentOfTest, IgnoresTheRoundingModeItFinds) {
   std::fesetround(saved);
 }
 
+// TARNWELL_TEST_MAKER_WEB_HOST is the build setting itself, handed over by CMake, so
+// the texts are checked against what the build asked for, not against the code's
+// own constant.
 TEST(DocumentTextsTest, ProducerAndCreatorComeFromTheBuild) {
-  EXPECT_EQ(MakerWebAddress(), "http://" + std::string(tarnwell::MakerWebHost));
-  EXPECT_EQ(ProducerText(), "Velmora PDF Engine - " + MakerWebAddress());
+  EXPECT_EQ(MakerWebAddress(), "http://" TARNWELL_TEST_MAKER_WEB_HOST);
+  EXPECT_EQ(ProducerText(), "Velmora PDF Engine - http://" TARNWELL_TEST_MAKER_WEB_HOST);
   EXPECT_EQ(CreatorText(), "Tarnwell");
 }
 

@@ -25,13 +25,13 @@ class TRecordingReadingHost : public IReadingHost {
   std::vector<TImageRowInfo> Rows;
 
   void SetReading(bool reading) override {
-    Calls.push_back(reading ? "SetReading(true)" : "SetReading(false)");
+    Calls.emplace_back(reading ? "SetReading(true)" : "SetReading(false)");
   }
-  void EnterBusyState() override { Calls.push_back("EnterBusyState"); }
+  void EnterBusyState() override { Calls.emplace_back("EnterBusyState"); }
   void ShowFileStatus(const TFileStatus& status) override { Statuses.push_back(status); }
   void AddImageRow(const TImageRowInfo& row) override { Rows.push_back(row); }
-  void LeaveBusyState() override { Calls.push_back("LeaveBusyState"); }
-  void UpdatePreviewHint() override { Calls.push_back("UpdatePreviewHint"); }
+  void LeaveBusyState() override { Calls.emplace_back("LeaveBusyState"); }
+  void UpdatePreviewHint() override { Calls.emplace_back("UpdatePreviewHint"); }
   bool StopRequested() override {
     return StopAfterRows >= 0 && static_cast<int>(Rows.size()) >= StopAfterRows;
   }
@@ -82,7 +82,7 @@ TEST_F(ReadingJob, ReadsFramesFirstFrameSizeAndFileSize) {
 TEST_F(ReadingJob, AStopWhileTheThirdFileIsReadKeepsThreeRows) {
   std::vector<std::string> files;
   for (int i = 0; i < 5; ++i) {
-    files.push_back(folder.File("f" + std::to_string(i) + ".gif"));
+    files.push_back(folder.File(std::to_string(i) + ".gif"));
     test_support::WriteGif(files.back(), test_support::SingleFrame(4 + i, 4, static_cast<unsigned>(i)));
   }
   host.StopAfterRows = 3;

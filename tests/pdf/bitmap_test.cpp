@@ -81,13 +81,22 @@ TEST(Bitmap, PaletteDrawnIntoWiderPaletteKeepsIndicesAndPalette) {
 }
 
 TEST(Bitmap, DrawClipsToTheSmallerPicture) {
+  // Every pixel of the source has a colour of its own.
+  const auto colour = [](int x, int y) { return TPaletteEntry{static_cast<std::uint8_t>(10 * y + x + 1), 2, 3}; };
   TBitmap source(4, 4, TPixelFormat::pf24bit);
-  source.SetPixelColor(3, 3, {1, 2, 3});
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) source.SetPixelColor(x, y, colour(x, y));
+  }
   TBitmap small(2, 2, TPixelFormat::pf24bit);
-  small.Draw(source);  // nothing outside 2 x 2 is touched
+  small.Draw(source);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(small.PixelColor(x, y), colour(x, y)) << x << "," << y;
+    // Nothing beyond the row's two pixels is written: its padding stays zero.
+    for (std::size_t i = 6; i < small.BytesPerRow(); ++i) EXPECT_EQ(small.ScanLine(y)[i], 0) << y << ":" << i;
+  }
   TBitmap large(6, 6, TPixelFormat::pf24bit);
   large.Draw(source);
-  EXPECT_EQ(large.PixelColor(3, 3), (TPaletteEntry{1, 2, 3}));
+  EXPECT_EQ(large.PixelColor(3, 3), colour(3, 3));
   EXPECT_EQ(large.PixelColor(5, 5), (TPaletteEntry{0, 0, 0}));
 }
 

@@ -189,10 +189,16 @@ TEST(BackgroundCompression, DestroyingTheDocumentWithWorkInFlight) {
   });
   // The worker holds one image; the last two images at least still wait for it.
   gate.WaitUntilEntered();
-  std::thread destroyer([&document] { document.reset(); });
+  bool finishedWhenGone = false;
+  std::thread destroyer([&] {
+    document.reset();
+    finishedWhenGone = gate.WorkerFinished();
+  });
   gate.Release();
   destroyer.join();
-  EXPECT_EQ(document, nullptr);
+  // The document is gone only once the worker has finished the image it held: no
+  // thread of its pool outlives it.
+  EXPECT_TRUE(finishedWhenGone);
 }
 
 // What the pool holds at once, waiting or being deflated, stays within its byte
@@ -272,9 +278,27 @@ TEST(DeflatePoolBudget, WaitForRoomMakesRoomForDataNotYetMade) {
   EXPECT_EQ(runningResult.get().Size, test::OneCallDeflate(std::string(60, '\0')).size());
 }
 
+// Documents destroyed unsaved while their workers deflate: each is gone only once no
+// deflate of its pool runs any more, and none of its images was deflated twice.
 TEST(BackgroundCompression, DestroyingUnsavedDocumentsWhileWorkersRun) {
   const std::vector<TBitmap> frames = MixedFrames();
-  for (int round = 0; round < 5; ++round) FilledDocument(frames, [](TPdfDocument&) {});
+  for (int round = 0; round < 5; ++round) {
+    std::atomic<int> running{0};
+    std::atomic<int> started{0};
+    const auto counted = [&](const TRawData& data) {
+      ++started;
+      ++running;
+      TDeflated deflated = Deflate(data);
+      --running;
+      return deflated;
+    };
+    FilledDocument(frames, [&](TPdfDocument& d) {
+      d.SetDeflatePool(std::make_unique<TDeflatePool>(TDeflatePool::DefaultWorkerCount(), counted));
+    });
+    EXPECT_EQ(running.load(), 0) << round;
+    // Every frame but the 5 x 6 one goes to the pool.
+    EXPECT_LE(started.load(), static_cast<int>(frames.size()) - 1) << round;
+  }
 }
 
 }  // namespace

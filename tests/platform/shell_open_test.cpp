@@ -1,10 +1,13 @@
 // OpenWithShell against a stand-in xdg-open on PATH that records what it was given.
 #include "platform/shell_open.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,10 +67,26 @@ TEST_F(OpenWithShellTest, PassesTheTargetAsOneUntouchedArgument) {
   EXPECT_FALSE(fs::exists(marker));
 }
 
+// Without xdg-open the call is silent: nothing on the terminal (a shell would say
+// "xdg-open: not found"), and nothing is kept that stops a later call from working.
 TEST_F(OpenWithShellTest, WithoutXdgOpenNothingHappens) {
+  const fs::path output = folder_ / "output";
+  std::fflush(nullptr);  // what the test program printed so far stays on the terminal
+  const int saved[] = {::dup(STDOUT_FILENO), ::dup(STDERR_FILENO)};
+  const int file = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  ::dup2(file, STDOUT_FILENO);
+  ::dup2(file, STDERR_FILENO);
   ::setenv("PATH", folder_.string().append("/none").c_str(), 1);
-  OpenWithShell("http://www.example.com");  // must neither throw nor crash
-  SUCCEED();
+  OpenWithShell("http://www.example.com");
+  ::dup2(saved[0], STDOUT_FILENO);
+  ::dup2(saved[1], STDERR_FILENO);
+  for (const int fd : {saved[0], saved[1], file}) ::close(fd);
+  EXPECT_EQ(fs::file_size(output), 0u);
+
+  ::setenv("PATH", (folder_.string() + ":" + savedPath_).c_str(), 1);
+  OpenWithShell("http://www.example.com");
+  EXPECT_EQ(Record(), "1\nhttp://www.example.com\n");
 }
 
 }  // namespace

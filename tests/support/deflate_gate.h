@@ -18,13 +18,17 @@ class TGatedDeflate {
   explicit TGatedDeflate(std::thread::id filler) : filler_(filler) {}
   pdf::TDeflatePool::TDeflateFunction Function() {
     return [this](const pdf::TRawData& data) {
-      if (std::this_thread::get_id() != filler_) {
+      if (std::this_thread::get_id() == filler_) return pdf::Deflate(data);
+      {
         std::unique_lock lock(mutex_);
         entered_ = true;
         changed_.notify_all();
         changed_.wait(lock, [this] { return released_; });
       }
-      return pdf::Deflate(data);
+      pdf::TDeflated deflated = pdf::Deflate(data);
+      const std::lock_guard lock(mutex_);
+      workerFinished_ = true;
+      return deflated;
     };
   }
   // Returns once a worker holds an item at the gate.
@@ -37,6 +41,11 @@ class TGatedDeflate {
     released_ = true;
     changed_.notify_all();
   }
+  // Whether a worker has finished a deflate.
+  bool WorkerFinished() {
+    const std::lock_guard lock(mutex_);
+    return workerFinished_;
+  }
 
  private:
   const std::thread::id filler_;
@@ -44,6 +53,7 @@ class TGatedDeflate {
   std::condition_variable changed_;
   bool entered_ = false;
   bool released_ = false;
+  bool workerFinished_ = false;
 };
 
 }  // namespace tarnwell::test_support

@@ -94,9 +94,9 @@ TEST_F(AddImages, AddFolderTakesTheFoldersOwnVisibleGifFiles) {
   });
   Form->Addfolder1->trigger();  // File > Add folder clicks the button
   ASSERT_TRUE(WaitForJobEnd());
-  // Sorted by name: "B.GIF", "a Grüße.gif", "c.Gif" (bytes); no hidden file,
-  // no subfolder's file, no folder named like a GIF.
-  EXPECT_EQ(Rows(), QStringList({RowOf(b_, "1", "120 x 80"), RowOf(a_, "3", "64 x 48"), RowOf(c_, "1", "7 x 5")}));
+  // In natural order, letter case aside: "a Grüße.gif", "B.GIF", "c.Gif"; no
+  // hidden file, no subfolder's file, no folder named like a GIF.
+  EXPECT_EQ(Rows(), QStringList({RowOf(a_, "3", "64 x 48"), RowOf(b_, "1", "120 x 80"), RowOf(c_, "1", "7 x 5")}));
   EXPECT_TRUE(Messages.empty());
 }
 
@@ -122,7 +122,7 @@ TEST_F(AddImages, DropTakesFilesAndFoldersInTheDropsOrder) {
   ASSERT_TRUE(DropOnList({QString::fromStdString(hidden), folder_, Folder.File("Bilder mit Ä/notes.txt").c_str(),
                           QString::fromStdString(other)}));
   ASSERT_TRUE(WaitForJobEnd());
-  EXPECT_EQ(Rows(), QStringList({RowOf(hidden, "1", "9 x 9"), RowOf(b_, "1", "120 x 80"), RowOf(a_, "3", "64 x 48"),
+  EXPECT_EQ(Rows(), QStringList({RowOf(hidden, "1", "9 x 9"), RowOf(a_, "3", "64 x 48"), RowOf(b_, "1", "120 x 80"),
                                  RowOf(c_, "1", "7 x 5"), RowOf(other, "1", "3 x 2")}));
   EXPECT_TRUE(Messages.empty());
 }
