@@ -1,9 +1,8 @@
 // The conversion job's host on a console: inputs from the command line, reports on
-// stderr through a TProgressView, the stop request from Ctrl+C, which also reaches
-// into the save.
+// stderr through a TProgressView, the stop request from Ctrl+C or another
+// termination signal, which also reaches into the save.
 #pragma once
 
-#include <atomic>
 #include <string>
 
 #include "interrupt.h"
@@ -14,9 +13,9 @@ namespace tarnwell::cli {
 
 class TConsoleHost final : public jobs::IConversionHost {
  public:
-  // `inputs` is what ReadInputs gives; `view` and `stopFlag` must outlive the host.
+  // `inputs` is what ReadInputs gives; `view` and `signals` must outlive the host.
   TConsoleHost(jobs::TConversionInputs inputs, TProgressView& view,
-               const std::atomic<bool>& stopFlag);
+               platform::TTerminationSignals& signals);
 
   jobs::TConversionInputs ReadInputs() override { return inputs_; }
   bool ShowPreviewsDuringConversion() override { return false; }
@@ -38,7 +37,7 @@ class TConsoleHost final : public jobs::IConversionHost {
  private:
   const jobs::TConversionInputs inputs_;
   TProgressView& view_;
-  const std::atomic<bool>& stopFlag_;
+  const platform::TTerminationSignals& signals_;
   TInterruptSaveMonitor saveMonitor_;
 };
 

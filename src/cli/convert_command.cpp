@@ -14,6 +14,7 @@
 #include "jobs/conversion_process.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
+#include "platform/termination_signals.h"
 #include "progress_view.h"
 
 namespace tarnwell::cli {
@@ -102,8 +103,8 @@ int RunConversion(const TOptions& options) {
   }
 
   TProgressView view = MakeView(options);
-  const std::atomic<bool>& stop = InstallStopOnInterrupt();
-  TConsoleHost host(MakeInputs(options, gathered.Files), view, stop);
+  platform::TTerminationSignals signals;
+  TConsoleHost host(MakeInputs(options, gathered.Files), view, signals);
   const imaging::TImageLibrary library;
   imaging::TMultiFrameImage images(library);
   jobs::TConversionProcess job(images, host);
@@ -118,7 +119,7 @@ int RunConversion(const TOptions& options) {
   }
   if (result.Stopped) {
     view.ShowStopped();
-    return kExitStopped;
+    return platform::ExitStatusForSignal(signals.Received());
   }
   if (!result.Written) {
     return kExitSaveFailed;

@@ -140,7 +140,8 @@ std::string UsageText() {
          "\n"
          "Ctrl+C stops after the current file's frames, or while OUT.pdf is being\n"
          "written; nothing is written then, and an existing OUT.pdf stays as it was.\n"
-         "A second Ctrl+C ends the program at once.\n"
+         "SIGTERM, SIGHUP and SIGQUIT stop it the same way. A second Ctrl+C (or\n"
+         "signal) ends the program at once.\n"
          "\n"
          "Exit status:\n"
          "  0    written\n"
@@ -149,7 +150,8 @@ std::string UsageText() {
          "  1    the file could not be written\n"
          "  2    a usage error, an existing OUT.pdf without --force, an OUT.pdf that\n"
          "       is a folder, or no GIF input\n"
-         "  130  stopped by Ctrl+C\n";
+         "  130  stopped by Ctrl+C; 143, 129 and 131 when stopped by SIGTERM, SIGHUP\n"
+         "       and SIGQUIT (128 + the signal's number)\n";
 }
 
 }  // namespace tarnwell::cli

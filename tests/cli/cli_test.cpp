@@ -349,18 +349,21 @@ TEST_F(ConvertProgram, AnOutputNameNearTheLengthLimitIsWritten) {
   EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", std::string(250, 'n') + ".pdf"}));
 }
 
-// Ctrl+C while "Writing PDF document..." is shown. The save waits at a FIFO the test
-// holds (TARNWELL_CONVERT_TEST_SAVE_GATE) once its temporary file exists, so the
-// signal surely lands during the save.
-class ConvertInterruptedSave : public ConvertProgram {
+// A termination signal while "Writing PDF document..." is shown: Ctrl+C, and the
+// signals a closed terminal, a logout or a kill send. The save waits at a FIFO the
+// test holds (TARNWELL_CONVERT_TEST_SAVE_GATE) once its temporary file exists, so
+// the signal surely lands during the save.
+class ConvertSignalledSave : public ConvertProgram, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     ts::WriteBytes(output, {'k', 'e', 'e', 'p'});
     const std::string gif = Gif("a.gif", ts::NoisyAnimation(2, 40, 30, 1));
+    // No core file (SIGQUIT's default) may land in the folder.
     child = std::make_unique<support::TChildProcess>(
-        std::vector<std::string>{"env", "TARNWELL_CONVERT_TEST_SAVE_GATE=" + gate, kConvert,
-                                 "--force", "--output", output, gif},
+        std::vector<std::string>{"bash", "-c", "ulimit -c 0 && exec \"$@\"", "bash", "env",
+                                 "TARNWELL_CONVERT_TEST_SAVE_GATE=" + gate, kConvert, "--force",
+                                 "--output", output, gif},
         folder.Path().string());
     ASSERT_TRUE(child->WaitForErrLine("Writing PDF document...", std::chrono::seconds(60)));
     ASSERT_TRUE(WaitUntil([this] { return Names().size() == 4; }))
@@ -404,27 +407,33 @@ class ConvertInterruptedSave : public ConvertProgram {
   std::unique_ptr<support::TChildProcess> child;
 };
 
-TEST_F(ConvertInterruptedSave, CtrlCStopsTheSaveAndKeepsTheOutput) {
-  child->SendSignal(SIGINT);
+TEST_P(ConvertSignalledSave, StopsTheSaveAndKeepsTheOutput) {
+  child->SendSignal(GetParam());
   ASSERT_TRUE(OpenGate());
   const support::TProcessResult result = child->Wait();
 
-  EXPECT_EQ(result.ExitCode, 130) << result.Err;
+  EXPECT_EQ(result.ExitCode, 128 + GetParam()) << result.Err;
   EXPECT_NE(result.Err.find("Stopped: nothing was written."), std::string::npos) << result.Err;
   EXPECT_EQ(support::ReadFileBytes(output), "keep");
   EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", "gate", "out.pdf"}));
 }
 
-TEST_F(ConvertInterruptedSave, ASecondCtrlCEndsAtOnceAndLeavesNoTemporaryFile) {
-  child->SendSignal(SIGINT);
-  // The second Ctrl+C must come after the first was taken, not merge with it.
-  ASSERT_TRUE(WaitUntil([this] { return !Pending(SIGINT); }));
-  child->SendSignal(SIGINT);
+TEST_P(ConvertSignalledSave, ASecondSignalEndsAtOnceAndLeavesNoTemporaryFile) {
+  child->SendSignal(GetParam());
+  // The second signal must come after the first was taken, not merge with it.
+  ASSERT_TRUE(WaitUntil([this] { return !Pending(GetParam()); }));
+  child->SendSignal(GetParam());
   const support::TProcessResult result = child->Wait();  // the gate stays shut
 
-  EXPECT_EQ(result.Signal, SIGINT) << result.Err;
+  EXPECT_EQ(result.Signal, GetParam()) << result.Err;
   EXPECT_EQ(support::ReadFileBytes(output), "keep");
   EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", "gate", "out.pdf"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ConvertSignalledSave,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace
