@@ -1,6 +1,7 @@
 #include "imaging/gif_index.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "imaging/buffered_file.h"
 
@@ -16,8 +17,9 @@ std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[
 // Colour table bytes announced by a packed field (flag in bit 7, size in bits 0-2).
 long TableBytes(std::uint8_t packed) { return (packed & 0x80) ? 3L << ((packed & 7) + 1) : 0; }
 
-// Skips a chain of data sub-blocks up to and including its empty terminator.
-bool SkipSubBlocks(TBufferedFile& file) {
+}  // namespace
+
+bool SkipGifSubBlocks(TBufferedFile& file) {
   for (;;) {
     std::uint8_t size = 0;
     if (!ReadBytes(file, &size, 1)) return false;
@@ -25,8 +27,6 @@ bool SkipSubBlocks(TBufferedFile& file) {
     if (file.Seek(size, SEEK_CUR) != 0) return false;
   }
 }
-
-}  // namespace
 
 TGifIndex ReadGifIndex(TBufferedFile& file) {
   TGifIndex index;
@@ -39,13 +39,15 @@ TGifIndex ReadGifIndex(TBufferedFile& file) {
     index.Screen.clear();
     return index;
   }
+  bool comments = false;  // among the blocks since the last image block
   for (;;) {
     const std::int64_t blockStart = file.Tell();
     std::uint8_t introducer = 0;
     if (!ReadBytes(file, &introducer, 1)) return index;
     if (introducer == 0x21) {  // extension: label, then sub-blocks
       std::uint8_t label = 0;
-      if (!ReadBytes(file, &label, 1) || !SkipSubBlocks(file)) return index;
+      if (!ReadBytes(file, &label, 1) || !SkipGifSubBlocks(file)) return index;
+      comments = comments || label == kGifCommentLabel;
     } else if (introducer == 0x2C) {  // image: descriptor, table, code size, data
       std::uint8_t descriptor[9];
       if (!ReadBytes(file, descriptor, sizeof descriptor)) return index;
@@ -54,7 +56,8 @@ TGifIndex ReadGifIndex(TBufferedFile& file) {
       frame.Height = Word(descriptor + 6);
       frame.Packed = descriptor[8];
       frame.Descriptor = blockStart;
-      if (file.Seek(TableBytes(descriptor[8]) + 1, SEEK_CUR) != 0 || !SkipSubBlocks(file)) return index;
+      frame.CommentsBefore = std::exchange(comments, false);
+      if (file.Seek(TableBytes(descriptor[8]) + 1, SEEK_CUR) != 0 || !SkipGifSubBlocks(file)) return index;
       frame.End = file.Tell();
     } else {  // the trailer, or something no GIF holds
       index.Complete = introducer == 0x3B;

@@ -27,6 +27,8 @@ struct TGifFrameEntry {
   std::uint16_t Height = 0;
   // The descriptor's packed field (local table flag and size, interlace flag).
   std::uint8_t Packed = 0;
+  // Whether comment extensions lie among the blocks that lead up to the frame.
+  bool CommentsBefore = false;
 
   bool Interlaced() const { return (Packed & 0x40) != 0; }
 };
@@ -48,6 +50,13 @@ struct TGifIndex {
     return frame == 0 ? static_cast<std::int64_t>(Screen.size()) : Frames[frame - 1].End;
   }
 };
+
+// Label of a comment extension (0x21 0xFE).
+inline constexpr std::uint8_t kGifCommentLabel = 0xFE;
+
+// Skips a chain of data sub-blocks from the file's position up to and including its
+// empty terminator. False when the file ends first.
+bool SkipGifSubBlocks(TBufferedFile& file);
 
 // Walks the GIF file from its start. Stops quietly at the trailer, at the end of the
 // file or at the first block it cannot read, so a damaged file yields the frames
