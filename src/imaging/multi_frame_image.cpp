@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 
 #include "imaging/buffered_file.h"
 #include "imaging/gif_frame_view.h"
@@ -119,12 +120,15 @@ void TMultiFrameImage::LockFrame(int index) {
   UnlockFrame();
   requestedIndex_ = index;
   refusedSize_.reset();
+  libraryGaveNothing_ = false;
   if (!currentImage_ || index < 0 || index >= FrameCount()) return;
   const TImageLibrary::TMessageCapture capture(decoderMessage_);
   if (imageType_ == FIF_ICO && !IconFrameIsDecodable(*currentFile_, index)) return;
-  // FreeImage allocates a frame whole before it decodes it: refuse one too large first.
+  // FreeImage allocates a frame whole before it decodes it: refuse one too large
+  // first, and one without pixels, which it cannot allocate at all.
   const std::optional<TFrameSize> declared = DeclaredSize(index);
-  if (declared && std::uint64_t{declared->Width} * declared->Height > pdf::TBitmap::kMaxPixels) {
+  if (declared && (declared->Width == 0 || declared->Height == 0 ||
+                   std::uint64_t{declared->Width} * declared->Height > pdf::TBitmap::kMaxPixels)) {
     refusedSize_ = declared;
     return;
   }
@@ -134,6 +138,7 @@ void TMultiFrameImage::LockFrame(int index) {
   } else {
     currentPage_ = FreeImage_LockPage(currentImage_, index);
   }
+  libraryGaveNothing_ = currentPage_ == nullptr;
 }
 
 void TMultiFrameImage::UnlockFrame() {
@@ -184,6 +189,18 @@ std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredSize(int i
   const TFrameSize size{FreeImage_GetWidth(header), FreeImage_GetHeight(header)};
   FreeImage_UnlockPage(headerImage_, header, FALSE);
   return size;
+}
+
+std::string TMultiFrameImage::NotAGifText() const {
+  // FreeImage's short names. It identifies every portable bitmap, grey map or
+  // pixel map as its first reader of them, "PBM" or "PBMRAW", whatever the file
+  // holds: they go by their family's name.
+  const FREE_IMAGE_FORMAT type = static_cast<FREE_IMAGE_FORMAT>(imageType_);
+  const bool anyMap = type == FIF_PBM || type == FIF_PBMRAW || type == FIF_PGM || type == FIF_PGMRAW ||
+                      type == FIF_PPM || type == FIF_PPMRAW;
+  const std::string name = anyMap ? "PNM" : FreeImage_GetFormatFromFIF(type);
+  const bool vowel = !name.empty() && std::string_view("AEIOU").find(name[0]) != std::string_view::npos;
+  return currentPath_ + " is not a GIF image (it is " + (vowel ? "an " : "a ") + name + " image)";
 }
 
 std::string TMultiFrameImage::FrameName() const {

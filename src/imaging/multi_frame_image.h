@@ -66,9 +66,9 @@ class TMultiFrameImage {
   // Locks frame `index` (0-based) as CurrentPage, unlocking any frame locked before.
   // With no image open or an index outside 0 .. FrameCount() - 1 CurrentPage becomes
   // null; so it does when FreeImage fails to decode the frame, and for a frame whose
-  // declared size exceeds pdf::TBitmap::kMaxPixels: such a frame is refused from its
-  // header (a GIF's image descriptor, FreeImage's header-only loading for other
-  // types) before any pixel is decoded. An icon whose bitmap header FreeImage
+  // declared size exceeds pdf::TBitmap::kMaxPixels or has a width or height of 0:
+  // such a frame is refused from its header (a GIF's image descriptor, FreeImage's
+  // header-only loading for other types) before any pixel is decoded. An icon whose bitmap header FreeImage
   // would misread (a width or height below 1, a bit count other than 1, 4, 8, 16,
   // 24 or 32) is refused from that header too.
   void LockFrame(int index);
@@ -86,10 +86,13 @@ class TMultiFrameImage {
   // palette does not hold show black). 1-, 4- and 8-bit palette frames are read, and
   // 24- and 32-bit frames of other file types. The caller owns the result.
   // Throws EImageError when no frame is locked ("Cannot decode frame 3 of PATH" for
-  // a frame FreeImage could not decode), when the frame is larger than
-  // pdf::TBitmap::kMaxPixels or memory runs out ("Frame 3 of PATH is too large
-  // (W x H pixels)", "Not enough memory for frame 3 of PATH"), or for a pixel
-  // layout it does not read. Frame numbers in messages count from 1.
+  // a frame FreeImage could not decode; "PATH is not a GIF image (it is a PNG
+  // image)" for a one-frame file of another type whose frame FreeImage could not
+  // give, as it cannot for its single-picture formats; "Frame 3 of PATH has no
+  // pixels (0 x 5)" for a frame declaring a width or height of 0), when the frame
+  // is larger than pdf::TBitmap::kMaxPixels or memory runs out ("Frame 3 of PATH is
+  // too large (W x H pixels)", "Not enough memory for frame 3 of PATH"), or for a
+  // pixel layout it does not read. Frame numbers in messages count from 1.
   std::unique_ptr<pdf::TBitmap> CreateFrameBitmap() const;
 
   // The open image's handle; null when none is open (or the last open failed).
@@ -122,7 +125,10 @@ class TMultiFrameImage {
   // The size frame `index` declares, read without decoding its pixels; nothing when
   // it cannot be told.
   std::optional<TFrameSize> DeclaredSize(int index);
-  [[noreturn]] void ThrowTooLarge(const TFrameSize& size) const;
+  // The error for a frame refused for its size: no pixels, or too many.
+  [[noreturn]] void ThrowForSize(const TFrameSize& size) const;
+  // "PATH is not a GIF image (it is a PNG image)" for the open file.
+  std::string NotAGifText() const;
   // "frame N of PATH" for the frame asked for last, counting from 1.
   std::string FrameName() const;
 
@@ -138,8 +144,11 @@ class TMultiFrameImage {
   TLoadedBitmap loadedPage_;
   // The index given to the last LockFrame, for error messages.
   int requestedIndex_ = 0;
-  // The declared size of that frame when it was refused as too large.
+  // The declared size of that frame when it was refused for it: too large, or
+  // without pixels (a width or height of 0).
   std::optional<TFrameSize> refusedSize_;
+  // Whether the image library was asked for that frame and gave none.
+  bool libraryGaveNothing_ = false;
   std::string currentPath_;
   // What FrameCount() gives for the open image, settled at the open.
   int frameCount_ = 0;

@@ -49,10 +49,10 @@ void ExpectEveryFrameBitmapOrError(TMultiFrameImage& image) {
   EXPECT_EQ(image.CurrentPage(), nullptr);
 }
 
-// Frame 1 of the open image is refused before it is decoded: it does not lock, and
-// asking for its bitmap raises `message`.
-void ExpectFirstFrameRefused(TMultiFrameImage& image, const std::string& message) {
-  TFrameLock lock(image, 0);
+// Frame `index` of the open image is refused: it does not lock, and asking for its
+// bitmap raises `message`.
+void ExpectFrameRefused(TMultiFrameImage& image, const std::string& message, int index = 0) {
+  TFrameLock lock(image, index);
   EXPECT_FALSE(lock.Locked());
   try {
     image.CreateFrameBitmap();
@@ -232,21 +232,43 @@ TEST_F(ImagingTest, HugeTiffIsRefusedBeforeDecodingAndQuietly) {
   ::testing::internal::CaptureStderr();
   image_.OpenMultiFrameImage(path);
   ASSERT_EQ(image_.FrameCount(), 1);
-  ExpectFirstFrameRefused(image_, "Frame 1 of " + path + " is too large (40000 x 40000 pixels)");
+  ExpectFrameRefused(image_, "Frame 1 of " + path + " is too large (40000 x 40000 pixels)");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(image_.DecoderMessage().rfind("TIFF: ", 0), 0u) << image_.DecoderMessage();
 }
 
-// FreeImage opens a single-page format such as PNG as one page but cannot lock it
-// through its multi-page interface (by path or by handle alike): the frame is
-// reported as undecodable, never as an empty success.
-TEST_F(ImagingTest, PngNamedGifOpensButItsFrameIsReportedWhenItCannotBeRead) {
-  const std::string path = (folder_ / "really-a-png.gif").string();
-  ASSERT_TRUE(SavePicture(FIF_PNG, path));
+// FreeImage opens a single-picture format such as PNG as one page but cannot lock
+// it through its multi-page interface (by path or by handle alike): the frame is
+// refused, and the message says what the file is instead of a GIF.
+TEST_F(ImagingTest, PictureOfAnotherTypeNamedGifIsNamedForWhatItIs) {
+  struct Case {
+    FREE_IMAGE_FORMAT Format;
+    const char* Is;
+  };
+  for (const Case c : {Case{FIF_PNG, "a PNG"}, Case{FIF_BMP, "a BMP"}, Case{FIF_JPEG, "a JPEG"},
+                       Case{FIF_PPMRAW, "a PNM"}}) {
+    const std::string path = (folder_ / "picture.gif").string();
+    ASSERT_TRUE(SavePicture(c.Format, path));
+    image_.OpenMultiFrameImage(path);
+    ASSERT_EQ(image_.FrameCount(), 1);
+    ExpectFrameRefused(image_, path + " is not a GIF image (it is " + c.Is + " image)");
+  }
+}
+
+// A frame declaring a width or height of 0 is refused as such, before FreeImage
+// fails to allocate it with a message that blames a possible lack of memory.
+TEST_F(ImagingTest, FrameWithoutPixelsIsNamedAsSuch) {
+  GifImage gif = ThreeFrames();
+  gif.Frames[1].Width = 0;
+  gif.Frames[2].Width = gif.Frames[2].Height = 0;
+  for (std::size_t i = 1; i < 3; ++i) gif.Frames[i].Indices.clear();
+  const std::string path = Write("empty-frames.gif", gif);
   image_.OpenMultiFrameImage(path);
-  ASSERT_NE(image_.CurrentImage(), nullptr);
-  ASSERT_EQ(image_.FrameCount(), 1);
-  ExpectEveryFrameBitmapOrError(image_);
+  ASSERT_EQ(image_.FrameCount(), 3);
+  ExpectFrameMatches(gif, 0);
+  ExpectFrameRefused(image_, "Frame 2 of " + path + " has no pixels (0 x 48)", 1);
+  ExpectFrameRefused(image_, "Frame 3 of " + path + " has no pixels (0 x 0)", 2);
+  EXPECT_EQ(image_.DecoderMessage(), "");
 }
 
 // Icon files whose header counts more icons than the file has directory entries
@@ -359,7 +381,7 @@ TEST_P(BadIconHeaderTest, FrameIsRefusedBeforeItsPixelsAreRead) {
   const std::string path = WriteBytes("icon.gif", TwoByTwoIcon(1, c.bits, c.width, c.height));
   image_.OpenMultiFrameImage(path);
   ASSERT_EQ(image_.FrameCount(), 1);
-  ExpectFirstFrameRefused(image_, "Cannot decode frame 1 of " + path);
+  ExpectFrameRefused(image_, "Cannot decode frame 1 of " + path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, BadIconHeaderTest,
