@@ -33,6 +33,16 @@ struct TGifFrameEntry {
   bool Interlaced() const { return (Packed & 0x40) != 0; }
 };
 
+// Where a GIF file's blocks break off before its trailer.
+enum class TGifDamage : std::uint8_t {
+  None,             // the walk reached the trailer
+  NoTrailer,        // the file ends where a block could begin
+  EndsInHeader,     // the file ends inside its header or global colour table
+  EndsInExtension,  // the file ends inside an extension block
+  EndsInFrame,      // the file ends inside an image block
+  UnknownBlock,     // a byte that begins no GIF block (at DamageOffset)
+};
+
 struct TGifIndex {
   // The header, logical screen descriptor and global colour table: the bytes before
   // the first block.
@@ -42,6 +52,16 @@ struct TGifIndex {
   // file or a block no GIF holds. Frames then lists every image descriptor read,
   // the last one possibly with its data cut short (End 0).
   bool Complete = false;
+  // How the walk broke off when it is not Complete; None when it is.
+  TGifDamage Damage = TGifDamage::None;
+  // The file offset of the byte that begins no block (UnknownBlock).
+  std::int64_t DamageOffset = 0;
+
+  // The frames from the first on whose image blocks are whole: all of them, or all
+  // but a last one cut short.
+  std::size_t WholeFrames() const {
+    return Frames.empty() || Frames.back().End != 0 ? Frames.size() : Frames.size() - 1;
+  }
 
   // Where the blocks leading up to frame `frame` begin: after the previous image
   // block, or after the global colour table for the first frame. The extensions

@@ -68,10 +68,11 @@ TMultiFrameImage::TMultiFrameImage(const TImageLibrary&) {}
 
 TMultiFrameImage::~TMultiFrameImage() { CloseMultiFrameImage(); }
 
-void TMultiFrameImage::OpenMultiFrameImage(const std::string& path) {
+void TMultiFrameImage::OpenMultiFrameImage(const std::string& path, TDamagedGif damaged) {
   std::lock_guard hold(FrameAccessLock);
   CloseMultiFrameImage();
   CurrentPageIndex = 0;
+  damagedGif_ = damaged;
   decoderMessage_.clear();
   const TImageLibrary::TMessageCapture capture(decoderMessage_);
   std::unique_ptr<TBufferedFile> file = TBufferedFile::Open(path);
@@ -91,7 +92,35 @@ void TMultiFrameImage::OpenMultiFrameImage(const std::string& path) {
   // FreeImage counts a GIF's frames with a walk of its blocks like the index's own;
   // the two agree unless the file changed in between.
   framesByView_ = type == FIF_GIF && index.Complete && index.Frames.size() == static_cast<std::size_t>(frameCount_);
+  // FreeImage gives up on a GIF whose walk breaks off; the index knows where each
+  // whole frame lies, and each is read through a view that ends it properly.
+  if (type == FIF_GIF && !index.Complete && frameCount_ == 0 && damaged == TDamagedGif::WholeFrames) {
+    frameCount_ = static_cast<int>(index.WholeFrames());
+    framesByView_ = true;
+  }
   gifIndex_ = std::move(index);
+}
+
+TDamagedGif TMultiFrameImage::DamagedGif() const {
+  std::lock_guard hold(FrameAccessLock);
+  return damagedGif_;
+}
+
+std::string TMultiFrameImage::DamageText() const {
+  std::lock_guard hold(FrameAccessLock);
+  if (imageType_ != FIF_GIF || gifIndex_.Complete) return {};
+  const std::size_t whole = gifIndex_.WholeFrames();
+  std::string reason;
+  switch (gifIndex_.Damage) {
+    case TGifDamage::None:
+    case TGifDamage::NoTrailer: reason = "the file ends without its trailer"; break;
+    case TGifDamage::EndsInHeader: reason = "the file ends inside its header"; break;
+    case TGifDamage::EndsInExtension: reason = "the file ends inside an extension block"; break;
+    case TGifDamage::EndsInFrame: reason = "the file ends inside frame " + std::to_string(whole + 1); break;
+    case TGifDamage::UnknownBlock: reason = "unknown block at byte " + std::to_string(gifIndex_.DamageOffset); break;
+  }
+  const std::string where = whole == 0 ? "before its first frame" : "after frame " + std::to_string(whole);
+  return currentPath_ + " is damaged " + where + " (" + reason + ")";
 }
 
 void TMultiFrameImage::CloseMultiFrameImage() {

@@ -40,6 +40,14 @@ namespace tarnwell::imaging {
 class TBufferedFile;
 class TImageLibrary;
 
+// How a GIF file is opened whose blocks break off before its trailer: cut short (a
+// download that stopped), or followed by bytes no GIF holds. FreeImage refuses such
+// a file whole.
+enum class TDamagedGif {
+  NoFrames,     // as FreeImage counts it: no frame (the list's rows, the preview)
+  WholeFrames,  // the frames that lie whole before the damage (a conversion)
+};
+
 class TMultiFrameImage {
  public:
   explicit TMultiFrameImage(const TImageLibrary& library);
@@ -52,8 +60,18 @@ class TMultiFrameImage {
   // or unreadable file, or content of a type FreeImage does not know, leaves no image
   // open (CurrentImage() null). A file FreeImage opens but finds no whole frame in
   // (FreeImage 3.18 does so for a GIF cut short anywhere) stays open with a
-  // FrameCount() of 0.
-  void OpenMultiFrameImage(const std::string& path);
+  // FrameCount() of 0, unless it is a GIF opened with TDamagedGif::WholeFrames:
+  // then its frames are those that lie whole before the damage (DamageText()).
+  void OpenMultiFrameImage(const std::string& path, TDamagedGif damaged = TDamagedGif::NoFrames);
+  // What the last open was asked to do with a damaged GIF.
+  TDamagedGif DamagedGif() const;
+  // For an open GIF whose blocks break off before its trailer, the sentence that
+  // says so, naming the file, where the whole frames end and what is wrong:
+  // "PATH is damaged after frame 3 (the file ends inside frame 4)", "PATH is damaged
+  // before its first frame (...)"; the reasons are "the file ends without its
+  // trailer", "... inside its header", "... inside an extension block", "... inside
+  // frame N" and "unknown block at byte B". Empty for any other file.
+  std::string DamageText() const;
   // Closes the current image (unlocking a locked frame first). Does nothing when no
   // image is open.
   void CloseMultiFrameImage();
@@ -157,8 +175,10 @@ class TMultiFrameImage {
   // For GIF files: where each frame lies and the size it declares, read at the open.
   TGifIndex gifIndex_;
   // Whether GIF frames are read through single-frame views (the index found every
-  // frame FreeImage counts) rather than locked in currentImage_.
+  // frame FreeImage counts, or the whole frames of a damaged file were asked for)
+  // rather than locked in currentImage_.
   bool framesByView_ = false;
+  TDamagedGif damagedGif_ = TDamagedGif::NoFrames;
   std::string decoderMessage_;
 };
 

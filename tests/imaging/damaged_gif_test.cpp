@@ -3,6 +3,8 @@
 // reports a frame it cannot turn into a bitmap as an EImageError.
 #include <FreeImage.h>
 
+#include <functional>
+
 #include "frame_snapshot.h"
 #include "imaging/errors.h"
 #include "imaging_fixture.h"
@@ -146,6 +148,79 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedGifTest,
                                            Damage::CutInDescriptor, Damage::CutBeforeFirstFrame,
                                            Damage::GarbledData, Damage::BadCodeSize),
                          DamageName);
+
+// Files whose blocks break off before the trailer, which FreeImage refuses whole.
+// Opened for a conversion they keep the frames that lie whole before the damage,
+// each exactly as encoded, and say what is wrong; opened as FreeImage counts them
+// (the list's rows, the preview) they still have no frame.
+struct SalvageCase {
+  const char* Name;
+  std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>&, const GifLayout&)> Damage;
+  int WholeFrames;
+  // What follows "PATH is damaged "; "@" stands for the offset where the last whole
+  // frame ends.
+  const char* Says;
+};
+
+void PrintTo(const SalvageCase& c, std::ostream* out) { *out << c.Name; }
+
+class SalvageTest : public ImagingTest, public ::testing::WithParamInterface<SalvageCase> {};
+
+TEST_P(SalvageTest, WholeFramesBeforeTheDamageAreKept) {
+  const GifImage gif = ThreeFrames();
+  GifLayout layout;
+  const std::vector<std::uint8_t> whole = test_support::EncodeGif(gif, &layout);
+  const std::string path = WriteBytes("damaged.gif", GetParam().Damage(whole, layout));
+
+  image_.OpenMultiFrameImage(path);
+  EXPECT_EQ(image_.FrameCount(), 0);
+
+  image_.OpenMultiFrameImage(path, TDamagedGif::WholeFrames);
+  ASSERT_EQ(image_.FrameCount(), GetParam().WholeFrames);
+  for (int i = 0; i < GetParam().WholeFrames; ++i) ExpectFrameMatches(gif, i);
+  std::string says = GetParam().Says;
+  if (const std::size_t at = says.find('@'); at != std::string::npos) {
+    says.replace(at, 1, std::to_string(layout.Frames[static_cast<std::size_t>(GetParam().WholeFrames) - 1].DataEnd));
+  }
+  EXPECT_EQ(image_.DamageText(), path + " is damaged " + says);
+}
+
+std::vector<std::uint8_t> Inserted(std::vector<std::uint8_t> bytes, std::size_t at,
+                                   std::initializer_list<std::uint8_t> insert) {
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), insert);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, SalvageTest,
+    ::testing::Values(
+        SalvageCase{"NoTrailer",
+                    [](auto bytes, auto&) { return test_support::Truncated(bytes, bytes.size() - 1); }, 3,
+                    "after frame 3 (the file ends without its trailer)"},
+        SalvageCase{"StrayByteAfterTheLastFrame",
+                    [](auto bytes, auto& layout) { return Inserted(bytes, layout.Frames[2].DataEnd, {0}); }, 3,
+                    "after frame 3 (unknown block at byte @)"},
+        SalvageCase{"GarbageAfterTheFirstFrame",
+                    [](auto bytes, auto& layout) { return Inserted(bytes, layout.Frames[0].DataEnd, {'x', 'y'}); },
+                    1, "after frame 1 (unknown block at byte @)"},
+        SalvageCase{"CutInTheThirdFramesData",
+                    [](auto bytes, auto& layout) {
+                      return test_support::Truncated(bytes, (layout.Frames[2].DataBegin + layout.Frames[2].DataEnd) / 2);
+                    },
+                    2, "after frame 2 (the file ends inside frame 3)"},
+        SalvageCase{"CutInTheSecondDescriptor",
+                    [](auto bytes, auto& layout) { return test_support::Truncated(bytes, layout.Frames[1].Descriptor + 4); },
+                    1, "after frame 1 (the file ends inside frame 2)"},
+        SalvageCase{"CutInAnExtension",
+                    [](auto bytes, auto& layout) {
+                      return test_support::Truncated(Inserted(bytes, layout.Frames[1].DataEnd, {0x21, 0xFE, 5, 'a'}),
+                                                     layout.Frames[1].DataEnd + 4);
+                    },
+                    2, "after frame 2 (the file ends inside an extension block)"},
+        SalvageCase{"CutInTheFirstFramesData",
+                    [](auto bytes, auto& layout) { return test_support::Truncated(bytes, layout.Frames[0].DataBegin + 9); },
+                    0, "before its first frame (the file ends inside frame 1)"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ImagingTest, FrameWhoseDataEndsEarlyKeepsItsDeclaredSize) {
   GifImage gif = ThreeFrames();
