@@ -31,6 +31,9 @@ struct TGifFrameEntry {
   bool CommentsBefore = false;
 
   bool Interlaced() const { return (Packed & 0x40) != 0; }
+  // File offset of the image data (its LZW code size byte), after the 10-byte
+  // descriptor and the local colour table.
+  std::int64_t DataBegin() const { return Descriptor + 10 + ((Packed & 0x80) ? 3L << ((Packed & 7) + 1) : 0); }
 };
 
 // Where a GIF file's blocks break off before its trailer.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "imaging/buffered_file.h"
+#include "imaging/gif_data_length.h"
 #include "imaging/gif_frame_view.h"
 #include "imaging/image_library.h"
 
@@ -60,6 +61,24 @@ bool IconFrameIsDecodable(TBufferedFile& file, int index) {
   const std::uint32_t bits = LittleEndian(header + 14, 2);
   const bool knownBits = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
   return width > 0 && height > 0 && knownBits;
+}
+
+// Whether FreeImage's decoding of a GIF frame reached the last pixel it decodes:
+// the right end of the bottom row, or of the last row of the last interlace pass
+// (the bottom odd row). A frame's bitmap starts with every pixel at palette entry 0
+// and the decoder fills it in that order, so a pixel other than 0 there shows that
+// the data held every pixel, without counting them.
+bool LastDecodedPixelSet(FIBITMAP* dib, bool interlaced) {
+  const unsigned width = FreeImage_GetWidth(dib);
+  const unsigned height = FreeImage_GetHeight(dib);
+  const unsigned bpp = FreeImage_GetBPP(dib);
+  if (width == 0 || height == 0 || (bpp != 1 && bpp != 4 && bpp != 8)) return false;
+  const unsigned row = interlaced && height >= 2 ? (height % 2 == 0 ? height - 1 : height - 2) : height - 1;
+  // FreeImage's scan line 0 is the bottom row.
+  const BYTE* line = FreeImage_GetScanLine(dib, static_cast<int>(height - 1 - row));
+  const unsigned x = width - 1;
+  const unsigned perByte = 8 / bpp;
+  return ((line[x / perByte] >> (8 - bpp * (x % perByte + 1))) & ((1u << bpp) - 1)) != 0;
 }
 
 }  // namespace
@@ -150,6 +169,7 @@ void TMultiFrameImage::LockFrame(int index) {
   requestedIndex_ = index;
   refusedSize_.reset();
   libraryGaveNothing_ = false;
+  declaredPixels_ = dataPixels_ = 0;
   if (!currentImage_ || index < 0 || index >= FrameCount()) return;
   const TImageLibrary::TMessageCapture capture(decoderMessage_);
   if (imageType_ == FIF_ICO && !IconFrameIsDecodable(*currentFile_, index)) return;
@@ -162,8 +182,16 @@ void TMultiFrameImage::LockFrame(int index) {
     return;
   }
   if (framesByView_) {
-    loadedPage_ = LoadGifFrame(*currentFile_, gifIndex_, static_cast<std::size_t>(index));
+    const std::size_t at = static_cast<std::size_t>(index);
+    loadedPage_ = LoadGifFrame(*currentFile_, gifIndex_, at);
     currentPage_ = loadedPage_.get();
+    if (currentPage_) {
+      const TGifFrameEntry& entry = gifIndex_.Frames[at];
+      declaredPixels_ = std::uint64_t{entry.Width} * entry.Height;
+      dataPixels_ = LastDecodedPixelSet(currentPage_, entry.Interlaced())
+                        ? declaredPixels_
+                        : GifFramePixelsInData(*currentFile_, entry, declaredPixels_);
+    }
   } else {
     currentPage_ = FreeImage_LockPage(currentImage_, index);
   }
@@ -218,6 +246,15 @@ std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredSize(int i
   const TFrameSize size{FreeImage_GetWidth(header), FreeImage_GetHeight(header)};
   FreeImage_UnlockPage(headerImage_, header, FALSE);
   return size;
+}
+
+std::string TMultiFrameImage::IncompleteFrameText() const {
+  std::lock_guard hold(FrameAccessLock);
+  if (!currentPage_ || dataPixels_ >= declaredPixels_) return {};
+  std::string name = FrameName();
+  name[0] = 'F';
+  return name + " is incomplete: its image data ends after " + std::to_string(dataPixels_) + " of " +
+         std::to_string(declaredPixels_) + " pixels";
 }
 
 std::string TMultiFrameImage::NotAGifText() const {

@@ -113,6 +113,13 @@ class TMultiFrameImage {
   // pixel layout it does not read. Frame numbers in messages count from 1.
   std::unique_ptr<pdf::TBitmap> CreateFrameBitmap() const;
 
+  // For a locked GIF frame whose image data ends before all the pixels it declares,
+  // the sentence that says so: "Frame 2 of PATH is incomplete: its image data ends
+  // after 100 of 3072 pixels". FreeImage decodes such a frame without a word and
+  // leaves the pixels the data does not reach palette entry 0 (see
+  // GifFramePixelsInData). Empty for a whole frame and when no frame is locked.
+  std::string IncompleteFrameText() const;
+
   // The open image's handle; null when none is open (or the last open failed).
   FIMULTIBITMAP* CurrentImage() const { return currentImage_; }
   // The locked frame's handle; null when none is locked. Owned by this object; it
@@ -167,6 +174,9 @@ class TMultiFrameImage {
   std::optional<TFrameSize> refusedSize_;
   // Whether the image library was asked for that frame and gave none.
   bool libraryGaveNothing_ = false;
+  // For the locked GIF frame: the pixels it declares, and those its data holds.
+  std::uint64_t declaredPixels_ = 0;
+  std::uint64_t dataPixels_ = 0;
   std::string currentPath_;
   // What FrameCount() gives for the open image, settled at the open.
   int frameCount_ = 0;

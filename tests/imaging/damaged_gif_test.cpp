@@ -222,6 +222,100 @@ INSTANTIATE_TEST_SUITE_P(
                     0, "before its first frame (the file ends inside frame 1)"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The pixels of a locked FreeImage frame whose palette index is not 0.
+std::uint64_t NonZeroPixels(FIBITMAP* page) {
+  const unsigned bpp = FreeImage_GetBPP(page);
+  std::uint64_t count = 0;
+  for (unsigned y = 0; y < FreeImage_GetHeight(page); ++y) {
+    const BYTE* row = FreeImage_GetScanLine(page, static_cast<int>(y));
+    for (unsigned x = 0; x < FreeImage_GetWidth(page); ++x) {
+      const unsigned perByte = 8 / bpp;
+      const unsigned index = (row[x / perByte] >> (8 - bpp * (x % perByte + 1))) & ((1u << bpp) - 1);
+      count += index != 0;
+    }
+  }
+  return count;
+}
+
+// Frames whose data ends early are decoded by FreeImage without a word, the pixels
+// the data does not reach left at palette entry 0. Every index encoded here is
+// other than 0, so the pixels FreeImage decoded are those that are not 0: the
+// image source must count as many from the data, and call the frame incomplete
+// exactly when they fall short. Over every LZW code width, runs (codes that name
+// the entry being made), interlacing, a code table that fills, and data that ends
+// with an end code or with its sub-blocks.
+struct DataLengthCase {
+  const char* Name;
+  int Width;
+  int Height;
+  int Colors;
+  bool Interlaced;
+};
+
+void PrintTo(const DataLengthCase& c, std::ostream* out) { *out << c.Name; }
+
+class DataLengthTest : public ImagingTest, public ::testing::WithParamInterface<DataLengthCase> {};
+
+TEST_P(DataLengthTest, IncompleteFramesAreThoseTheDecoderDidNotFill) {
+  const DataLengthCase& c = GetParam();
+  GifImage gif;
+  gif.ScreenWidth = c.Width;
+  gif.ScreenHeight = c.Height;
+  gif.GlobalPalette = DistinctPalette(c.Colors, 3);
+  GifFrame frame;
+  frame.Width = c.Width;
+  frame.Height = c.Height;
+  frame.Interlaced = c.Interlaced;
+  frame.Indices = PatternIndices(c.Width, c.Height, c.Colors, 5);
+  for (std::uint8_t& index : frame.Indices) index = index == 0 ? 1 : index;
+  gif.Frames = {frame};
+  const std::uint64_t pixels = frame.Indices.size();
+
+  // The data cut after a number of pixels (then an end code), or its sub-blocks
+  // ending after the first one (the file is then damaged after the frame).
+  std::vector<std::vector<std::uint8_t>> files;
+  for (const std::uint64_t kept : {std::uint64_t{0}, std::uint64_t{1}, pixels / 3, pixels - 1, pixels}) {
+    GifImage cut = gif;
+    cut.Frames[0].Indices.resize(kept);
+    files.push_back(test_support::EncodeGif(cut));
+  }
+  GifLayout layout;
+  std::vector<std::uint8_t> shortChain = test_support::EncodeGif(gif, &layout);
+  if (layout.Frames[0].DataEnd - layout.Frames[0].DataBegin > 258) shortChain[layout.Frames[0].DataBegin + 257] = 0;
+  files.push_back(shortChain);
+
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE("file " + std::to_string(i));
+    const std::string path = WriteBytes("frame.gif", files[i]);
+    image_.OpenMultiFrameImage(path, TDamagedGif::WholeFrames);
+    const TFrameLock lock(image_, 0);
+    ASSERT_TRUE(lock.Locked());
+    const std::uint64_t decoded = NonZeroPixels(image_.CurrentPage());
+    EXPECT_EQ(image_.IncompleteFrameText(),
+              decoded == pixels ? std::string()
+                                : "Frame 1 of " + path + " is incomplete: its image data ends after " +
+                                      std::to_string(decoded) + " of " + std::to_string(pixels) + " pixels");
+  }
+
+  // A whole frame whose last pixels are palette entry 0, like those a decoder never
+  // reached, is still whole.
+  GifImage darkEdge = gif;
+  for (std::size_t at = static_cast<std::size_t>(c.Width) - 1; at < pixels; at += static_cast<std::size_t>(c.Width)) {
+    darkEdge.Frames[0].Indices[at] = 0;
+  }
+  image_.OpenMultiFrameImage(Write("dark-edge.gif", darkEdge), TDamagedGif::WholeFrames);
+  const TFrameLock lock(image_, 0);
+  ASSERT_TRUE(lock.Locked());
+  EXPECT_EQ(image_.IncompleteFrameText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DataLengthTest,
+                         ::testing::Values(DataLengthCase{"OneBitCodesOfOneColour", 37, 23, 2, false},
+                                           DataLengthCase{"TwoBitCodes", 29, 31, 4, false},
+                                           DataLengthCase{"FourBitCodesInterlaced", 41, 27, 16, true},
+                                           DataLengthCase{"EightBitCodesFillingTheTable", 200, 120, 256, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(ImagingTest, FrameWhoseDataEndsEarlyKeepsItsDeclaredSize) {
   GifImage gif = ThreeFrames();
   gif.Frames.resize(1);
