@@ -24,8 +24,13 @@ void TConsoleHost::ShowWritingStatus() {
 }
 
 void TConsoleHost::ShowSaveError(const jobs::TSaveFailure& failure) {
-  view_.ShowError(std::string("tarnwell-convert: ") + jobs::kSaveErrorHeadline + " " +
-                  failure.Reason);
+  saveError_ = std::string("tarnwell-convert: ") + jobs::kSaveErrorHeadline + " " + failure.Reason;
+}
+
+void TConsoleHost::ShowKeptSaveError() {
+  if (!saveError_.empty()) {
+    view_.ShowError(saveError_);
+  }
 }
 
 void TConsoleHost::OpenWithShell(const std::string& path) {

@@ -27,18 +27,23 @@ class TConsoleHost final : public jobs::IConversionHost {
   // The message names the frame and the file itself.
   void ShowFrameError(const std::string& message) override;
   void ShowWritingStatus() override;
-  // "Error on PDF file creation!" and the reason the save met.
+  // Keeps "Error on PDF file creation!" and the reason the save met for
+  // ShowKeptSaveError: the lines about the inputs that gave no page come first.
   void ShowSaveError(const jobs::TSaveFailure& failure) override;
   void LeaveBusyState() override {}
   void OpenWithShell(const std::string& path) override;
   bool StopRequested() override;
   pdf::ISaveMonitor* SaveMonitor() override { return &saveMonitor_; }
 
+  // Shows the save error kept by ShowSaveError, if any.
+  void ShowKeptSaveError();
+
  private:
   const jobs::TConversionInputs inputs_;
   TProgressView& view_;
   const platform::TTerminationSignals& signals_;
   TInterruptSaveMonitor saveMonitor_;
+  std::string saveError_;
 };
 
 }  // namespace tarnwell::cli
