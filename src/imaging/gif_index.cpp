@@ -14,9 +14,6 @@ bool ReadBytes(TBufferedFile& file, std::uint8_t* out, std::size_t n) { return f
 
 std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-// Colour table bytes announced by a packed field (flag in bit 7, size in bits 0-2).
-long TableBytes(std::uint8_t packed) { return (packed & 0x80) ? 3L << ((packed & 7) + 1) : 0; }
-
 }  // namespace
 
 bool SkipGifSubBlocks(TBufferedFile& file) {
@@ -37,7 +34,7 @@ TGifIndex ReadGifIndex(TBufferedFile& file) {
   };
   std::uint8_t header[kHeaderBytes];
   if (file.Seek(0, SEEK_SET) != 0 || !ReadBytes(file, header, sizeof header)) return broken(TGifDamage::EndsInHeader);
-  const std::size_t screenBytes = kHeaderBytes + static_cast<std::size_t>(TableBytes(header[10]));
+  const std::size_t screenBytes = kHeaderBytes + static_cast<std::size_t>(GifTableBytes(header[10]));
   index.Screen.assign(header, header + kHeaderBytes);
   index.Screen.resize(screenBytes);
   if (!ReadBytes(file, index.Screen.data() + kHeaderBytes, screenBytes - kHeaderBytes)) {
@@ -62,7 +59,7 @@ TGifIndex ReadGifIndex(TBufferedFile& file) {
       frame.Packed = descriptor[8];
       frame.Descriptor = blockStart;
       frame.CommentsBefore = std::exchange(comments, false);
-      if (file.Seek(TableBytes(descriptor[8]) + 1, SEEK_CUR) != 0 || !SkipGifSubBlocks(file)) {
+      if (file.Seek(GifTableBytes(descriptor[8]) + 1, SEEK_CUR) != 0 || !SkipGifSubBlocks(file)) {
         return broken(TGifDamage::EndsInFrame);
       }
       frame.End = file.Tell();

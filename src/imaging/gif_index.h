@@ -16,6 +16,9 @@ namespace tarnwell::imaging {
 
 class TBufferedFile;
 
+// Colour table bytes announced by a packed field (flag in bit 7, size in bits 0-2).
+inline std::int64_t GifTableBytes(std::uint8_t packed) { return (packed & 0x80) ? 3L << ((packed & 7) + 1) : 0; }
+
 // One image block. Kept small: a file of tiny frames holds one per dozen bytes.
 struct TGifFrameEntry {
   // File offsets of the ',' that starts the image descriptor and of the byte after
@@ -33,7 +36,7 @@ struct TGifFrameEntry {
   bool Interlaced() const { return (Packed & 0x40) != 0; }
   // File offset of the image data (its LZW code size byte), after the 10-byte
   // descriptor and the local colour table.
-  std::int64_t DataBegin() const { return Descriptor + 10 + ((Packed & 0x80) ? 3L << ((Packed & 7) + 1) : 0); }
+  std::int64_t DataBegin() const { return Descriptor + 10 + GifTableBytes(Packed); }
 };
 
 // Where a GIF file's blocks break off before its trailer.

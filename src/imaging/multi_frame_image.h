@@ -86,9 +86,9 @@ class TMultiFrameImage {
   // null; so it does when FreeImage fails to decode the frame, and for a frame whose
   // declared size exceeds pdf::TBitmap::kMaxPixels or has a width or height of 0:
   // such a frame is refused from its header (a GIF's image descriptor, FreeImage's
-  // header-only loading for other types) before any pixel is decoded. An icon whose bitmap header FreeImage
-  // would misread (a width or height below 1, a bit count other than 1, 4, 8, 16,
-  // 24 or 32) is refused from that header too.
+  // header-only loading for other types) before any pixel is decoded. An icon whose
+  // bitmap header FreeImage would misread (a width or height below 1, a bit count
+  // other than 1, 4, 8, 16, 24 or 32) is refused from that header too.
   void LockFrame(int index);
   // Releases the locked frame and clears CurrentPage. Does nothing when none is
   // locked.
