@@ -241,7 +241,7 @@ std::uint64_t NonZeroPixels(FIBITMAP* page) {
 // the data does not reach left at palette entry 0. Every index encoded here is
 // other than 0, so the pixels FreeImage decoded are those that are not 0: the
 // image source must count as many from the data, and call the frame incomplete
-// exactly when they fall short. Over every LZW code width, runs (codes that name
+// exactly when they fall short. Over LZW code sizes of 1 to 8 bits, runs (codes that name
 // the entry being made), interlacing, a code table that fills, and data that ends
 // with an end code or with its sub-blocks.
 struct DataLengthCase {
