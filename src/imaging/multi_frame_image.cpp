@@ -44,9 +44,10 @@ std::uint32_t LittleEndian(const std::uint8_t* bytes, int count) {
 // checking them: a negative width or height, or a bit count it does not know
 // (which it allocates as 8 bits a pixel), makes it read more pixel bytes than the
 // frame it allocated holds. Such a frame is refused before FreeImage reads it. An
-// icon stored as PNG is left to FreeImage's PNG reader.
+// icon stored as PNG is left to FreeImage's PNG reader, which FreeImage takes only
+// for the whole 8-byte signature: anything else is read as a bitmap header.
 bool IconFrameIsDecodable(TBufferedFile& file, int index) {
-  constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
+  constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const std::int64_t position = file.Tell();
   std::uint8_t offset[4];
   std::uint8_t header[16];

@@ -485,13 +485,13 @@ INSTANTIATE_TEST_SUITE_P(
 // `count` is what the header says; `bits`, `width` and `height` what the bitmap's
 // header says (its height counts the mask's rows too).
 std::vector<std::uint8_t> TwoByTwoIcon(std::uint16_t count, std::uint16_t bits = 24, std::int32_t width = 2,
-                                       std::int32_t height = 4) {
+                                       std::int32_t height = 4, std::uint32_t headerSize = 40) {
   std::vector<std::uint8_t> out = IconHeader(count, 0);
   auto put = [&out](std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
   };
   put(2, 1), put(2, 1), put(0, 1), put(0, 1), put(1, 2), put(24, 2), put(40 + 16 + 8, 4), put(22, 4);
-  put(40, 4), put(static_cast<std::uint32_t>(width), 4), put(static_cast<std::uint32_t>(height), 4), put(1, 2),
+  put(headerSize, 4), put(static_cast<std::uint32_t>(width), 4), put(static_cast<std::uint32_t>(height), 4), put(1, 2),
       put(bits, 2);
   for (int i = 0; i < 6; ++i) put(0, 4);
   out.insert(out.end(), {90, 80, 70, 120, 110, 100, 0, 0, 30, 20, 10, 60, 50, 40, 0, 0});
@@ -535,19 +535,21 @@ TEST_F(ImagingTest, IconKeepsItsPictureWhenItsCountIsRaised) {
 // FreeImage sizes an icon's rows from its bitmap header unchecked and reads more
 // pixel bytes than the frame it allocated holds when the width or height is
 // negative or the bit count one it does not know. Such a frame is refused before
-// FreeImage reads it, and reported like any frame it cannot decode.
+// FreeImage reads it, and reported like any frame it cannot decode; so is one whose
+// header starts like a PNG signature but is none (FreeImage reads it as a header).
 struct BadIconHeaderCase {
   const char* name;
   std::uint16_t bits;
   std::int32_t width;
   std::int32_t height;
+  std::uint32_t headerSize = 40;
 };
 
 class BadIconHeaderTest : public ImagingTest, public ::testing::WithParamInterface<BadIconHeaderCase> {};
 
 TEST_P(BadIconHeaderTest, FrameIsRefusedBeforeItsPixelsAreRead) {
   const BadIconHeaderCase& c = GetParam();
-  const std::string path = WriteBytes("icon.gif", TwoByTwoIcon(1, c.bits, c.width, c.height));
+  const std::string path = WriteBytes("icon.gif", TwoByTwoIcon(1, c.bits, c.width, c.height, c.headerSize));
   image_.OpenMultiFrameImage(path);
   ASSERT_EQ(image_.FrameCount(), 1);
   ExpectFrameRefused(image_, "Cannot decode frame 1 of " + path);
@@ -556,7 +558,9 @@ TEST_P(BadIconHeaderTest, FrameIsRefusedBeforeItsPixelsAreRead) {
 INSTANTIATE_TEST_SUITE_P(Icons, BadIconHeaderTest,
                          ::testing::Values(BadIconHeaderCase{"BitCount260OverflowsFrame", 260, 2, 4},
                                            BadIconHeaderCase{"NegativeHeightOverflowsFrame", 24, 2, -4},
-                                           BadIconHeaderCase{"NegativeWidthOverflowsFrame", 24, -2, 4}),
+                                           BadIconHeaderCase{"NegativeWidthOverflowsFrame", 24, -2, 4},
+                                           // "\x89PNG", and then no more of the signature
+                                           BadIconHeaderCase{"HalfAPngSignatureOverflowsFrame", 260, 2, 4, 0x474E5089}),
                          [](const ::testing::TestParamInfo<BadIconHeaderCase>& info) {
                            return std::string(info.param.name);
                          });
