@@ -44,10 +44,10 @@ struct TConversionResult {
   // library said about them, when it said anything (at most one message a file).
   std::vector<TFileMessage> DecoderMessages;
 
-  // False when a frame failed or a ticked file gave no page: the document, if
+  // False when a frame failed or a ticked file could not be read: the document, if
   // written, lacks some of what was asked for.
   bool EveryFrameBecameAPage() const { return FailedFrames == 0 && UnreadableFiles.empty(); }
-  // Also false when a file was damaged or a frame incomplete.
+  // Also false when a file was damaged (whatever it gave) or a frame incomplete.
   bool Flawless() const { return EveryFrameBecameAPage() && IncompleteFrames == 0 && DamagedFiles.empty(); }
 };
 
