@@ -82,8 +82,9 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
   TConversionCounts counts;
   const TMemoryFile file(input);
   imaging::TMultiFrameImage images(library);
-  images.OpenMultiFrameImage(file.Path());
+  images.OpenMultiFrameImage(file.Path(), imaging::TDamagedGif::WholeFrames);
   counts.Frames = images.FrameCount();
+  counts.Damage = images.DamageText();
   if (counts.Frames <= 0) return counts;
   const std::vector<imaging::TGifFrameEntry> declared = DeclaredSizes(file.Path(), input);
 
@@ -118,6 +119,7 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
       if (counts.FailedFrames++ == 0) counts.FirstFailure = e.what();
       continue;
     }
+    counts.IncompleteFrames += images.IncompleteFrameText().empty() ? 0 : 1;
     budget -= std::min(pixels, budget);
     ++counts.Pages;
   }

@@ -7,7 +7,8 @@
 //
 // The steps are those of a conversion: the bytes become a file (an anonymous
 // in-memory file, opened by its /proc path like any other), TMultiFrameImage opens
-// it, every frame is locked and made into a frame bitmap, and each bitmap becomes a
+// it as the conversion job does (a damaged GIF with the frames that lie whole
+// before the damage), every frame is locked and made into a frame bitmap, and each bitmap becomes a
 // page of its own size showing it (AddPage, SetPageWidth, SetPageHeight,
 // ImageForBitmap, DrawXObject). A document with pages is written with
 // WriteToStream to a THeapMemoryStream and its layout checked (see pdf_layout.h).
@@ -44,6 +45,8 @@ struct TConversionCounts {
   int Pages = 0;          // pages made
   int FailedFrames = 0;   // frames refused with EImageError (undecodable, too large)
   int SkippedFrames = 0;  // frames left out to stay within kFrameBudget and kPixelBudget
+  int IncompleteFrames = 0;  // pages made of frames whose data ends early
+  std::string Damage;        // what TMultiFrameImage::DamageText() said
   std::size_t PdfBytes = 0;  // size of the written file; 0 when nothing was written
   std::string FirstFailure;  // the message of the first refused frame
 };

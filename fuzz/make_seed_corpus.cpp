@@ -158,6 +158,55 @@ Bytes Inserted(Bytes bytes, std::size_t at, const Bytes& extra) {
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// A GIF of one `width` x `height` frame under a 4-colour global table whose data is
+// the LZW codes given, written at the widths a decoder reads them (least
+// significant bit first, growing as its table fills), with no end code unless one
+// is given: streams our encoder never writes.
+Bytes CodedFrame(int width, int height, const std::vector<int>& codes) {
+  constexpr int kCodeSize = 2;
+  constexpr int kClear = 1 << kCodeSize;
+  Bytes data;
+  std::uint32_t bits = 0;
+  int count = 0;
+  int codeWidth = kCodeSize + 1;
+  int next = kClear + 2;
+  bool first = true;
+  for (const int code : codes) {
+    bits |= static_cast<std::uint32_t>(code) << count;
+    for (count += codeWidth; count >= 8; count -= 8, bits >>= 8) data.push_back(static_cast<std::uint8_t>(bits));
+    if (code == kClear) {
+      codeWidth = kCodeSize + 1;
+      next = kClear + 2;
+      first = true;
+      continue;
+    }
+    if (!first && next < 4096) ++next;
+    first = false;
+    if (next >= (1 << codeWidth) && codeWidth < 12) ++codeWidth;
+  }
+  if (count > 0) data.push_back(static_cast<std::uint8_t>(bits));
+  Bytes gif = {'G', 'I', 'F', '8', '9', 'a', static_cast<std::uint8_t>(width), 0, static_cast<std::uint8_t>(height), 0,
+               0xF1, 0, 0, 0, 0, 0, 90, 90, 90, 170, 170, 170, 250, 250, 250,
+               0x2C, 0, 0, 0, 0, static_cast<std::uint8_t>(width), 0, static_cast<std::uint8_t>(height), 0, 0,
+               kCodeSize};
+  for (std::size_t at = 0; at < data.size(); at += 255) {
+    const std::size_t n = std::min<std::size_t>(255, data.size() - at);
+    gif.push_back(static_cast<std::uint8_t>(n));
+    gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + n));
+  }
+  gif.push_back(0);
+  gif.push_back(';');
+  return gif;
+}
+
+// Codes that fill the table and go on without a clear code, then stop short.
+std::vector<int> FullTableWithoutClear() {
+  std::vector<int> codes = {4, 1};
+  for (int i = 0; i < 4090; ++i) codes.push_back(1 + i % 3);
+  codes.insert(codes.end(), {3, 2, 6, 4095});
+  return codes;
+}
+
 // A 3 x 2 24-bit BMP: content of another type that the image library reads.
 Bytes Bitmap() {
   Bytes bmp = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,          // file header
@@ -256,6 +305,14 @@ std::map<std::string, Bytes> Corpus() {
   old[4] = '7';
   files["gif87a-signature.gif"] = old;
   files["trailing-garbage.gif"] = Inserted(whole, whole.size(), Text("after the trailer"));
+  files["stray-byte-after-frame.gif"] = Inserted(whole, f1.DataEnd, {0});
+  files["cut-inside-comment.gif"] = ts::Truncated(Inserted(whole, f1.DataEnd, {0x21, 0xFE, 9, 'c', 'u', 't'}), f1.DataEnd + 6);
+  // Runs of comments, empty ones among them, before the first two frames, one of
+  // them between the second frame's control extension and its image.
+  const Bytes comments = {0x21, 0xFE, 0, 0x21, 0xFE, 2, 'a', 'b', 0, 0x21, 0xFF, 0, 0x21, 0xFE, 0};
+  files["comments-between-frames.gif"] = Inserted(Inserted(whole, f1.Descriptor, comments), f0.Descriptor, comments);
+  files["lzw-full-table-without-clear.gif"] = CodedFrame(64, 65, FullTableWithoutClear());
+  files["lzw-code-past-next-entry.gif"] = CodedFrame(4, 4, {4, 1, 7, 1, 2, 3, 5});
   // A comment, a plain text extension and an unknown application extension before
   // the first frame.
   files["extensions-before-frame.gif"] =

@@ -80,8 +80,10 @@ int main(int argc, char** argv) {
     }
     const tarnwell::fuzz::TConversionCounts counts = tarnwell::fuzz::ConvertGifBytes(library, bytes);
     if (verbose) {
-      std::fprintf(stderr, "  %d frames: %d pages, %d failed, %d skipped; %zu PDF bytes\n", counts.Frames,
-                   counts.Pages, counts.FailedFrames, counts.SkippedFrames, counts.PdfBytes);
+      std::fprintf(stderr, "  %d frames: %d pages (%d incomplete), %d failed, %d skipped; %zu PDF bytes\n",
+                   counts.Frames, counts.Pages, counts.IncompleteFrames, counts.FailedFrames, counts.SkippedFrames,
+                   counts.PdfBytes);
+      if (!counts.Damage.empty()) std::fprintf(stderr, "  damage: %s\n", counts.Damage.c_str());
       if (!counts.FirstFailure.empty()) std::fprintf(stderr, "  first refused: %s\n", counts.FirstFailure.c_str());
     }
   }

@@ -8,8 +8,8 @@
 namespace tarnwell::cli {
 
 TConsoleHost::TConsoleHost(jobs::TConversionInputs inputs, TProgressView& view,
-                           const std::atomic<bool>& stopFlag)
-    : inputs_(std::move(inputs)), view_(view), stopFlag_(stopFlag), saveMonitor_(stopFlag) {}
+                           platform::TTerminationSignals& signals)
+    : inputs_(std::move(inputs)), view_(view), signals_(signals), saveMonitor_(signals) {}
 
 void TConsoleHost::ShowPageStatus(const jobs::TPageStatus& status) {
   view_.ShowPage(status);
@@ -24,8 +24,13 @@ void TConsoleHost::ShowWritingStatus() {
 }
 
 void TConsoleHost::ShowSaveError(const jobs::TSaveFailure& failure) {
-  view_.ShowError(std::string("tarnwell-convert: ") + jobs::kSaveErrorHeadline + " " +
-                  failure.Reason);
+  saveError_ = std::string("tarnwell-convert: ") + jobs::kSaveErrorHeadline + " " + failure.Reason;
+}
+
+void TConsoleHost::ShowKeptSaveError() {
+  if (!saveError_.empty()) {
+    view_.ShowError(saveError_);
+  }
 }
 
 void TConsoleHost::OpenWithShell(const std::string& path) {
@@ -33,7 +38,7 @@ void TConsoleHost::OpenWithShell(const std::string& path) {
 }
 
 bool TConsoleHost::StopRequested() {
-  return stopFlag_.load();
+  return signals_.StopFlag().load();
 }
 
 }  // namespace tarnwell::cli

@@ -14,6 +14,7 @@
 #include "jobs/conversion_process.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
+#include "platform/termination_signals.h"
 #include "progress_view.h"
 
 namespace tarnwell::cli {
@@ -52,8 +53,29 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string Counted(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+// "1 frame failed, 2 files damaged": the kinds of problem the run met, with their
+// counts.
+std::string ProblemCounts(const jobs::TConversionResult& result) {
+  struct TCount {
+    std::size_t Count;
+    const char* One;
+    const char* Many;
+  };
+  const TCount counts[] = {
+      {static_cast<std::size_t>(result.FailedFrames), "frame failed", "frames failed"},
+      {static_cast<std::size_t>(result.IncompleteFrames), "frame incomplete", "frames incomplete"},
+      {result.UnreadableFiles.size(), "file not read", "files not read"},
+      {result.DamagedFiles.size(), "file damaged", "files damaged"},
+  };
+  std::string text;
+  for (const TCount& count : counts) {
+    if (count.Count == 0) {
+      continue;
+    }
+    text += (text.empty() ? "" : ", ") + std::to_string(count.Count) + " " +
+            (count.Count == 1 ? count.One : count.Many);
+  }
+  return text;
 }
 
 jobs::TConversionInputs MakeInputs(const TOptions& options,
@@ -102,33 +124,32 @@ int RunConversion(const TOptions& options) {
   }
 
   TProgressView view = MakeView(options);
-  const std::atomic<bool>& stop = InstallStopOnInterrupt();
-  TConsoleHost host(MakeInputs(options, gathered.Files), view, stop);
+  platform::TTerminationSignals signals;
+  TConsoleHost host(MakeInputs(options, gathered.Files), view, signals);
   const imaging::TImageLibrary library;
   imaging::TMultiFrameImage images(library);
   jobs::TConversionProcess job(images, host);
   const jobs::TConversionResult result = job.Execute();
 
-  // Through the view, so a progress bar still on screen is ended first.
+  // Through the view, so a progress bar still on screen is ended first; the inputs
+  // are named before the lines that sum the run up.
   for (const std::string& file : result.UnreadableFiles) {
     view.ShowError("tarnwell-convert: " + file + ": not a readable GIF image; no page added");
   }
   for (const jobs::TFileMessage& said : result.DecoderMessages) {
     view.ShowError("tarnwell-convert: " + said.Path + ": the image library reported: " + said.Message);
   }
+  host.ShowKeptSaveError();
   if (result.Stopped) {
     view.ShowStopped();
-    return kExitStopped;
+    return platform::ExitStatusForSignal(signals.Received());
   }
   if (!result.Written) {
     return kExitSaveFailed;
   }
   view.ShowDone(options.Output, result.PageCount);
-  if (!result.EveryFrameBecameAPage()) {
-    view.ShowError("tarnwell-convert: not every frame became a page: " +
-                   Counted(static_cast<std::size_t>(result.FailedFrames), "frame", "frames") +
-                   " failed, " + Counted(result.UnreadableFiles.size(), "file", "files") +
-                   " not read");
+  if (!result.Flawless()) {
+    view.ShowError("tarnwell-convert: written with problems: " + ProblemCounts(result));
     return kExitIncomplete;
   }
   return kExitWritten;

@@ -11,7 +11,7 @@ inline constexpr int kExitSaveFailed = 1;
 inline constexpr int kExitUsage = 2;
 // Written, but not every frame became a page.
 inline constexpr int kExitIncomplete = 3;
-inline constexpr int kExitStopped = 130;
+// Stopped by a termination signal: 128 + its number (platform::ExitStatusForSignal).
 
 // Gathers the inputs, checks the output path, runs the conversion job and returns the
 // exit status. Messages go to stderr.

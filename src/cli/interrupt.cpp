@@ -1,39 +1,14 @@
 #include "interrupt.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace tarnwell::cli {
 
 namespace {
-
-// State the signal handler reads. Only lock-free atomics and a plain buffer written
-// while no handler may read it (temporaryPathSet false) qualify.
-std::atomic<bool> stopRequested{false};
-std::atomic<bool> temporaryPathSet{false};
-char temporaryPath[PATH_MAX];
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-// Runs on whichever thread the signal lands on, so it uses async-signal-safe calls
-// only.
-extern "C" void OnInterrupt(int) {
-  if (!stopRequested.exchange(true)) {
-    return;
-  }
-  if (temporaryPathSet.load()) {
-    ::unlink(temporaryPath);
-  }
-  // End by SIGINT itself, so that a calling shell sees an interrupted program. The
-  // signal is blocked while this handler runs and arrives as it returns.
-  ::signal(SIGINT, SIG_DFL);
-  ::raise(SIGINT);
-}
 
 // The test gate (see TInterruptSaveMonitor): opening a FIFO for reading waits for a
 // writer, and reading it waits until that writer has closed it.
@@ -58,36 +33,20 @@ void PassTestGate() {
 
 }  // namespace
 
-const std::atomic<bool>& InstallStopOnInterrupt() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  return stopRequested;
-}
-
 bool TInterruptSaveMonitor::CancelRequested() {
   if (!polled_) {
     polled_ = true;
     PassTestGate();
   }
-  return stopFlag_.load();
+  return signals_.StopFlag().load();
 }
 
 void TInterruptSaveMonitor::TemporaryFileNamed(const std::string& path) {
-  temporaryPathSet.store(false);
-  // A path too long for the buffer cannot be created either (open fails with
-  // ENAMETOOLONG), so there is nothing to remove.
-  if (path.size() >= sizeof temporaryPath) {
-    return;
-  }
-  std::memcpy(temporaryPath, path.c_str(), path.size() + 1);
-  temporaryPathSet.store(true);
+  signals_.RemoveOnForcedEnd(path);
 }
 
 void TInterruptSaveMonitor::TemporaryFileGone() {
-  temporaryPathSet.store(false);
+  signals_.KeepOnForcedEnd();
 }
 
 }  // namespace tarnwell::cli

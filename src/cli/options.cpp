@@ -141,16 +141,21 @@ std::string UsageText() {
          "\n"
          "Ctrl+C stops after the current file's frames, or while OUT.pdf is being\n"
          "written; nothing is written then, and an existing OUT.pdf stays as it was.\n"
-         "A second Ctrl+C ends the program at once.\n"
+         "SIGTERM, SIGHUP and SIGQUIT stop it the same way. A second Ctrl+C (or\n"
+         "signal) ends the program at once.\n"
          "\n"
          "Exit status:\n"
          "  0    written\n"
-         "  3    written, but not every frame became a page (a frame could not be\n"
-         "       converted, or a file could not be read)\n"
+         "  3    written with problems, each named on stderr: a frame could not be\n"
+         "       converted or its data ends early, or a file could not be read or\n"
+         "       is damaged (the frames before the damage became pages)\n"
          "  1    the file could not be written\n"
          "  2    a usage error, an existing OUT.pdf without --force, an OUT.pdf that\n"
          "       is a folder, or no GIF input\n"
-         "  130  stopped by Ctrl+C\n";
+         "  130  stopped by Ctrl+C (SIGINT)\n"
+         "  143  stopped by SIGTERM\n"
+         "  129  stopped by SIGHUP\n"
+         "  131  stopped by SIGQUIT\n";
 }
 
 }  // namespace tarnwell::cli

@@ -56,25 +56,29 @@ void ConvertRgbRow(const BYTE* source, unsigned bytesPerPixel, unsigned width, s
 
 }  // namespace
 
-void TMultiFrameImage::ThrowTooLarge(const TFrameSize& size) const {
+void TMultiFrameImage::ThrowForSize(const TFrameSize& size) const {
   std::string name = FrameName();
   name[0] = 'F';
-  throw EImageError(name + " is too large (" + std::to_string(size.Width) + " x " + std::to_string(size.Height) +
-                    " pixels)");
+  const std::string pixels = std::to_string(size.Width) + " x " + std::to_string(size.Height);
+  if (size.Width == 0 || size.Height == 0) throw EImageError(name + " has no pixels (" + pixels + ")");
+  throw EImageError(name + " is too large (" + pixels + " pixels)");
 }
 
 std::unique_ptr<pdf::TBitmap> TMultiFrameImage::CreateFrameBitmap() const {
   std::lock_guard hold(FrameAccessLock);
   if (!currentImage_) throw EImageError("Cannot decode a frame: no image is open");
   FIBITMAP* const page = currentPage_;
-  if (!page && refusedSize_) ThrowTooLarge(*refusedSize_);
+  if (!page && refusedSize_) ThrowForSize(*refusedSize_);
+  // FreeImage reads other types page by page only where they can hold several
+  // pictures; for its single-picture types it gives no page at all.
+  if (!page && libraryGaveNothing_ && imageType_ != FIF_GIF && frameCount_ == 1) throw EImageError(NotAGifText());
   if (!page || !FreeImage_HasPixels(page) || !FreeImage_GetBits(page)) {
     throw EImageError("Cannot decode " + FrameName());
   }
   const unsigned width = FreeImage_GetWidth(page);
   const unsigned height = FreeImage_GetHeight(page);
   const unsigned bpp = FreeImage_GetBPP(page);
-  if (std::uint64_t{width} * height > TBitmap::kMaxPixels) ThrowTooLarge({width, height});
+  if (std::uint64_t{width} * height > TBitmap::kMaxPixels) ThrowForSize({width, height});
   const bool palette = bpp == 1 || bpp == 4 || bpp == 8;
   if (FreeImage_GetImageType(page) != FIT_BITMAP || !(palette || bpp == 24 || bpp == 32)) {
     throw EImageError("Cannot read the " + std::to_string(bpp) + "-bit pixels of " + FrameName());

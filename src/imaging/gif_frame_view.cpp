@@ -55,21 +55,49 @@ TGifFrameView::TGifFrameView(TBufferedFile& file, const TGifIndex& index, std::s
   const TGifFrameEntry& entry = index.Frames.at(frame);
   const std::int64_t start = index.FrameStart(frame);
   Add(index.Screen.data(), 0, static_cast<std::int64_t>(index.Screen.size()));
+  if (entry.CommentsBefore) {
+    AddBlocksWithoutComments(start, entry.Descriptor);
+  } else {
+    Add(nullptr, start, entry.Descriptor - start);
+  }
   if (clearInterlace) {
     packed_ = static_cast<std::uint8_t>(entry.Packed & ~kInterlaceFlag);
     const std::int64_t packedAt = entry.Descriptor + kPackedOffset;
-    Add(nullptr, start, packedAt - start);
+    Add(nullptr, entry.Descriptor, packedAt - entry.Descriptor);
     Add(&packed_, 0, 1);
     Add(nullptr, packedAt + 1, entry.End - packedAt - 1);
   } else {
-    Add(nullptr, start, entry.End - start);
+    Add(nullptr, entry.Descriptor, entry.End - entry.Descriptor);
   }
   Add(&kTrailer, 0, 1);
 }
 
 void TGifFrameView::Add(const std::uint8_t* bytes, std::int64_t fileOffset, std::int64_t size) {
-  pieces_.at(pieceCount_++) = {size_, size, bytes, fileOffset};
+  if (size <= 0) return;
+  if (!bytes && !pieces_.empty() && !pieces_.back().Bytes &&
+      pieces_.back().FileOffset + pieces_.back().Size == fileOffset) {
+    pieces_.back().Size += size;
+  } else {
+    pieces_.push_back({size_, size, bytes, fileOffset});
+  }
   size_ += size;
+}
+
+void TGifFrameView::AddBlocksWithoutComments(std::int64_t begin, std::int64_t end) {
+  // The index walked these blocks already, so each is a whole extension; should the
+  // file have changed since, the rest is shown as it is.
+  std::int64_t at = begin;
+  while (at < end) {
+    std::uint8_t head[2];
+    if (file_.Seek(at, SEEK_SET) != 0 || file_.Read(head, 1, 2) != 2 || head[0] != 0x21 ||
+        !SkipGifSubBlocks(file_) || file_.Tell() > end) {
+      break;
+    }
+    const std::int64_t blockEnd = file_.Tell();
+    if (head[1] != kGifCommentLabel) Add(nullptr, at, blockEnd - at);
+    at = blockEnd;
+  }
+  Add(nullptr, at, end - at);
 }
 
 std::size_t TGifFrameView::Read(void* buffer, std::size_t size, std::size_t count) {
@@ -78,16 +106,17 @@ std::size_t TGifFrameView::Read(void* buffer, std::size_t size, std::size_t coun
   std::size_t wanted = size * count;
   std::size_t done = 0;
   auto* out = static_cast<std::uint8_t*>(buffer);
-  for (std::size_t i = 0; i < pieceCount_ && wanted > 0; ++i) {
-    const TPiece& piece = pieces_[i];
-    if (position_ >= piece.Begin + piece.Size) continue;
-    const std::int64_t offset = position_ - piece.Begin;
-    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(piece.Size - offset, static_cast<std::int64_t>(wanted)));
+  // The first piece that ends after the position; pieces are in order and abut.
+  auto piece = std::upper_bound(pieces_.begin(), pieces_.end(), position_,
+                                [](std::int64_t position, const TPiece& p) { return position < p.Begin + p.Size; });
+  for (; piece != pieces_.end() && wanted > 0; ++piece) {
+    const std::int64_t offset = position_ - piece->Begin;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(piece->Size - offset, static_cast<std::int64_t>(wanted)));
     std::size_t got = n;
-    if (piece.Bytes) {
-      std::memcpy(out + done, piece.Bytes + offset, n);
+    if (piece->Bytes) {
+      std::memcpy(out + done, piece->Bytes + offset, n);
     } else {
-      got = file_.Seek(piece.FileOffset + offset, SEEK_SET) == 0 ? file_.Read(out + done, 1, n) : 0;
+      got = file_.Seek(piece->FileOffset + offset, SEEK_SET) == 0 ? file_.Read(out + done, 1, n) : 0;
     }
     position_ += static_cast<std::int64_t>(got);
     done += got;

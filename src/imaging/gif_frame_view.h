@@ -5,18 +5,23 @@
 // its frame count. A TGifFrameView shows FreeImage instead a small single-frame GIF
 // made of the file's own bytes: the header, logical screen descriptor and global
 // colour table; the blocks between the previous frame and this one (the frame's
-// graphic control extension, comments, application extensions); the frame's image
-// block; and a trailer. FreeImage's own decoder reads that as its frame 0, with the
-// same palette, transparency and pixels, in time proportional to the frame.
+// graphic control extension, application and other extensions) but its comments;
+// the frame's image block; and a trailer. FreeImage's own decoder reads that as its
+// frame 0, with the same palette, transparency and pixels, in time proportional to
+// the frame.
+//
+// Comments never change a pixel, but FreeImage keeps every comment of a frame 0 as
+// metadata, a few hundred bytes each even when empty: a file of a million empty
+// comments would cost hundreds of megabytes. So they are left out.
 //
 // Nothing is copied but the screen bytes (held by the TGifIndex) and one byte; the
 // rest is read from the file when FreeImage asks for it.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "imaging/image_stream.h"
 
@@ -29,9 +34,10 @@ struct TGifIndex;
 
 class TGifFrameView final : public TImageStream {
  public:
-  // The view of frame `frame` (0-based) of a Complete index. With `clearInterlace`
-  // the image descriptor is shown without its interlace flag, so the rows decode in
-  // the order they are stored. `file` and `index` must outlive the view.
+  // The view of frame `frame` (0-based) of `index`, a frame whose image block is
+  // whole (End set). With `clearInterlace` the image descriptor is shown without its
+  // interlace flag, so the rows decode in the order they are stored. `file` and
+  // `index` must outlive the view.
   TGifFrameView(TBufferedFile& file, const TGifIndex& index, std::size_t frame, bool clearInterlace);
 
   std::size_t Read(void* buffer, std::size_t size, std::size_t count) override;
@@ -46,11 +52,13 @@ class TGifFrameView final : public TImageStream {
     const std::uint8_t* Bytes = nullptr;
     std::int64_t FileOffset = 0;
   };
+  // Appends a stretch, joined to the last one when both are of the file and meet.
   void Add(const std::uint8_t* bytes, std::int64_t fileOffset, std::int64_t size);
+  // Appends the extension blocks from `begin` to `end` of the file but comments.
+  void AddBlocksWithoutComments(std::int64_t begin, std::int64_t end);
 
   TBufferedFile& file_;
-  std::array<TPiece, 5> pieces_{};
-  std::size_t pieceCount_ = 0;
+  std::vector<TPiece> pieces_;
   std::int64_t size_ = 0;
   std::int64_t position_ = 0;
   std::uint8_t packed_ = 0;
@@ -64,8 +72,8 @@ using TLoadedBitmap = std::unique_ptr<FIBITMAP, TBitmapUnloader>;
 
 // Frame `frame` of the GIF file decoded by FreeImage (load flags 0) through a
 // TGifFrameView: the same bitmap FreeImage's multi-page interface gives, bar the
-// interlace mend below. Null when FreeImage cannot decode the frame. `index` must
-// be Complete. Throws std::bad_alloc when memory runs out (nothing leaks).
+// interlace mend and the comments left out. Null when FreeImage cannot decode the
+// frame. The frame's image block must be whole (End set). Throws std::bad_alloc when memory runs out (nothing leaks).
 //
 // FreeImage 3.18 moves on to the next interlace pass only once when a pass is empty,
 // so in interlaced frames 2 to 4 rows high the rows after the first pass stay

@@ -1,6 +1,7 @@
 #include "imaging/gif_index.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "imaging/buffered_file.h"
 
@@ -13,11 +14,9 @@ bool ReadBytes(TBufferedFile& file, std::uint8_t* out, std::size_t n) { return f
 
 std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-// Colour table bytes announced by a packed field (flag in bit 7, size in bits 0-2).
-long TableBytes(std::uint8_t packed) { return (packed & 0x80) ? 3L << ((packed & 7) + 1) : 0; }
+}  // namespace
 
-// Skips a chain of data sub-blocks up to and including its empty terminator.
-bool SkipSubBlocks(TBufferedFile& file) {
+bool SkipGifSubBlocks(TBufferedFile& file) {
   for (;;) {
     std::uint8_t size = 0;
     if (!ReadBytes(file, &size, 1)) return false;
@@ -26,39 +25,50 @@ bool SkipSubBlocks(TBufferedFile& file) {
   }
 }
 
-}  // namespace
-
 TGifIndex ReadGifIndex(TBufferedFile& file) {
   TGifIndex index;
+  // Each way out but the trailer leaves the file damaged in its own way.
+  const auto broken = [&index](TGifDamage damage) {
+    index.Damage = damage;
+    return index;
+  };
   std::uint8_t header[kHeaderBytes];
-  if (file.Seek(0, SEEK_SET) != 0 || !ReadBytes(file, header, sizeof header)) return index;
-  const std::size_t screenBytes = kHeaderBytes + static_cast<std::size_t>(TableBytes(header[10]));
+  if (file.Seek(0, SEEK_SET) != 0 || !ReadBytes(file, header, sizeof header)) return broken(TGifDamage::EndsInHeader);
+  const std::size_t screenBytes = kHeaderBytes + static_cast<std::size_t>(GifTableBytes(header[10]));
   index.Screen.assign(header, header + kHeaderBytes);
   index.Screen.resize(screenBytes);
   if (!ReadBytes(file, index.Screen.data() + kHeaderBytes, screenBytes - kHeaderBytes)) {
     index.Screen.clear();
-    return index;
+    return broken(TGifDamage::EndsInHeader);
   }
+  bool comments = false;  // among the blocks since the last image block
   for (;;) {
     const std::int64_t blockStart = file.Tell();
     std::uint8_t introducer = 0;
-    if (!ReadBytes(file, &introducer, 1)) return index;
+    if (!ReadBytes(file, &introducer, 1)) return broken(TGifDamage::NoTrailer);
     if (introducer == 0x21) {  // extension: label, then sub-blocks
       std::uint8_t label = 0;
-      if (!ReadBytes(file, &label, 1) || !SkipSubBlocks(file)) return index;
+      if (!ReadBytes(file, &label, 1) || !SkipGifSubBlocks(file)) return broken(TGifDamage::EndsInExtension);
+      comments = comments || label == kGifCommentLabel;
     } else if (introducer == 0x2C) {  // image: descriptor, table, code size, data
       std::uint8_t descriptor[9];
-      if (!ReadBytes(file, descriptor, sizeof descriptor)) return index;
+      if (!ReadBytes(file, descriptor, sizeof descriptor)) return broken(TGifDamage::EndsInFrame);
       TGifFrameEntry& frame = index.Frames.emplace_back();
       frame.Width = Word(descriptor + 4);
       frame.Height = Word(descriptor + 6);
       frame.Packed = descriptor[8];
       frame.Descriptor = blockStart;
-      if (file.Seek(TableBytes(descriptor[8]) + 1, SEEK_CUR) != 0 || !SkipSubBlocks(file)) return index;
+      frame.CommentsBefore = std::exchange(comments, false);
+      if (file.Seek(GifTableBytes(descriptor[8]) + 1, SEEK_CUR) != 0 || !SkipGifSubBlocks(file)) {
+        return broken(TGifDamage::EndsInFrame);
+      }
       frame.End = file.Tell();
-    } else {  // the trailer, or something no GIF holds
-      index.Complete = introducer == 0x3B;
+    } else if (introducer == 0x3B) {
+      index.Complete = true;
       return index;
+    } else {
+      index.DamageOffset = blockStart;
+      return broken(TGifDamage::UnknownBlock);
     }
   }
 }

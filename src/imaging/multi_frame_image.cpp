@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 
 #include "imaging/buffered_file.h"
+#include "imaging/gif_data_length.h"
 #include "imaging/gif_frame_view.h"
 #include "imaging/image_library.h"
 
@@ -42,9 +44,10 @@ std::uint32_t LittleEndian(const std::uint8_t* bytes, int count) {
 // checking them: a negative width or height, or a bit count it does not know
 // (which it allocates as 8 bits a pixel), makes it read more pixel bytes than the
 // frame it allocated holds. Such a frame is refused before FreeImage reads it. An
-// icon stored as PNG is left to FreeImage's PNG reader.
+// icon stored as PNG is left to FreeImage's PNG reader, which FreeImage takes only
+// for the whole 8-byte signature: anything else is read as a bitmap header.
 bool IconFrameIsDecodable(TBufferedFile& file, int index) {
-  constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
+  constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const std::int64_t position = file.Tell();
   std::uint8_t offset[4];
   std::uint8_t header[16];
@@ -61,16 +64,35 @@ bool IconFrameIsDecodable(TBufferedFile& file, int index) {
   return width > 0 && height > 0 && knownBits;
 }
 
+// Whether FreeImage's decoding of a GIF frame reached the last pixel it decodes:
+// the right end of the bottom row, or of the last row of the last interlace pass
+// (the bottom odd row). A frame's bitmap starts with every pixel at palette entry 0
+// and the decoder fills it in that order, so a pixel other than 0 there shows that
+// the data held every pixel, without counting them.
+bool LastDecodedPixelSet(FIBITMAP* dib, bool interlaced) {
+  const unsigned width = FreeImage_GetWidth(dib);
+  const unsigned height = FreeImage_GetHeight(dib);
+  const unsigned bpp = FreeImage_GetBPP(dib);
+  if (width == 0 || height == 0 || (bpp != 1 && bpp != 4 && bpp != 8)) return false;
+  const unsigned row = interlaced && height >= 2 ? (height % 2 == 0 ? height - 1 : height - 2) : height - 1;
+  // FreeImage's scan line 0 is the bottom row.
+  const BYTE* line = FreeImage_GetScanLine(dib, static_cast<int>(height - 1 - row));
+  const unsigned x = width - 1;
+  const unsigned perByte = 8 / bpp;
+  return ((line[x / perByte] >> (8 - bpp * (x % perByte + 1))) & ((1u << bpp) - 1)) != 0;
+}
+
 }  // namespace
 
 TMultiFrameImage::TMultiFrameImage(const TImageLibrary&) {}
 
 TMultiFrameImage::~TMultiFrameImage() { CloseMultiFrameImage(); }
 
-void TMultiFrameImage::OpenMultiFrameImage(const std::string& path) {
+void TMultiFrameImage::OpenMultiFrameImage(const std::string& path, TDamagedGif damaged) {
   std::lock_guard hold(FrameAccessLock);
   CloseMultiFrameImage();
   CurrentPageIndex = 0;
+  damagedGif_ = damaged;
   decoderMessage_.clear();
   const TImageLibrary::TMessageCapture capture(decoderMessage_);
   std::unique_ptr<TBufferedFile> file = TBufferedFile::Open(path);
@@ -90,7 +112,35 @@ void TMultiFrameImage::OpenMultiFrameImage(const std::string& path) {
   // FreeImage counts a GIF's frames with a walk of its blocks like the index's own;
   // the two agree unless the file changed in between.
   framesByView_ = type == FIF_GIF && index.Complete && index.Frames.size() == static_cast<std::size_t>(frameCount_);
+  // FreeImage gives up on a GIF whose walk breaks off; the index knows where each
+  // whole frame lies, and each is read through a view that ends it properly.
+  if (type == FIF_GIF && !index.Complete && frameCount_ == 0 && damaged == TDamagedGif::WholeFrames) {
+    frameCount_ = static_cast<int>(index.WholeFrames());
+    framesByView_ = true;
+  }
   gifIndex_ = std::move(index);
+}
+
+TDamagedGif TMultiFrameImage::DamagedGif() const {
+  std::lock_guard hold(FrameAccessLock);
+  return damagedGif_;
+}
+
+std::string TMultiFrameImage::DamageText() const {
+  std::lock_guard hold(FrameAccessLock);
+  if (imageType_ != FIF_GIF || gifIndex_.Complete) return {};
+  const std::size_t whole = gifIndex_.WholeFrames();
+  std::string reason;
+  switch (gifIndex_.Damage) {
+    case TGifDamage::None:
+    case TGifDamage::NoTrailer: reason = "the file ends without its trailer"; break;
+    case TGifDamage::EndsInHeader: reason = "the file ends inside its header"; break;
+    case TGifDamage::EndsInExtension: reason = "the file ends inside an extension block"; break;
+    case TGifDamage::EndsInFrame: reason = "the file ends inside frame " + std::to_string(whole + 1); break;
+    case TGifDamage::UnknownBlock: reason = "unknown block at byte " + std::to_string(gifIndex_.DamageOffset); break;
+  }
+  const std::string where = whole == 0 ? "before its first frame" : "after frame " + std::to_string(whole);
+  return currentPath_ + " is damaged " + where + " (" + reason + ")";
 }
 
 void TMultiFrameImage::CloseMultiFrameImage() {
@@ -119,21 +169,34 @@ void TMultiFrameImage::LockFrame(int index) {
   UnlockFrame();
   requestedIndex_ = index;
   refusedSize_.reset();
+  libraryGaveNothing_ = false;
+  declaredPixels_ = dataPixels_ = 0;
   if (!currentImage_ || index < 0 || index >= FrameCount()) return;
   const TImageLibrary::TMessageCapture capture(decoderMessage_);
   if (imageType_ == FIF_ICO && !IconFrameIsDecodable(*currentFile_, index)) return;
-  // FreeImage allocates a frame whole before it decodes it: refuse one too large first.
+  // FreeImage allocates a frame whole before it decodes it: refuse one too large
+  // first, and one without pixels, which it cannot allocate at all.
   const std::optional<TFrameSize> declared = DeclaredSize(index);
-  if (declared && std::uint64_t{declared->Width} * declared->Height > pdf::TBitmap::kMaxPixels) {
+  if (declared && (declared->Width == 0 || declared->Height == 0 ||
+                   std::uint64_t{declared->Width} * declared->Height > pdf::TBitmap::kMaxPixels)) {
     refusedSize_ = declared;
     return;
   }
   if (framesByView_) {
-    loadedPage_ = LoadGifFrame(*currentFile_, gifIndex_, static_cast<std::size_t>(index));
+    const std::size_t at = static_cast<std::size_t>(index);
+    loadedPage_ = LoadGifFrame(*currentFile_, gifIndex_, at);
     currentPage_ = loadedPage_.get();
+    if (currentPage_) {
+      const TGifFrameEntry& entry = gifIndex_.Frames[at];
+      declaredPixels_ = std::uint64_t{entry.Width} * entry.Height;
+      dataPixels_ = LastDecodedPixelSet(currentPage_, entry.Interlaced())
+                        ? declaredPixels_
+                        : GifFramePixelsInData(*currentFile_, entry, declaredPixels_);
+    }
   } else {
     currentPage_ = FreeImage_LockPage(currentImage_, index);
   }
+  libraryGaveNothing_ = currentPage_ == nullptr;
 }
 
 void TMultiFrameImage::UnlockFrame() {
@@ -184,6 +247,27 @@ std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredSize(int i
   const TFrameSize size{FreeImage_GetWidth(header), FreeImage_GetHeight(header)};
   FreeImage_UnlockPage(headerImage_, header, FALSE);
   return size;
+}
+
+std::string TMultiFrameImage::IncompleteFrameText() const {
+  std::lock_guard hold(FrameAccessLock);
+  if (!currentPage_ || dataPixels_ >= declaredPixels_) return {};
+  std::string name = FrameName();
+  name[0] = 'F';
+  return name + " is incomplete: its image data ends after " + std::to_string(dataPixels_) + " of " +
+         std::to_string(declaredPixels_) + " pixels";
+}
+
+std::string TMultiFrameImage::NotAGifText() const {
+  // FreeImage's short names. It identifies every portable bitmap, grey map or
+  // pixel map as its first reader of them, "PBM" or "PBMRAW", whatever the file
+  // holds: they go by their family's name.
+  const FREE_IMAGE_FORMAT type = static_cast<FREE_IMAGE_FORMAT>(imageType_);
+  const bool anyMap = type == FIF_PBM || type == FIF_PBMRAW || type == FIF_PGM || type == FIF_PGMRAW ||
+                      type == FIF_PPM || type == FIF_PPMRAW;
+  const std::string name = anyMap ? "PNM" : FreeImage_GetFormatFromFIF(type);
+  const bool vowel = !name.empty() && std::string_view("AEIOU").find(name[0]) != std::string_view::npos;
+  return currentPath_ + " is not a GIF image (it is " + (vowel ? "an " : "a ") + name + " image)";
 }
 
 std::string TMultiFrameImage::FrameName() const {

@@ -40,6 +40,14 @@ namespace tarnwell::imaging {
 class TBufferedFile;
 class TImageLibrary;
 
+// How a GIF file is opened whose blocks break off before its trailer: cut short (a
+// download that stopped), or followed by bytes no GIF holds. FreeImage refuses such
+// a file whole.
+enum class TDamagedGif {
+  NoFrames,     // as FreeImage counts it: no frame (the list's rows, the preview)
+  WholeFrames,  // the frames that lie whole before the damage (a conversion)
+};
+
 class TMultiFrameImage {
  public:
   explicit TMultiFrameImage(const TImageLibrary& library);
@@ -52,8 +60,18 @@ class TMultiFrameImage {
   // or unreadable file, or content of a type FreeImage does not know, leaves no image
   // open (CurrentImage() null). A file FreeImage opens but finds no whole frame in
   // (FreeImage 3.18 does so for a GIF cut short anywhere) stays open with a
-  // FrameCount() of 0.
-  void OpenMultiFrameImage(const std::string& path);
+  // FrameCount() of 0, unless it is a GIF opened with TDamagedGif::WholeFrames:
+  // then its frames are those that lie whole before the damage (DamageText()).
+  void OpenMultiFrameImage(const std::string& path, TDamagedGif damaged = TDamagedGif::NoFrames);
+  // What the last open was asked to do with a damaged GIF.
+  TDamagedGif DamagedGif() const;
+  // For an open GIF whose blocks break off before its trailer, the sentence that
+  // says so, naming the file, where the whole frames end and what is wrong:
+  // "PATH is damaged after frame 3 (the file ends inside frame 4)", "PATH is damaged
+  // before its first frame (...)"; the reasons are "the file ends without its
+  // trailer", "... inside its header", "... inside an extension block", "... inside
+  // frame N" and "unknown block at byte B". Empty for any other file.
+  std::string DamageText() const;
   // Closes the current image (unlocking a locked frame first). Does nothing when no
   // image is open.
   void CloseMultiFrameImage();
@@ -66,11 +84,11 @@ class TMultiFrameImage {
   // Locks frame `index` (0-based) as CurrentPage, unlocking any frame locked before.
   // With no image open or an index outside 0 .. FrameCount() - 1 CurrentPage becomes
   // null; so it does when FreeImage fails to decode the frame, and for a frame whose
-  // declared size exceeds pdf::TBitmap::kMaxPixels: such a frame is refused from its
-  // header (a GIF's image descriptor, FreeImage's header-only loading for other
-  // types) before any pixel is decoded. An icon whose bitmap header FreeImage
-  // would misread (a width or height below 1, a bit count other than 1, 4, 8, 16,
-  // 24 or 32) is refused from that header too.
+  // declared size exceeds pdf::TBitmap::kMaxPixels or has a width or height of 0:
+  // such a frame is refused from its header (a GIF's image descriptor, FreeImage's
+  // header-only loading for other types) before any pixel is decoded. An icon whose
+  // bitmap header FreeImage would misread (a width or height below 1, a bit count
+  // other than 1, 4, 8, 16, 24 or 32) is refused from that header too.
   void LockFrame(int index);
   // Releases the locked frame and clears CurrentPage. Does nothing when none is
   // locked.
@@ -86,11 +104,21 @@ class TMultiFrameImage {
   // palette does not hold show black). 1-, 4- and 8-bit palette frames are read, and
   // 24- and 32-bit frames of other file types. The caller owns the result.
   // Throws EImageError when no frame is locked ("Cannot decode frame 3 of PATH" for
-  // a frame FreeImage could not decode), when the frame is larger than
-  // pdf::TBitmap::kMaxPixels or memory runs out ("Frame 3 of PATH is too large
-  // (W x H pixels)", "Not enough memory for frame 3 of PATH"), or for a pixel
-  // layout it does not read. Frame numbers in messages count from 1.
+  // a frame FreeImage could not decode; "PATH is not a GIF image (it is a PNG
+  // image)" for a one-frame file of another type whose frame FreeImage could not
+  // give, as it cannot for its single-picture formats; "Frame 3 of PATH has no
+  // pixels (0 x 5)" for a frame declaring a width or height of 0), when the frame
+  // is larger than pdf::TBitmap::kMaxPixels or memory runs out ("Frame 3 of PATH is
+  // too large (W x H pixels)", "Not enough memory for frame 3 of PATH"), or for a
+  // pixel layout it does not read. Frame numbers in messages count from 1.
   std::unique_ptr<pdf::TBitmap> CreateFrameBitmap() const;
+
+  // For a locked GIF frame whose image data ends before all the pixels it declares,
+  // the sentence that says so: "Frame 2 of PATH is incomplete: its image data ends
+  // after 100 of 3072 pixels". FreeImage decodes such a frame without a word and
+  // leaves the pixels the data does not reach palette entry 0 (see
+  // GifFramePixelsInData). Empty for a whole frame and when no frame is locked.
+  std::string IncompleteFrameText() const;
 
   // The open image's handle; null when none is open (or the last open failed).
   FIMULTIBITMAP* CurrentImage() const { return currentImage_; }
@@ -122,7 +150,10 @@ class TMultiFrameImage {
   // The size frame `index` declares, read without decoding its pixels; nothing when
   // it cannot be told.
   std::optional<TFrameSize> DeclaredSize(int index);
-  [[noreturn]] void ThrowTooLarge(const TFrameSize& size) const;
+  // The error for a frame refused for its size: no pixels, or too many.
+  [[noreturn]] void ThrowForSize(const TFrameSize& size) const;
+  // "PATH is not a GIF image (it is a PNG image)" for the open file.
+  std::string NotAGifText() const;
   // "frame N of PATH" for the frame asked for last, counting from 1.
   std::string FrameName() const;
 
@@ -138,8 +169,14 @@ class TMultiFrameImage {
   TLoadedBitmap loadedPage_;
   // The index given to the last LockFrame, for error messages.
   int requestedIndex_ = 0;
-  // The declared size of that frame when it was refused as too large.
+  // The declared size of that frame when it was refused for it: too large, or
+  // without pixels (a width or height of 0).
   std::optional<TFrameSize> refusedSize_;
+  // Whether the image library was asked for that frame and gave none.
+  bool libraryGaveNothing_ = false;
+  // For the locked GIF frame: the pixels it declares, and those its data holds.
+  std::uint64_t declaredPixels_ = 0;
+  std::uint64_t dataPixels_ = 0;
   std::string currentPath_;
   // What FrameCount() gives for the open image, settled at the open.
   int frameCount_ = 0;
@@ -148,8 +185,10 @@ class TMultiFrameImage {
   // For GIF files: where each frame lies and the size it declares, read at the open.
   TGifIndex gifIndex_;
   // Whether GIF frames are read through single-frame views (the index found every
-  // frame FreeImage counts) rather than locked in currentImage_.
+  // frame FreeImage counts, or the whole frames of a damaged file were asked for)
+  // rather than locked in currentImage_.
   bool framesByView_ = false;
+  TDamagedGif damagedGif_ = TDamagedGif::NoFrames;
   std::string decoderMessage_;
 };
 

@@ -75,7 +75,10 @@ class IConversionHost {
   // Selects the one-based row `itemNumber` of the list.
   virtual void SelectCurrentRow(int itemNumber) = 0;
   virtual void ShowPageStatus(const TPageStatus& status) = 0;
-  // A frame failed to become a page; the job goes on with the next frame.
+  // A frame failed to become a page, a frame's data ends early (its page was made
+  // as decoded), or a GIF file breaks off before its end (after the frames before
+  // the damage became pages). The message names the frame or the file; the job goes
+  // on.
   virtual void ShowFrameError(const std::string& message) = 0;
   // Shows kWritingStatusText.
   virtual void ShowWritingStatus() = 0;

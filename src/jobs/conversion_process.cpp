@@ -89,19 +89,22 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
 
   const int failedBefore = result.FailedFrames;
   int frameCount = 0;
+  std::string damage;
   {
     const std::lock_guard lock(images_.FrameAccessLock);
     try {
-      images_.OpenMultiFrameImage(row.Path);
+      images_.OpenMultiFrameImage(row.Path, imaging::TDamagedGif::WholeFrames);
       frameCount = images_.FrameCount();
+      damage = images_.DamageText();
     } catch (const std::exception&) {
       // A file the image library cannot take (even by running out of memory while
       // opening it) contributes no page, like a file of an unknown type.
       images_.CloseMultiFrameImage();
       frameCount = 0;
+      damage.clear();
     }
   }
-  if (frameCount <= 0) {
+  if (frameCount <= 0 && damage.empty()) {
     result.UnreadableFiles.push_back(row.Path);
   }
 
@@ -118,6 +121,13 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     status.Progress = PercentOf(itemsStarted_, checkedCount_);
     host_.ShowPageStatus(status);
     ConvertCurrentFrame(document, row.Path, frame, result);
+  }
+  // The damage says why the file ends where it does, in place of what the library
+  // said when it gave up on the file.
+  if (!damage.empty()) {
+    result.DamagedFiles.push_back(row.Path);
+    host_.ShowFrameError(damage);
+    return;
   }
   // The row's file is still the open image: keep what the library said about it
   // when something of it was lost, so a host can say why (once per file).
@@ -136,6 +146,7 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
 bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
                                              int frameIndex, TConversionResult& result) {
   std::string error;
+  std::string incomplete;  // a page made of a frame whose data ends early
   bool pageAdded = false;  // the page stays even when its image then fails
   {
     const std::lock_guard lock(images_.FrameAccessLock);
@@ -144,15 +155,17 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
     // It fails before AddPage, so such a frame leaves no empty page behind.
     try {
       // The host shares the image (the window's preview) and may have opened another
-      // file or moved the index while the job waited on it: put back this frame's.
-      if (images_.CurrentPath() != path) {
-        images_.OpenMultiFrameImage(path);
+      // file, or this one as its list row sees it, or moved the index while the job
+      // waited on it: put back this frame's.
+      if (images_.CurrentPath() != path || images_.DamagedGif() != imaging::TDamagedGif::WholeFrames) {
+        images_.OpenMultiFrameImage(path, imaging::TDamagedGif::WholeFrames);
       }
       images_.CurrentPageIndex = frameIndex;
       // The frame stays locked only inside this block.
       const imaging::TFrameLock frame(images_, frameIndex);
       AddFramePage(document, images_.FrameWidth(), images_.FrameHeight(),
                    [this] { return images_.CreateFrameBitmap(); }, pageAdded);
+      incomplete = images_.IncompleteFrameText();
     } catch (...) {
       error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
     }
@@ -162,6 +175,10 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
     ++result.FailedFrames;
     host_.ShowFrameError(error);
     return false;
+  }
+  if (!incomplete.empty()) {
+    ++result.IncompleteFrames;
+    host_.ShowFrameError(incomplete);
   }
   return true;
 }

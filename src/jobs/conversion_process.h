@@ -28,18 +28,27 @@ struct TFileMessage {
 struct TConversionResult {
   int CheckedCount = 0;   // ticked rows
   int PageCount = 0;      // pages the document received
-  int FailedFrames = 0;   // frames reported through ShowFrameError
+  int FailedFrames = 0;   // frames that gave no image, reported through ShowFrameError
+  // Frames that became pages although their image data ends before their last
+  // pixels (the rest shows palette entry 0), reported through ShowFrameError.
+  int IncompleteFrames = 0;
   bool Stopped = false;   // a stop was requested; nothing was written
   bool Written = false;   // the output file was written
   // Ticked rows whose file could not be opened or had no frame (no page, no message).
   std::vector<std::string> UnreadableFiles;
-  // For the files that gave no page or lost a frame: what the image library said
-  // about them, when it said anything (at most one message a file).
+  // Ticked rows whose GIF file breaks off before its end: the frames that lie
+  // whole before the damage became pages, and the damage was reported once
+  // through ShowFrameError.
+  std::vector<std::string> DamagedFiles;
+  // For the undamaged files that gave no page or lost a frame: what the image
+  // library said about them, when it said anything (at most one message a file).
   std::vector<TFileMessage> DecoderMessages;
 
-  // False when a frame failed or a ticked file gave no page: the document, if
+  // False when a frame failed or a ticked file could not be read: the document, if
   // written, lacks some of what was asked for.
   bool EveryFrameBecameAPage() const { return FailedFrames == 0 && UnreadableFiles.empty(); }
+  // Also false when a file was damaged (whatever it gave) or a frame incomplete.
+  bool Flawless() const { return EveryFrameBecameAPage() && IncompleteFrames == 0 && DamagedFiles.empty(); }
 };
 
 // One conversion. The job reads frames through `images` (the program's one image
@@ -58,7 +67,10 @@ class TConversionProcess {
   // state and opens the file if wanted. A frame that cannot be turned into a page
   // (a damaged frame, one too large for memory, an engine error) is reported through
   // ShowFrameError with a sentence naming the frame and the file (FrameErrorText),
-  // and the job goes on; a page already added for it stays. A document that
+  // and the job goes on; a page already added for it stays. So is a frame whose
+  // data ends early, after it became a page as decoded; and a GIF file whose blocks
+  // break off before its end gives the frames that lie whole before the damage,
+  // then reports the damage once, naming the file. A document that
   // received no page is not written: that is reported as a failed save, and an
   // existing output file stays as it was. A failed save is reported with the reason
   // the save met; a save cancelled through the host's SaveMonitor counts as a stop.

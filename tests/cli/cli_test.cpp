@@ -130,12 +130,12 @@ TEST_F(ConvertProgram, ReplacesAnExistingFileOnlyWithForce) {
   EXPECT_TRUE(support::QpdfCheckClean(output));
 }
 
-// Inputs that are passed over or fail, each given before a good file.
+// Inputs that are passed over, fail or are damaged, each given before a good file.
 struct PartialCase {
   const char* Name;
   std::vector<std::string> Inputs;  // made by ConvertPartial::Input
   int ExitCode;
-  // Messages expected on stderr; "%" stands for the temp folder.
+  // Messages expected on stderr, in this order; "%" stands for the temp folder.
   std::vector<std::string> Messages;
 };
 
@@ -144,20 +144,27 @@ void PrintTo(const PartialCase& partial, std::ostream* out) { *out << partial.Na
 class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterface<PartialCase> {
  protected:
   // Makes the input of that name in the temp folder: a text file, a folder, a file
-  // that only claims to be a GIF, a GIF whose frame is too large to convert, or a
-  // GIF cut short inside its image data.
+  // that only claims to be a GIF, a PNG named .gif, a GIF whose frame is too large
+  // to convert, one with a frame of no pixels, one whose frame's data ends early,
+  // one cut short inside its image data, one without its trailer.
   std::string Input(const std::string& name) {
+    ts::GifImage gif = ts::SingleFrame(16, 16, 6);
     if (name == "empty") {
       fs::create_directory(folder.Path() / name);
-    } else if (name == "huge.gif") {
-      ts::GifImage huge = ts::SingleFrame(16, 16, 6);
-      huge.ScreenWidth = huge.Frames[0].Width = 17000;
-      huge.ScreenHeight = huge.Frames[0].Height = 17000;
-      Gif(name, huge);
-    } else if (name == "cut.gif") {
+    } else if (name == "huge.gif" || name == "zero.gif") {
+      gif.ScreenWidth = gif.Frames[0].Width = name == "huge.gif" ? 17000 : 0;
+      gif.ScreenHeight = gif.Frames[0].Height = name == "huge.gif" ? 17000 : 0;
+      Gif(name, gif);
+    } else if (name == "short.gif") {
+      gif.Frames[0].Indices.resize(100);
+      Gif(name, gif);
+    } else if (name == "cut.gif" || name == "no-trailer.gif") {
       std::vector<std::uint8_t> bytes = ts::EncodeGif(ts::NoisyAnimation(2, 40, 40, 5));
-      bytes.resize(bytes.size() / 2);
+      bytes.resize(name == "cut.gif" ? bytes.size() * 3 / 4 : bytes.size() - 1);
       ts::WriteBytes(folder.File(name), bytes);
+    } else if (name == "png.gif") {
+      const std::string png = "\x89PNG\r\n\x1a\n";  // a PNG signature FreeImage takes as a PNG
+      ts::WriteBytes(folder.File(name), std::vector<std::uint8_t>(png.begin(), png.end()));
     } else {
       ts::WriteBytes(folder.File(name), {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'});
     }
@@ -165,8 +172,9 @@ class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterfa
   }
 };
 
-// The file is written in every case; exit 3 says that not every frame of the given
-// GIF files became a page. Inputs skipped by their name were never taken.
+// The file is written in every case; exit 3 says that not all of the given GIF
+// files became whole pages. Inputs skipped by their name were never taken. Each
+// bad input is named before the line that sums the run up.
 TEST_P(ConvertPartial, WritesTheFileAndTheExitStatusSaysWhetherItIsWhole) {
   const ts::GifImage good = ts::SingleFrame(9, 9, 1);
   std::vector<std::string> arguments = {"--quiet", "-o", output};
@@ -178,11 +186,14 @@ TEST_P(ConvertPartial, WritesTheFileAndTheExitStatusSaysWhetherItIsWhole) {
   const support::TProcessResult result = Run(arguments);
 
   EXPECT_EQ(result.ExitCode, GetParam().ExitCode) << result.Err;
+  std::size_t from = 0;
   for (std::string message : GetParam().Messages) {
     if (const std::size_t at = message.find('%'); at != std::string::npos) {
       message.replace(at, 1, folder.Path().string());
     }
-    EXPECT_NE(result.Err.find(message), std::string::npos) << message << " in " << result.Err;
+    const std::size_t at = result.Err.find(message, from);
+    EXPECT_NE(at, std::string::npos) << message << " after " << from << " in " << result.Err;
+    from = at == std::string::npos ? from : at + message.size();
   }
   EXPECT_EQ(support::RenderPages(output).back(), ts::ExpectedPage(good, 0));
 }
@@ -198,20 +209,51 @@ INSTANTIATE_TEST_SUITE_P(
                     {"fake.gif"},
                     3,
                     {"tarnwell-convert: %/fake.gif: not a readable GIF image",
-                     "tarnwell-convert: not every frame became a page: 0 frames failed, 1 file not read"}},
-        // What the image library said about the file comes once, after the warning.
+                     "tarnwell-convert: written with problems: 1 file not read\n"}},
+        PartialCase{"PictureOfAnotherType",
+                    {"png.gif"},
+                    3,
+                    {"tarnwell-convert: %/png.gif is not a GIF image (it is a PNG image)\n",
+                     "tarnwell-convert: written with problems: 1 frame failed\n"}},
+        // The file's damage is named once; the library's own words are not repeated.
         PartialCase{"CutShortFile",
                     {"cut.gif"},
                     3,
-                    {"tarnwell-convert: %/cut.gif: not a readable GIF image",
-                     "tarnwell-convert: %/cut.gif: the image library reported: GIF: "}},
-        // The message is a sentence about the frame and the file.
-        PartialCase{"FrameError",
-                    {"huge.gif"},
+                    {"tarnwell-convert: %/cut.gif is damaged after frame 1 (the file ends inside frame 2)\n",
+                     "tarnwell-convert: written with problems: 1 file damaged\n"}},
+        PartialCase{"NoTrailer",
+                    {"no-trailer.gif"},
                     3,
-                    {"tarnwell-convert: Frame 1 of %/huge.gif is too large",
-                     "tarnwell-convert: not every frame became a page: 1 frame failed, 0 files not read"}}),
+                    {"tarnwell-convert: %/no-trailer.gif is damaged after frame 2 (the file ends without its "
+                     "trailer)\n",
+                     "tarnwell-convert: written with problems: 1 file damaged\n"}},
+        // The messages are sentences about the frame and the file.
+        PartialCase{"FrameErrors",
+                    {"huge.gif", "zero.gif"},
+                    3,
+                    {"tarnwell-convert: Frame 1 of %/huge.gif is too large (17000 x 17000 pixels)\n",
+                     "tarnwell-convert: Frame 1 of %/zero.gif has no pixels (0 x 0)\n",
+                     "tarnwell-convert: written with problems: 2 frames failed\n"}},
+        PartialCase{"IncompleteFrame",
+                    {"short.gif"},
+                    3,
+                    {"tarnwell-convert: Frame 1 of %/short.gif is incomplete: its image data ends after 100 of 256 "
+                     "pixels\n",
+                     "tarnwell-convert: written with problems: 1 frame incomplete\n"}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// With no page at all nothing is written: the input that gave none is named
+// before the save error.
+TEST_F(ConvertProgram, AnInputWithoutPagesIsNamedBeforeTheSaveError) {
+  const std::string fake = folder.File("fake.gif");
+  ts::WriteBytes(fake, {'G', 'I', 'F'});
+  const support::TProcessResult result = Run({"--quiet", "-o", output, fake});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "tarnwell-convert: " + fake +
+                            ": not a readable GIF image; no page added\n"
+                            "tarnwell-convert: Error on PDF file creation! no page was converted\n");
+  EXPECT_FALSE(fs::exists(output));
+}
 
 // Under the C locale the bytes typed still come from a terminal, which sends UTF-8:
 // the title must read as typed.
@@ -290,7 +332,7 @@ TEST_F(ConvertProgram, HelpAndVersion) {
   const support::TProcessResult help = Run({"-h"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: tarnwell-convert --output OUT.pdf", 0), 0U);
-  for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  3    written, but not every frame"}) {
+  for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  3    written with problems"}) {
     EXPECT_NE(help.Out.find(line), std::string::npos) << line;
   }
   const support::TProcessResult version = Run({"--version"});
@@ -366,18 +408,21 @@ TEST_F(ConvertProgram, AnOutputNameNearTheLengthLimitIsWritten) {
   EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", std::string(250, 'n') + ".pdf"}));
 }
 
-// Ctrl+C while "Writing PDF document..." is shown. The save waits at a FIFO the test
-// holds (TARNWELL_CONVERT_TEST_SAVE_GATE) once its temporary file exists, so the
-// signal surely lands during the save.
-class ConvertInterruptedSave : public ConvertProgram {
+// A termination signal while "Writing PDF document..." is shown: Ctrl+C, and the
+// signals a closed terminal, a logout or a kill send. The save waits at a FIFO the
+// test holds (TARNWELL_CONVERT_TEST_SAVE_GATE) once its temporary file exists, so
+// the signal surely lands during the save.
+class ConvertSignalledSave : public ConvertProgram, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     ts::WriteBytes(output, {'k', 'e', 'e', 'p'});
     const std::string gif = Gif("a.gif", ts::NoisyAnimation(2, 40, 30, 1));
+    // No core file (SIGQUIT's default) may land in the folder.
     child = std::make_unique<support::TChildProcess>(
-        std::vector<std::string>{"env", "TARNWELL_CONVERT_TEST_SAVE_GATE=" + gate, kConvert,
-                                 "--force", "--output", output, gif},
+        std::vector<std::string>{"bash", "-c", "ulimit -c 0 && exec \"$@\"", "bash", "env",
+                                 "TARNWELL_CONVERT_TEST_SAVE_GATE=" + gate, kConvert, "--force",
+                                 "--output", output, gif},
         folder.Path().string());
     ASSERT_TRUE(child->WaitForErrLine("Writing PDF document...", std::chrono::seconds(60)));
     ASSERT_TRUE(WaitUntil([this] { return Names().size() == 4; }))
@@ -421,27 +466,33 @@ class ConvertInterruptedSave : public ConvertProgram {
   std::unique_ptr<support::TChildProcess> child;
 };
 
-TEST_F(ConvertInterruptedSave, CtrlCStopsTheSaveAndKeepsTheOutput) {
-  child->SendSignal(SIGINT);
+TEST_P(ConvertSignalledSave, StopsTheSaveAndKeepsTheOutput) {
+  child->SendSignal(GetParam());
   ASSERT_TRUE(OpenGate());
   const support::TProcessResult result = child->Wait();
 
-  EXPECT_EQ(result.ExitCode, 130) << result.Err;
+  EXPECT_EQ(result.ExitCode, 128 + GetParam()) << result.Err;
   EXPECT_NE(result.Err.find("Stopped: nothing was written."), std::string::npos) << result.Err;
   EXPECT_EQ(support::ReadFileBytes(output), "keep");
   EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", "gate", "out.pdf"}));
 }
 
-TEST_F(ConvertInterruptedSave, ASecondCtrlCEndsAtOnceAndLeavesNoTemporaryFile) {
-  child->SendSignal(SIGINT);
-  // The second Ctrl+C must come after the first was taken, not merge with it.
-  ASSERT_TRUE(WaitUntil([this] { return !Pending(SIGINT); }));
-  child->SendSignal(SIGINT);
+TEST_P(ConvertSignalledSave, ASecondSignalEndsAtOnceAndLeavesNoTemporaryFile) {
+  child->SendSignal(GetParam());
+  // The second signal must come after the first was taken, not merge with it.
+  ASSERT_TRUE(WaitUntil([this] { return !Pending(GetParam()); }));
+  child->SendSignal(GetParam());
   const support::TProcessResult result = child->Wait();  // the gate stays shut
 
-  EXPECT_EQ(result.Signal, SIGINT) << result.Err;
+  EXPECT_EQ(result.Signal, GetParam()) << result.Err;
   EXPECT_EQ(support::ReadFileBytes(output), "keep");
   EXPECT_EQ(Names(), (std::set<std::string>{"a.gif", "gate", "out.pdf"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ConvertSignalledSave,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace

@@ -3,6 +3,8 @@
 // reports a frame it cannot turn into a bitmap as an EImageError.
 #include <FreeImage.h>
 
+#include <functional>
+
 #include "frame_snapshot.h"
 #include "imaging/errors.h"
 #include "imaging_fixture.h"
@@ -49,10 +51,10 @@ void ExpectEveryFrameBitmapOrError(TMultiFrameImage& image) {
   EXPECT_EQ(image.CurrentPage(), nullptr);
 }
 
-// Frame 1 of the open image is refused before it is decoded: it does not lock, and
-// asking for its bitmap raises `message`.
-void ExpectFirstFrameRefused(TMultiFrameImage& image, const std::string& message) {
-  TFrameLock lock(image, 0);
+// Frame `index` of the open image is refused: it does not lock, and asking for its
+// bitmap raises `message`.
+void ExpectFrameRefused(TMultiFrameImage& image, const std::string& message, int index = 0) {
+  TFrameLock lock(image, index);
   EXPECT_FALSE(lock.Locked());
   try {
     image.CreateFrameBitmap();
@@ -147,6 +149,173 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedGifTest,
                                            Damage::GarbledData, Damage::BadCodeSize),
                          DamageName);
 
+// Files whose blocks break off before the trailer, which FreeImage refuses whole.
+// Opened for a conversion they keep the frames that lie whole before the damage,
+// each exactly as encoded, and say what is wrong; opened as FreeImage counts them
+// (the list's rows, the preview) they still have no frame.
+struct SalvageCase {
+  const char* Name;
+  std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>&, const GifLayout&)> Damage;
+  int WholeFrames;
+  // What follows "PATH is damaged "; "@" stands for the offset where the last whole
+  // frame ends.
+  const char* Says;
+};
+
+void PrintTo(const SalvageCase& c, std::ostream* out) { *out << c.Name; }
+
+class SalvageTest : public ImagingTest, public ::testing::WithParamInterface<SalvageCase> {};
+
+TEST_P(SalvageTest, WholeFramesBeforeTheDamageAreKept) {
+  const GifImage gif = ThreeFrames();
+  GifLayout layout;
+  const std::vector<std::uint8_t> whole = test_support::EncodeGif(gif, &layout);
+  const std::string path = WriteBytes("damaged.gif", GetParam().Damage(whole, layout));
+
+  image_.OpenMultiFrameImage(path);
+  EXPECT_EQ(image_.FrameCount(), 0);
+
+  image_.OpenMultiFrameImage(path, TDamagedGif::WholeFrames);
+  ASSERT_EQ(image_.FrameCount(), GetParam().WholeFrames);
+  for (int i = 0; i < GetParam().WholeFrames; ++i) ExpectFrameMatches(gif, i);
+  std::string says = GetParam().Says;
+  if (const std::size_t at = says.find('@'); at != std::string::npos) {
+    says.replace(at, 1, std::to_string(layout.Frames[static_cast<std::size_t>(GetParam().WholeFrames) - 1].DataEnd));
+  }
+  EXPECT_EQ(image_.DamageText(), path + " is damaged " + says);
+}
+
+std::vector<std::uint8_t> Inserted(std::vector<std::uint8_t> bytes, std::size_t at,
+                                   std::initializer_list<std::uint8_t> insert) {
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), insert);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, SalvageTest,
+    ::testing::Values(
+        SalvageCase{"NoTrailer",
+                    [](auto bytes, auto&) { return test_support::Truncated(bytes, bytes.size() - 1); }, 3,
+                    "after frame 3 (the file ends without its trailer)"},
+        SalvageCase{"StrayByteAfterTheLastFrame",
+                    [](auto bytes, auto& layout) { return Inserted(bytes, layout.Frames[2].DataEnd, {0}); }, 3,
+                    "after frame 3 (unknown block at byte @)"},
+        SalvageCase{"GarbageAfterTheFirstFrame",
+                    [](auto bytes, auto& layout) { return Inserted(bytes, layout.Frames[0].DataEnd, {'x', 'y'}); },
+                    1, "after frame 1 (unknown block at byte @)"},
+        SalvageCase{"CutInTheThirdFramesData",
+                    [](auto bytes, auto& layout) {
+                      return test_support::Truncated(bytes, (layout.Frames[2].DataBegin + layout.Frames[2].DataEnd) / 2);
+                    },
+                    2, "after frame 2 (the file ends inside frame 3)"},
+        SalvageCase{"CutInTheSecondDescriptor",
+                    [](auto bytes, auto& layout) { return test_support::Truncated(bytes, layout.Frames[1].Descriptor + 4); },
+                    1, "after frame 1 (the file ends inside frame 2)"},
+        SalvageCase{"CutInAnExtension",
+                    [](auto bytes, auto& layout) {
+                      return test_support::Truncated(Inserted(bytes, layout.Frames[1].DataEnd, {0x21, 0xFE, 5, 'a'}),
+                                                     layout.Frames[1].DataEnd + 4);
+                    },
+                    2, "after frame 2 (the file ends inside an extension block)"},
+        SalvageCase{"CutInTheFirstFramesData",
+                    [](auto bytes, auto& layout) { return test_support::Truncated(bytes, layout.Frames[0].DataBegin + 9); },
+                    0, "before its first frame (the file ends inside frame 1)"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The pixels of a locked FreeImage frame whose palette index is not 0.
+std::uint64_t NonZeroPixels(FIBITMAP* page) {
+  const unsigned bpp = FreeImage_GetBPP(page);
+  std::uint64_t count = 0;
+  for (unsigned y = 0; y < FreeImage_GetHeight(page); ++y) {
+    const BYTE* row = FreeImage_GetScanLine(page, static_cast<int>(y));
+    for (unsigned x = 0; x < FreeImage_GetWidth(page); ++x) {
+      const unsigned perByte = 8 / bpp;
+      const unsigned index = (row[x / perByte] >> (8 - bpp * (x % perByte + 1))) & ((1u << bpp) - 1);
+      count += index != 0;
+    }
+  }
+  return count;
+}
+
+// Frames whose data ends early are decoded by FreeImage without a word, the pixels
+// the data does not reach left at palette entry 0. Every index encoded here is
+// other than 0, so the pixels FreeImage decoded are those that are not 0: the
+// image source must count as many from the data, and call the frame incomplete
+// exactly when they fall short. Over LZW code sizes of 1 to 8 bits, runs (codes that name
+// the entry being made), interlacing, a code table that fills, and data that ends
+// with an end code or with its sub-blocks.
+struct DataLengthCase {
+  const char* Name;
+  int Width;
+  int Height;
+  int Colors;
+  bool Interlaced;
+};
+
+void PrintTo(const DataLengthCase& c, std::ostream* out) { *out << c.Name; }
+
+class DataLengthTest : public ImagingTest, public ::testing::WithParamInterface<DataLengthCase> {};
+
+TEST_P(DataLengthTest, IncompleteFramesAreThoseTheDecoderDidNotFill) {
+  const DataLengthCase& c = GetParam();
+  GifImage gif;
+  gif.ScreenWidth = c.Width;
+  gif.ScreenHeight = c.Height;
+  gif.GlobalPalette = DistinctPalette(c.Colors, 3);
+  GifFrame frame;
+  frame.Width = c.Width;
+  frame.Height = c.Height;
+  frame.Interlaced = c.Interlaced;
+  frame.Indices = PatternIndices(c.Width, c.Height, c.Colors, 5);
+  for (std::uint8_t& index : frame.Indices) index = index == 0 ? 1 : index;
+  gif.Frames = {frame};
+  const std::uint64_t pixels = frame.Indices.size();
+
+  // The data cut after a number of pixels (then an end code), or its sub-blocks
+  // ending after the first one (the file is then damaged after the frame).
+  std::vector<std::vector<std::uint8_t>> files;
+  for (const std::uint64_t kept : {std::uint64_t{0}, std::uint64_t{1}, pixels / 3, pixels - 1, pixels}) {
+    GifImage cut = gif;
+    cut.Frames[0].Indices.resize(kept);
+    files.push_back(test_support::EncodeGif(cut));
+  }
+  GifLayout layout;
+  std::vector<std::uint8_t> shortChain = test_support::EncodeGif(gif, &layout);
+  if (layout.Frames[0].DataEnd - layout.Frames[0].DataBegin > 258) shortChain[layout.Frames[0].DataBegin + 257] = 0;
+  files.push_back(shortChain);
+
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE("file " + std::to_string(i));
+    const std::string path = WriteBytes("frame.gif", files[i]);
+    image_.OpenMultiFrameImage(path, TDamagedGif::WholeFrames);
+    const TFrameLock lock(image_, 0);
+    ASSERT_TRUE(lock.Locked());
+    const std::uint64_t decoded = NonZeroPixels(image_.CurrentPage());
+    EXPECT_EQ(image_.IncompleteFrameText(),
+              decoded == pixels ? std::string()
+                                : "Frame 1 of " + path + " is incomplete: its image data ends after " +
+                                      std::to_string(decoded) + " of " + std::to_string(pixels) + " pixels");
+  }
+
+  // A whole frame whose last pixels are palette entry 0, like those a decoder never
+  // reached, is still whole.
+  GifImage darkEdge = gif;
+  for (std::size_t at = static_cast<std::size_t>(c.Width) - 1; at < pixels; at += static_cast<std::size_t>(c.Width)) {
+    darkEdge.Frames[0].Indices[at] = 0;
+  }
+  image_.OpenMultiFrameImage(Write("dark-edge.gif", darkEdge), TDamagedGif::WholeFrames);
+  const TFrameLock lock(image_, 0);
+  ASSERT_TRUE(lock.Locked());
+  EXPECT_EQ(image_.IncompleteFrameText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DataLengthTest,
+                         ::testing::Values(DataLengthCase{"OneBitCodesOfOneColour", 37, 23, 2, false},
+                                           DataLengthCase{"TwoBitCodes", 29, 31, 4, false},
+                                           DataLengthCase{"FourBitCodesInterlaced", 41, 27, 16, true},
+                                           DataLengthCase{"EightBitCodesFillingTheTable", 200, 120, 256, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(ImagingTest, FrameWhoseDataEndsEarlyKeepsItsDeclaredSize) {
   GifImage gif = ThreeFrames();
   gif.Frames.resize(1);
@@ -232,21 +401,43 @@ TEST_F(ImagingTest, HugeTiffIsRefusedBeforeDecodingAndQuietly) {
   ::testing::internal::CaptureStderr();
   image_.OpenMultiFrameImage(path);
   ASSERT_EQ(image_.FrameCount(), 1);
-  ExpectFirstFrameRefused(image_, "Frame 1 of " + path + " is too large (40000 x 40000 pixels)");
+  ExpectFrameRefused(image_, "Frame 1 of " + path + " is too large (40000 x 40000 pixels)");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(image_.DecoderMessage().rfind("TIFF: ", 0), 0u) << image_.DecoderMessage();
 }
 
-// FreeImage opens a single-page format such as PNG as one page but cannot lock it
-// through its multi-page interface (by path or by handle alike): the frame is
-// reported as undecodable, never as an empty success.
-TEST_F(ImagingTest, PngNamedGifOpensButItsFrameIsReportedWhenItCannotBeRead) {
-  const std::string path = (folder_ / "really-a-png.gif").string();
-  ASSERT_TRUE(SavePicture(FIF_PNG, path));
+// FreeImage opens a single-picture format such as PNG as one page but cannot lock
+// it through its multi-page interface (by path or by handle alike): the frame is
+// refused, and the message says what the file is instead of a GIF.
+TEST_F(ImagingTest, PictureOfAnotherTypeNamedGifIsNamedForWhatItIs) {
+  struct Case {
+    FREE_IMAGE_FORMAT Format;
+    const char* Is;
+  };
+  for (const Case c : {Case{FIF_PNG, "a PNG"}, Case{FIF_BMP, "a BMP"}, Case{FIF_JPEG, "a JPEG"},
+                       Case{FIF_PPMRAW, "a PNM"}}) {
+    const std::string path = (folder_ / "picture.gif").string();
+    ASSERT_TRUE(SavePicture(c.Format, path));
+    image_.OpenMultiFrameImage(path);
+    ASSERT_EQ(image_.FrameCount(), 1);
+    ExpectFrameRefused(image_, path + " is not a GIF image (it is " + c.Is + " image)");
+  }
+}
+
+// A frame declaring a width or height of 0 is refused as such, before FreeImage
+// fails to allocate it with a message that blames a possible lack of memory.
+TEST_F(ImagingTest, FrameWithoutPixelsIsNamedAsSuch) {
+  GifImage gif = ThreeFrames();
+  gif.Frames[1].Width = 0;
+  gif.Frames[2].Width = gif.Frames[2].Height = 0;
+  for (std::size_t i = 1; i < 3; ++i) gif.Frames[i].Indices.clear();
+  const std::string path = Write("empty-frames.gif", gif);
   image_.OpenMultiFrameImage(path);
-  ASSERT_NE(image_.CurrentImage(), nullptr);
-  ASSERT_EQ(image_.FrameCount(), 1);
-  ExpectEveryFrameBitmapOrError(image_);
+  ASSERT_EQ(image_.FrameCount(), 3);
+  ExpectFrameMatches(gif, 0);
+  ExpectFrameRefused(image_, "Frame 2 of " + path + " has no pixels (0 x 48)", 1);
+  ExpectFrameRefused(image_, "Frame 3 of " + path + " has no pixels (0 x 0)", 2);
+  EXPECT_EQ(image_.DecoderMessage(), "");
 }
 
 // Icon files whose header counts more icons than the file has directory entries
@@ -296,13 +487,13 @@ INSTANTIATE_TEST_SUITE_P(
 // `count` is what the header says; `bits`, `width` and `height` what the bitmap's
 // header says (its height counts the mask's rows too).
 std::vector<std::uint8_t> TwoByTwoIcon(std::uint16_t count, std::uint16_t bits = 24, std::int32_t width = 2,
-                                       std::int32_t height = 4) {
+                                       std::int32_t height = 4, std::uint32_t headerSize = 40) {
   std::vector<std::uint8_t> out = IconHeader(count, 0);
   auto put = [&out](std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
   };
   put(2, 1), put(2, 1), put(0, 1), put(0, 1), put(1, 2), put(24, 2), put(40 + 16 + 8, 4), put(22, 4);
-  put(40, 4), put(static_cast<std::uint32_t>(width), 4), put(static_cast<std::uint32_t>(height), 4), put(1, 2),
+  put(headerSize, 4), put(static_cast<std::uint32_t>(width), 4), put(static_cast<std::uint32_t>(height), 4), put(1, 2),
       put(bits, 2);
   for (int i = 0; i < 6; ++i) put(0, 4);
   out.insert(out.end(), {90, 80, 70, 120, 110, 100, 0, 0, 30, 20, 10, 60, 50, 40, 0, 0});
@@ -346,28 +537,32 @@ TEST_F(ImagingTest, IconKeepsItsPictureWhenItsCountIsRaised) {
 // FreeImage sizes an icon's rows from its bitmap header unchecked and reads more
 // pixel bytes than the frame it allocated holds when the width or height is
 // negative or the bit count one it does not know. Such a frame is refused before
-// FreeImage reads it, and reported like any frame it cannot decode.
+// FreeImage reads it, and reported like any frame it cannot decode; so is one whose
+// header starts like a PNG signature but is none (FreeImage reads it as a header).
 struct BadIconHeaderCase {
   const char* name;
   std::uint16_t bits;
   std::int32_t width;
   std::int32_t height;
+  std::uint32_t headerSize = 40;
 };
 
 class BadIconHeaderTest : public ImagingTest, public ::testing::WithParamInterface<BadIconHeaderCase> {};
 
 TEST_P(BadIconHeaderTest, FrameIsRefusedBeforeItsPixelsAreRead) {
   const BadIconHeaderCase& c = GetParam();
-  const std::string path = WriteBytes("icon.gif", TwoByTwoIcon(1, c.bits, c.width, c.height));
+  const std::string path = WriteBytes("icon.gif", TwoByTwoIcon(1, c.bits, c.width, c.height, c.headerSize));
   image_.OpenMultiFrameImage(path);
   ASSERT_EQ(image_.FrameCount(), 1);
-  ExpectFirstFrameRefused(image_, "Cannot decode frame 1 of " + path);
+  ExpectFrameRefused(image_, "Cannot decode frame 1 of " + path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, BadIconHeaderTest,
                          ::testing::Values(BadIconHeaderCase{"BitCount260OverflowsFrame", 260, 2, 4},
                                            BadIconHeaderCase{"NegativeHeightOverflowsFrame", 24, 2, -4},
-                                           BadIconHeaderCase{"NegativeWidthOverflowsFrame", 24, -2, 4}),
+                                           BadIconHeaderCase{"NegativeWidthOverflowsFrame", 24, -2, 4},
+                                           // "\x89PNG", and then no more of the signature
+                                           BadIconHeaderCase{"HalfAPngSignatureOverflowsFrame", 260, 2, 4, 0x474E5089}),
                          [](const ::testing::TestParamInfo<BadIconHeaderCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -78,6 +78,22 @@ Bytes ExtensionsBetweenFrames() {
   return bytes;
 }
 
+// Runs of comments, empty ones too, among other extensions before every frame, and
+// one block interrupting a frame's control extension and its image.
+Bytes CommentsAmongExtensions() {
+  const Bytes emptyComment = {0x21, 0xFE, 0};
+  Bytes run = emptyComment;
+  for (const Bytes& block : {kApplication, emptyComment, emptyComment, kComment, kPlainText, emptyComment}) {
+    run.insert(run.end(), block.begin(), block.end());
+  }
+  GifLayout layout;
+  Bytes bytes = test_support::EncodeGif(FewFrames(), &layout);
+  for (std::size_t i = layout.Frames.size(); i-- > 0;) {
+    bytes = Spliced(bytes, layout.Frames[i].Descriptor, i == 3 ? kComment : run);
+  }
+  return bytes;
+}
+
 // Two control extensions before one frame (the later one counts), and one after the
 // last frame (it belongs to no frame).
 Bytes RepeatedControlExtensions() {
@@ -185,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorpusCase{"ManyFrames", Gif(ManyFrames), 48},
                       CorpusCase{"ExtensionsBetweenFrames", Raw(ExtensionsBetweenFrames), 4},
                       CorpusCase{"RepeatedControlExtensions", Raw(RepeatedControlExtensions), 4},
+                      CorpusCase{"CommentsAmongExtensions", Raw(CommentsAmongExtensions), 4},
                       CorpusCase{"OddData", Gif(OddData), 4},
                       CorpusCase{"GarbledSecondFrame", Raw(GarbledSecondFrame), 4},
                       CorpusCase{"WithoutTrailer", Raw(WithoutTrailer), 0},
@@ -195,6 +212,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CorpusCase{"Png", [](const std::string& path) { SavePicture(FIF_PNG, path); }, 1},
                       CorpusCase{"Text", Raw([] { return Bytes{'G', 'I', 'F', '?', '\n'}; }), 0}),
     [](const ::testing::TestParamInfo<CorpusCase>& info) { return std::string(info.param.Name); });
+
+// Comments never reach the decoder: FreeImage would keep each comment of a frame as
+// metadata, a few hundred bytes apiece even when empty.
+TEST_F(ImagingTest, CommentsAreLeftOutOfWhatTheDecoderReads) {
+  for (const Bytes& bytes : {ExtensionsBetweenFrames(), CommentsAmongExtensions()}) {
+    image_.OpenMultiFrameImage(WriteBytes("comments.gif", bytes));
+    ASSERT_EQ(image_.FrameCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+      const TFrameLock lock(image_, i);
+      ASSERT_TRUE(lock.Locked());
+      EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_COMMENTS, image_.CurrentPage()), 0u) << "frame " << i;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace tarnwell::imaging

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -263,23 +264,69 @@ TEST_F(ConversionJob, DamagedInputsAddNoPageAndTheJobGoesOn) {
   const TConversionResult result = Run();
 
   ASSERT_TRUE(result.Written);
-  EXPECT_EQ(result.FailedFrames, static_cast<int>(host.FrameErrors.size()));
-  EXPECT_GE(host.FrameErrors.size(), 1U) << "the oversized frame is reported";
-  EXPECT_EQ(host.FrameErrors.back().rfind("Frame 1 of " + folder.File("huge.gif") + " is too large", 0), 0U)
-      << host.FrameErrors.back();
-  for (const std::string& message : host.FrameErrors) {
-    EXPECT_NE(message.find("rame "), std::string::npos) << message;
-  }
+  // The truncated file has no whole frame; it says where it breaks off.
+  EXPECT_EQ(result.DamagedFiles, std::vector<std::string>{truncated});
+  ASSERT_EQ(host.FrameErrors.size(), 2U);
+  EXPECT_EQ(host.FrameErrors[0], truncated + " is damaged before its first frame (the file ends inside frame 1)");
+  EXPECT_EQ(host.FrameErrors[1], "Frame 1 of " + folder.File("huge.gif") + " is too large (17000 x 17000 pixels)");
+  EXPECT_EQ(result.FailedFrames, 1);
   EXPECT_FALSE(result.EveryFrameBecameAPage());
-  // How much of a truncated file the library still reads is its own affair: no
-  // frame, or some frames; either way the job goes on.
-  std::vector<std::string> unreadable = result.UnreadableFiles;
-  std::erase(unreadable, truncated);
-  EXPECT_EQ(unreadable, (std::vector<std::string>{notGif, folder.File("missing.gif")}));
+  EXPECT_EQ(result.UnreadableFiles, (std::vector<std::string>{notGif, folder.File("missing.gif")}));
   const std::vector<RgbImage> pages = test_support::RenderPages(output);
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(pages.back(), ExpectedPage(good, 0));
   EXPECT_TRUE(test_support::QpdfCheckClean(output));
+}
+
+// Damaged files keep what they hold: the frames that lie whole before the damage
+// become pages, each its own frame, and then the damage is reported once, naming
+// the file. A frame whose data ends early becomes the page the decoder gives (the
+// rest palette entry 0) and is reported. The host opens each row's file as its list
+// row reads it (no frames for a damaged file) while the job waits at every page.
+TEST_F(ConversionJob, DamagedFilesKeepTheirWholeFramesAndSaySoOnce) {
+  const GifImage mixed = test_support::MixedAnimation();
+  test_support::GifLayout layout;
+  const std::vector<std::uint8_t> bytes = test_support::EncodeGif(mixed, &layout);
+  const std::string noTrailer = folder.File("no-trailer.gif");
+  test_support::WriteBytes(noTrailer, test_support::Truncated(bytes, bytes.size() - 1));
+  std::vector<std::uint8_t> strayByte = bytes;
+  strayByte.insert(strayByte.begin() + static_cast<std::ptrdiff_t>(layout.Frames[1].DataEnd), 0);
+  const std::string stray = folder.File("stray.gif");
+  test_support::WriteBytes(stray, strayByte);
+  GifImage cut = test_support::SingleFrame(20, 10, 4);
+  cut.Frames[0].Indices.resize(57);
+  GifImage decoded = cut;
+  decoded.Frames[0].Indices.resize(200, 0);
+  const GifImage good = test_support::SingleFrame(9, 9, 1);
+  host.Inputs.Rows = {{noTrailer, true}, {stray, true}, {Gif("cut.gif", cut), true}, {Gif("good.gif", good), true}};
+  host.Inputs.OutputPath = output;
+  host.OnPageStatus = [&](const TPageStatus& status) {
+    images.OpenMultiFrameImage(status.Caption);
+  };
+
+  const TConversionResult result = Run();
+
+  ASSERT_TRUE(result.Written);
+  EXPECT_EQ(test_support::ImageObjects(output),
+            (std::vector<RgbImage>{ExpectedPage(mixed, 0), ExpectedPage(mixed, 1), ExpectedPage(mixed, 2),
+                                   ExpectedPage(mixed, 0), ExpectedPage(mixed, 1), ExpectedPage(decoded, 0),
+                                   ExpectedPage(good, 0)}));
+  EXPECT_EQ(host.FrameErrors,
+            (std::vector<std::string>{
+                noTrailer + " is damaged after frame 3 (the file ends without its trailer)",
+                stray + " is damaged after frame 2 (unknown block at byte " + std::to_string(layout.Frames[1].DataEnd) +
+                    ")",
+                "Frame 1 of " + folder.File("cut.gif") + " is incomplete: its image data ends after 57 of 200 pixels"}));
+  // Each damage report follows its file's pages.
+  const auto reported = std::find(host.Calls.begin(), host.Calls.end(), "ShowFrameError");
+  EXPECT_EQ(std::count(host.Calls.begin(), reported, "ShowPageStatus"), 3);
+  EXPECT_EQ(result.DamagedFiles, (std::vector<std::string>{noTrailer, stray}));
+  EXPECT_EQ(result.IncompleteFrames, 1);
+  EXPECT_EQ(result.FailedFrames, 0);
+  EXPECT_TRUE(result.UnreadableFiles.empty());
+  EXPECT_TRUE(result.DecoderMessages.empty());
+  EXPECT_TRUE(result.EveryFrameBecameAPage());
+  EXPECT_FALSE(result.Flawless());
 }
 
 struct StopCase {

@@ -79,6 +79,19 @@ TEST_F(ReadingJob, ReadsFramesFirstFrameSizeAndFileSize) {
                                                   "SetReading(false)"}));
 }
 
+// FreeImage refuses a GIF without its trailer, and its row says so as it always
+// did, though a conversion takes the frames that lie whole before the damage.
+TEST_F(ReadingJob, AGifCutShortReadsAsTheLibraryCountsIt) {
+  const std::vector<std::uint8_t> bytes = test_support::EncodeGif(test_support::MixedAnimation());
+  const std::string noTrailer = folder.File("no-trailer.gif");
+  test_support::WriteBytes(noTrailer, test_support::Truncated(bytes, bytes.size() - 1));
+  TReadingImagesProcess job(images, host, {noTrailer});
+  EXPECT_EQ(job.Execute(), 1);
+  ASSERT_EQ(host.Rows.size(), 1U);
+  EXPECT_EQ(host.Rows[0].Frames, "0");
+  EXPECT_EQ(host.Rows[0].Dimensions, "0 x 0");
+}
+
 TEST_F(ReadingJob, AStopWhileTheThirdFileIsReadKeepsThreeRows) {
   std::vector<std::string> files;
   for (int i = 0; i < 5; ++i) {
