@@ -20,8 +20,14 @@ namespace tarnwell::ui {
 TConversionJob::TConversionJob(TMainForm& form) : form_(form) {}
 
 void TConversionJob::Execute() {
-  jobs::TConversionProcess process(form_.Images(), *this);
-  process.Execute();
+  form_.IsConverting = true;
+  jobs::TConversionProcess process(form_.ImageLibrary(), *this);
+  try {
+    process.Execute();
+  } catch (...) {
+    form_.IsConverting = false;
+    throw;
+  }
 }
 
 jobs::TConversionInputs TConversionJob::ReadInputs() {
@@ -50,8 +56,6 @@ bool TConversionJob::ShowPreviewsDuringConversion() {
   Synchronize([this, &show] { show = form_.sCheckBoxShowPreviewDuringConversion->isChecked(); });
   return show;
 }
-
-void TConversionJob::SetConverting(bool converting) { form_.IsConverting = converting; }
 
 void TConversionJob::UpdatePreviewHint() {
   Synchronize([this] { form_.UpdatePreviewHint(); });
@@ -109,6 +113,7 @@ void TConversionJob::ShowSaveError(const jobs::TSaveFailure&) {
 }
 
 void TConversionJob::LeaveBusyState() {
+  form_.IsConverting = false;
   Synchronize([this] { form_.LeaveJobState(TBusyKind::Conversion); });
 }
 

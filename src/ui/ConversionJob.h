@@ -34,7 +34,6 @@ class TConversionJob final : public TJobThread, private jobs::IConversionHost, p
   // jobs::IConversionHost: each runs its work on the UI thread.
   jobs::TConversionInputs ReadInputs() override;
   bool ShowPreviewsDuringConversion() override;
-  void SetConverting(bool converting) override;
   void UpdatePreviewHint() override;
   void EnterBusyState() override;
   void SelectCurrentRow(int itemNumber) override;

@@ -115,6 +115,9 @@ class TMainForm : public QMainWindow {
   // the running job (on its own thread) under its FrameAccessLock. It lives as
   // long as the window, after the image library it needs.
   [[nodiscard]] imaging::TMultiFrameImage& Images() { return *images_; }
+  // The image library every image of the program is read through; the jobs open
+  // images of their own over it.
+  [[nodiscard]] const imaging::TImageLibrary& ImageLibrary() const { return *imageLibrary_; }
 
   // Opens a file, a web address or a mailto: address with the desktop's
   // preferred program; the result is not looked at. Every outward link of the

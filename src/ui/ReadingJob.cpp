@@ -4,6 +4,8 @@
 #include "ui/MainWindow.h"
 #include "ui/toolkit/ListView.h"
 
+#include "jobs/job_texts.h"
+
 #include <QLabel>
 #include <QProgressBar>
 
@@ -15,11 +17,16 @@ TReadingJob::TReadingJob(TMainForm& form, std::vector<std::string> fileList)
     : form_(form), fileList_(std::move(fileList)) {}
 
 void TReadingJob::Execute() {
-  jobs::TReadingImagesProcess process(form_.Images(), *this, std::move(fileList_));
-  process.Execute();
+  form_.IsReading = true;
+  jobs::TReadingImagesProcess process(form_.ImageLibrary(), *this, std::move(fileList_));
+  try {
+    process.Execute();
+  } catch (...) {
+    form_.IsReading = false;
+    throw;
+  }
+  form_.IsReading = false;
 }
-
-void TReadingJob::SetReading(bool reading) { form_.IsReading = reading; }
 
 void TReadingJob::EnterBusyState() {
   Synchronize([this] { form_.EnterJobState(TBusyKind::Reading); });
@@ -40,9 +47,10 @@ void TReadingJob::ShowFileStatus(const jobs::TFileStatus& status) {
 
 void TReadingJob::AddImageRow(const jobs::TImageRowInfo& row) {
   Synchronize([this, &row] {
-    form_.sListViewImages->AddRow(PathText(row.Caption), {QString::fromStdString(row.Frames),
-                                                          QString::fromStdString(row.Dimensions),
-                                                          QString::fromStdString(row.Size)});
+    form_.sListViewImages->AddRow(
+        PathText(row.Path),
+        {QString::number(row.Frames), QStringLiteral("%1 x %2").arg(row.Width).arg(row.Height),
+         row.Size ? QString::fromStdString(jobs::FileSizeText(*row.Size)) : QString()});
     form_.sGaugeProcess->setTextVisible(false);
     form_.sGaugeProcess->setValue(0);
   });

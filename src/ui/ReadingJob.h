@@ -28,7 +28,6 @@ class TReadingJob final : public TJobThread, private jobs::IReadingHost {
 
  private:
   // jobs::IReadingHost: each runs its work on the UI thread.
-  void SetReading(bool reading) override;
   void EnterBusyState() override;
   void ShowFileStatus(const jobs::TFileStatus& status) override;
   void AddImageRow(const jobs::TImageRowInfo& row) override;

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <future>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,12 +26,11 @@ using test_support::GifImage;
 using test_support::RgbImage;
 using test_support::TTempFolder;
 
-// A host that records every call, checks that FrameAccessLock is free whenever the
-// job calls it (tried from another thread, as the lock is re-entrant), and opens the
-// selected row's file itself, as the window's preview does.
+// A host that records every call and opens the selected row's file in an image of its
+// own over the same library, as the window's preview does.
 class TRecordingHost : public IConversionHost {
  public:
-  explicit TRecordingHost(imaging::TMultiFrameImage& images) : images_(images) {}
+  explicit TRecordingHost(const imaging::TImageLibrary& library) : images_(library) {}
 
   TConversionInputs Inputs;
   bool Previews = false;
@@ -47,13 +44,9 @@ class TRecordingHost : public IConversionHost {
   std::vector<std::string> FrameErrors;
   std::vector<TSaveFailure> SaveErrors;
   std::vector<std::string> Opened;
-  bool LockWasHeldDuringACall = false;
 
   TConversionInputs ReadInputs() override { return Record("ReadInputs"), Inputs; }
   bool ShowPreviewsDuringConversion() override { return Previews; }
-  void SetConverting(bool converting) override {
-    Record(converting ? "SetConverting(true)" : "SetConverting(false)");
-  }
   void UpdatePreviewHint() override { Record("UpdatePreviewHint"); }
   void EnterBusyState() override { Record("EnterBusyState"); }
   void SelectCurrentRow(int itemNumber) override {
@@ -86,6 +79,9 @@ class TRecordingHost : public IConversionHost {
   pdf::ISaveMonitor* SaveMonitor() override { return Monitor; }
   pdf::ISaveMonitor* Monitor = nullptr;
 
+  // The host's own image, as a preview has it.
+  imaging::TMultiFrameImage& Images() { return images_; }
+
   // The calls other than the per-frame ones, to check the job's frame of steps.
   std::vector<std::string> OutlineCalls() const {
     std::vector<std::string> outline;
@@ -98,19 +94,9 @@ class TRecordingHost : public IConversionHost {
   }
 
  private:
-  void Record(const std::string& call) {
-    Calls.push_back(call);
-    const bool free = std::async(std::launch::async, [this] {
-                        if (!images_.FrameAccessLock.try_lock()) {
-                          return false;
-                        }
-                        images_.FrameAccessLock.unlock();
-                        return true;
-                      }).get();
-    LockWasHeldDuringACall = LockWasHeldDuringACall || !free;
-  }
+  void Record(const std::string& call) { Calls.push_back(call); }
 
-  imaging::TMultiFrameImage& images_;
+  imaging::TMultiFrameImage images_;
 };
 
 class ConversionJob : public ::testing::Test {
@@ -123,14 +109,13 @@ class ConversionJob : public ::testing::Test {
   }
 
   TConversionResult Run() {
-    TConversionProcess job(images, host);
+    TConversionProcess job(library, host);
     return job.Execute();
   }
 
   TTempFolder folder;
   const imaging::TImageLibrary library;
-  imaging::TMultiFrameImage images{library};
-  TRecordingHost host{images};
+  TRecordingHost host{library};
   const std::string output = folder.File("out.pdf");
 };
 
@@ -150,7 +135,6 @@ TEST_F(ConversionJob, PagesComeInListAndFrameOrderWithTheFramesOwnPixels) {
   ASSERT_TRUE(result.Written);
   EXPECT_EQ(result.PageCount, 4);
   EXPECT_TRUE(host.FrameErrors.empty());
-  EXPECT_FALSE(host.LockWasHeldDuringACall);
   std::string report;
   EXPECT_TRUE(test_support::QpdfCheckClean(output, &report)) << report;
 
@@ -174,9 +158,8 @@ TEST_F(ConversionJob, PagesComeInListAndFrameOrderWithTheFramesOwnPixels) {
   EXPECT_EQ(host.Statuses[3].ItemNumber, 3);
   EXPECT_EQ(host.Opened, std::vector<std::string>{output});
   EXPECT_EQ(host.OutlineCalls(),
-            (std::vector<std::string>{"SetConverting(true)", "ReadInputs", "UpdatePreviewHint",
-                                      "EnterBusyState", "ShowWritingStatus",
-                                      "SetConverting(false)", "LeaveBusyState",
+            (std::vector<std::string>{"ReadInputs", "UpdatePreviewHint", "EnterBusyState",
+                                      "ShowWritingStatus", "LeaveBusyState",
                                       "UpdatePreviewHint", "OpenWithShell"}));
 }
 
@@ -198,8 +181,8 @@ TEST_F(ConversionJob, ProgressIsByRowAndTheStatusNamesThePage) {
   EXPECT_TRUE(host.Opened.empty());
 }
 
-// The host shares the image (the window's preview): whatever it opens, and wherever
-// it moves the frame index, while the job waits on it, each page is still its own
+// The host reads images of its own over the same library (the window's preview):
+// whatever it opens and decodes at every page status, each page is still its own
 // row's frame.
 TEST_F(ConversionJob, WhatTheHostOpensMeanwhileChangesNoPage) {
   const GifImage mixed = test_support::MixedAnimation();
@@ -207,9 +190,11 @@ TEST_F(ConversionJob, WhatTheHostOpensMeanwhileChangesNoPage) {
   host.Inputs.Rows = {{Gif("mixed.gif", mixed), true}};
   host.Inputs.OutputPath = output;
   host.OnPageStatus = [&](const TPageStatus& status) {
-    const std::lock_guard lock(images.FrameAccessLock);
+    imaging::TMultiFrameImage& images = host.Images();
     images.OpenMultiFrameImage(other);
-    images.CurrentPageIndex = 2 - status.FrameIndex;
+    const imaging::TFrameLock frame(images, 2 - status.FrameIndex);
+    ASSERT_TRUE(frame.Locked());
+    EXPECT_EQ(images.CreateFrameBitmap()->Width(), 11U);
   };
 
   ASSERT_TRUE(Run().Written);
@@ -317,8 +302,7 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
   EXPECT_TRUE(host.SaveErrors.empty());
   EXPECT_TRUE(host.Opened.empty());
   EXPECT_EQ(host.OutlineCalls(),
-            (std::vector<std::string>{"SetConverting(true)", "ReadInputs", "UpdatePreviewHint",
-                                      "EnterBusyState", "SetConverting(false)",
+            (std::vector<std::string>{"ReadInputs", "UpdatePreviewHint", "EnterBusyState",
                                       "LeaveBusyState", "UpdatePreviewHint"}));
   const std::string kept = test_support::ReadFileBytes(output);
   EXPECT_EQ(std::vector<std::uint8_t>(kept.begin(), kept.end()), previous);
