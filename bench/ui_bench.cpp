@@ -12,10 +12,10 @@
 //  BM_MoveDown            every other row ticked from the first on, Move down
 //
 // The list is filled anew, untimed, before every iteration.
-#include "ui/MainWindow.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/Look.h"
-#include "ui/toolkit/MessageBox.h"
+#include "ui/main_window.h"
+#include "ui/toolkit/list_view.h"
+#include "ui/toolkit/look.h"
+#include "ui/toolkit/message_box.h"
 
 #include <QApplication>
 

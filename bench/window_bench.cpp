@@ -36,10 +36,10 @@
 #include "imaging/multi_frame_image.h"
 #include "jobs/reading_process.h"
 #include "temp_folder.h"
-#include "ui/MainWindow.h"
-#include "ui/toolkit/JobThread.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/Look.h"
+#include "ui/main_window.h"
+#include "ui/toolkit/job_thread.h"
+#include "ui/toolkit/list_view.h"
+#include "ui/toolkit/look.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 // product setting is missing (the user has been told) or the screenshot failed.
 #include "app/single_instance_check.h"
 #include "platform/codepage.h"
-#include "ui/MainWindow.h"
-#include "ui/toolkit/IconList.h"
-#include "ui/toolkit/Look.h"
+#include "ui/main_window.h"
+#include "ui/toolkit/icon_list.h"
+#include "ui/toolkit/look.h"
 
 #include "tarnwell/build_info.h"
 

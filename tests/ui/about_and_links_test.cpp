@@ -3,10 +3,10 @@
 // window's shell opener; nothing is opened for real.
 #include "startup_fixture.h"
 
-#include "ui/UnitAboutDialog.h"
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/Panel.h"
-#include "ui/toolkit/Picture.h"
+#include "ui/unit_about_dialog.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/panel.h"
+#include "ui/toolkit/picture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // take the keyboard focus and answer Space.
 #include "form_fixture.h"
 
-#include "ui/toolkit/MessageBox.h"
+#include "ui/toolkit/message_box.h"
 
 #include "tarnwell/build_info.h"
 

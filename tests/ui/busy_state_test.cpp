@@ -1,8 +1,8 @@
 // Entering and leaving the two busy states.
 #include "form_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/list_view.h"
 
 #include <QAction>
 #include <QLabel>

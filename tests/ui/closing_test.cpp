@@ -3,8 +3,8 @@
 // window destroyed under a running job stops it first.
 #include "window_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/JobThread.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/job_thread.h"
 
 #include "pdf_probe.h"
 

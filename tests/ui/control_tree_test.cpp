@@ -2,10 +2,10 @@
 // start states; the list's settings; the menus; the fonts; the tab order.
 #include "form_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/Panel.h"
-#include "ui/toolkit/StatusBar.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/list_view.h"
+#include "ui/toolkit/panel.h"
+#include "ui/toolkit/status_bar.h"
 
 #include "tarnwell/build_info.h"
 

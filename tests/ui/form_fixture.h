@@ -1,16 +1,16 @@
 // A shown, active main window at its design size, fresh for each test.
 #pragma once
 
-#include "ui/MainWindow.h"
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/FilenameEdit.h"
-#include "ui/toolkit/ImageView.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/MessageBox.h"
-#include "ui/toolkit/Panel.h"
-#include "ui/toolkit/Picture.h"
-#include "ui/toolkit/Splitter.h"
-#include "ui/toolkit/StatusBar.h"
+#include "ui/main_window.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/filename_edit.h"
+#include "ui/toolkit/image_view.h"
+#include "ui/toolkit/list_view.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/panel.h"
+#include "ui/toolkit/picture.h"
+#include "ui/toolkit/splitter.h"
+#include "ui/toolkit/status_bar.h"
 
 #include <QApplication>
 #include <QGroupBox>

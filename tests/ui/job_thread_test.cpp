@@ -1,6 +1,6 @@
 // The job thread: blocking calls onto the UI thread, the stop flag, freeing
 // itself, and stopping a job that is blocked on the UI thread.
-#include "ui/toolkit/JobThread.h"
+#include "ui/toolkit/job_thread.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -9,8 +9,8 @@
 #include "gif_writer.h"
 #include "temp_folder.h"
 
-#include "ui/toolkit/AnimatedPicture.h"
-#include "ui/toolkit/MessageBox.h"
+#include "ui/toolkit/animated_picture.h"
+#include "ui/toolkit/message_box.h"
 
 #include <string>
 #include <vector>

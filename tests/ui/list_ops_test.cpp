@@ -2,7 +2,7 @@
 // files, moving ticked rows; the counter under the list; the tinted rows.
 #include "list_fixture.h"
 
-#include "ui/Colorize.h"
+#include "ui/colorize.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -3,8 +3,8 @@
 // keys and drops).
 #include "window_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/Look.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/look.h"
 
 #include <QAction>
 #include <QToolButton>

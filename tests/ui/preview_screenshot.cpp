@@ -8,10 +8,10 @@
 #include "gif_writer.h"
 #include "temp_folder.h"
 
-#include "ui/MainWindow.h"
-#include "ui/toolkit/AnimatedPicture.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/Look.h"
+#include "ui/main_window.h"
+#include "ui/toolkit/animated_picture.h"
+#include "ui/toolkit/list_view.h"
+#include "ui/toolkit/look.h"
 
 #include <QApplication>
 #include <QTest>

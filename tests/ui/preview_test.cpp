@@ -4,7 +4,7 @@
 #include "list_fixture.h"
 
 #include "imaging/multi_frame_image.h"
-#include "ui/toolkit/JobThread.h"
+#include "ui/toolkit/job_thread.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The preview's title (FitNameLabel) and its empty-area hint (UpdatePreviewHint).
 #include "form_fixture.h"
 
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/Panel.h"
+#include "ui/toolkit/list_view.h"
+#include "ui/toolkit/panel.h"
 
 #include <QLabel>
 

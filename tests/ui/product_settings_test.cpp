@@ -2,8 +2,8 @@
 // what the window derives from them.
 #include "startup_fixture.h"
 
-#include "ui/RegistryAccess.h"
-#include "ui/toolkit/Picture.h"
+#include "ui/registry_access.h"
+#include "ui/toolkit/picture.h"
 
 #include <QLabel>
 

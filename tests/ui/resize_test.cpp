@@ -1,11 +1,11 @@
 // The window's resize rules and the minimum widths of its two halves.
 #include "form_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/Panel.h"
-#include "ui/toolkit/Picture.h"
-#include "ui/toolkit/Splitter.h"
-#include "ui/toolkit/StatusBar.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/panel.h"
+#include "ui/toolkit/picture.h"
+#include "ui/toolkit/splitter.h"
+#include "ui/toolkit/status_bar.h"
 
 #include <QLabel>
 #include <QMouseEvent>

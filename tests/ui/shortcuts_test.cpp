@@ -1,8 +1,8 @@
 // Menu shortcuts: they work while idle and do nothing while a job runs.
 #include "form_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/list_view.h"
 
 #include <QAction>
 #include <QApplication>

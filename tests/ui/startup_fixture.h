@@ -3,9 +3,9 @@
 // the desktop recorded (nothing is opened for real).
 #pragma once
 
-#include "ui/MainWindow.h"
-#include "ui/toolkit/JobThread.h"
-#include "ui/toolkit/MessageBox.h"
+#include "ui/main_window.h"
+#include "ui/toolkit/job_thread.h"
+#include "ui/toolkit/message_box.h"
 
 #include "temp_folder.h"
 

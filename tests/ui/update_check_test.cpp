@@ -6,8 +6,8 @@
 
 #include "local_http_server.h"
 
-#include "ui/CheckForNewVersionProcess.h"
-#include "ui/toolkit/Buttons.h"
+#include "ui/check_for_new_version_process.h"
+#include "ui/toolkit/buttons.h"
 
 #include <QAction>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // offscreen platform unless the environment names another. A program built with
 // TARNWELL_TEST_LOCALE runs under that locale whatever the caller's (the window
 // tests: texts typed into the window must reach the PDF whole).
-#include "ui/toolkit/Look.h"
+#include "ui/toolkit/look.h"
 
 #include <QApplication>
 

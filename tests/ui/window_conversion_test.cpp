@@ -3,9 +3,9 @@
 // stopping, errors, and the faults of running a job beside the window.
 #include "window_fixture.h"
 
-#include "ui/toolkit/AnimatedPicture.h"
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/JobThread.h"
+#include "ui/toolkit/animated_picture.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/job_thread.h"
 
 #include "imaging/multi_frame_image.h"
 #include "jobs/job_texts.h"

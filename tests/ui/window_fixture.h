@@ -6,7 +6,7 @@
 
 #include "form_fixture.h"
 
-#include "ui/toolkit/MessageBox.h"
+#include "ui/toolkit/message_box.h"
 
 #include "jobs/job_texts.h"
 
