@@ -12,6 +12,7 @@
 //  BM_MoveDown            every other row ticked from the first on, Move down
 //
 // The list is filled anew, untimed, before every iteration.
+#include "ui/image_list_model.h"
 #include "ui/main_window.h"
 #include "ui/toolkit/list_view.h"
 #include "ui/toolkit/look.h"
@@ -32,17 +33,16 @@ TMainForm* form = nullptr;
 // Fills the list with `rows` rows of `distinct` different paths (repeating),
 // ticked where `ticked` says.
 void Fill(int rows, int distinct, const std::function<bool(int)>& ticked) {
-  tarnwell::ui::TListView& list = *form->sListViewImages;
-  {
-    const tarnwell::ui::TListUpdate update(list);
-    list.clear();
-    for (int i = 0; i < rows; ++i) {
-      QTreeWidgetItem* row =
-          list.AddRow(QStringLiteral("/home/someone/Pictures/animations/holiday-%1.gif").arg(i % distinct),
-                      {QStringLiteral("12"), QStringLiteral("320 x 240"), QStringLiteral("85 KB")});
-      row->setCheckState(0, ticked(i) ? Qt::Checked : Qt::Unchecked);
-    }
+  tarnwell::ui::TImageListModel& model = *form->ImageListModel;
+  model.Clear();
+  std::vector<tarnwell::ui::TImageRow> filled;
+  filled.reserve(static_cast<std::size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    filled.push_back({{"/home/someone/Pictures/animations/holiday-" + std::to_string(i % distinct) + ".gif", 12, 320,
+                       240, 87040},
+                      ticked(i)});
   }
+  model.Append(std::move(filled));
   QApplication::processEvents();
 }
 

@@ -36,6 +36,7 @@
 #include "imaging/multi_frame_image.h"
 #include "jobs/reading_process.h"
 #include "temp_folder.h"
+#include "ui/image_list_model.h"
 #include "ui/main_window.h"
 #include "ui/toolkit/job_thread.h"
 #include "ui/toolkit/list_view.h"
@@ -86,7 +87,7 @@ void BM_LoadFilesIntoTheList(benchmark::State& state) {
   double maxGapMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    form.sListViewImages->clear();
+    form.ImageListModel->Clear();
     state.ResumeTiming();
 
     QElapsedTimer sinceTick;
@@ -104,7 +105,7 @@ void BM_LoadFilesIntoTheList(benchmark::State& state) {
     }
     tick.stop();
     maxGapMs = std::max(maxGapMs, gap);
-    if (form.sListViewImages->topLevelItemCount() != fileCount) {
+    if (form.ImageListModel->Count() != fileCount) {
       state.SkipWithError("not every file became a row");
     }
   }
@@ -168,14 +169,15 @@ void BM_AddRow(benchmark::State& state) {
     state.SkipWithError("the window was not shown");
     return;
   }
-  const QStringList subItems = {QStringLiteral("1"), QStringLiteral("48 x 32"), QStringLiteral("279")};
   for (auto _ : state) {
     state.PauseTiming();
-    form.sListViewImages->clear();
+    form.ImageListModel->Clear();
     form.sListViewImages->setUpdatesEnabled(false);
     state.ResumeTiming();
     for (int i = 0; i < rows; ++i) {
-      form.sListViewImages->AddRow(QStringLiteral("/tmp/images/image %1.gif").arg(i), subItems);
+      std::vector<tarnwell::ui::TImageRow> row;
+      row.push_back({{"/tmp/images/image " + std::to_string(i) + ".gif", 1, 48, 32, 279}, true});
+      form.ImageListModel->Append(std::move(row));
     }
     state.PauseTiming();
     form.sListViewImages->setUpdatesEnabled(true);

@@ -1,6 +1,7 @@
 #include "ui/conversion_job.h"
 
 #include "ui/text_encoding.h"
+#include "ui/image_list_model.h"
 #include "ui/main_window.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/filename_edit.h"
@@ -33,13 +34,7 @@ void TConversionJob::Execute() {
 jobs::TConversionInputs TConversionJob::ReadInputs() {
   jobs::TConversionInputs inputs;
   Synchronize([this, &inputs] {
-    const TListView& list = *form_.sListViewImages;
-    const int rows = list.topLevelItemCount();
-    inputs.Rows.reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-      const QTreeWidgetItem* row = list.topLevelItem(i);
-      inputs.Rows.push_back({PathBytes(row->text(0)), row->checkState(0) == Qt::Checked});
-    }
+    inputs.Rows = form_.ImageListModel->Snapshot();
     inputs.Title = AnsiText(form_.sEditTextTitle->text());
     inputs.Author = AnsiText(form_.sEditAuthor->text());
     inputs.Subject = AnsiText(form_.sEditSubject->text());
@@ -68,10 +63,7 @@ void TConversionJob::EnterBusyState() {
 void TConversionJob::SelectCurrentRow(int itemNumber) {
   // Highlighting the row shows it in the preview (the list's selection event).
   Synchronize([this, itemNumber] {
-    if (QTreeWidgetItem* row = form_.sListViewImages->topLevelItem(itemNumber - 1)) {
-      form_.sListViewImages->setCurrentItem(row);
-      form_.sListViewImages->scrollToItem(row);
-    }
+    form_.sListViewImages->HighlightRow(itemNumber - 1);
   });
 }
 

@@ -63,6 +63,7 @@ class TFilenameEdit;
 class TImage;
 class TImageView;
 class TJobThread;
+class TImageListModel;
 class TListView;
 class TPanel;
 class TSplitter;
@@ -207,6 +208,7 @@ class TMainForm : public QMainWindow {
   TButton* sBitBtnClear = nullptr;
   TButton* sBitBtnTutorial = nullptr;
   TListView* sListViewImages = nullptr;
+  TImageListModel* ImageListModel = nullptr;  // the rows sListViewImages shows; the window owns it
   TPanel* sPanel8 = nullptr;
   TButton* sButtonSelectAll = nullptr;
   TButton* sButtonDeselectAll = nullptr;

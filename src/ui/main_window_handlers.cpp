@@ -4,6 +4,7 @@
 // are present and do nothing yet.
 #include "ui/main_window.h"
 
+#include "ui/image_list_model.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/filename_edit.h"
 #include "ui/toolkit/image_view.h"
@@ -30,9 +31,9 @@ void TMainForm::ConnectHandlers() {
   connect(sButtonInverseSelection, &QPushButton::clicked, this, &TMainForm::sButtonInverseSelectionClick);
   connect(sButtonMoveUp, &QPushButton::clicked, this, &TMainForm::sButtonMoveUpClick);
   connect(sButtonMoveDown, &QPushButton::clicked, this, &TMainForm::sButtonMoveDownClick);
-  connect(sListViewImages, &TListView::Changed, this, &TMainForm::sListViewImagesChange);
+  connect(ImageListModel, &TImageListModel::Changed, this, &TMainForm::sListViewImagesChange);
   sListViewImages->SetOnCustomDrawItem(&TMainForm::sListViewImagesCustomDrawItem);
-  connect(sListViewImages, &QTreeWidget::itemSelectionChanged, this, &TMainForm::SelectImageFromList);
+  connect(sListViewImages, &TListView::HighlightChanged, this, &TMainForm::SelectImageFromList);
 
   connect(sBitBtnPreviewPrev, &QPushButton::clicked, this, &TMainForm::sBitBtnPreviewPrevClick);
   connect(sBitBtnPreviewNext, &QPushButton::clicked, this, &TMainForm::sBitBtnPreviewNextClick);

@@ -2,6 +2,7 @@
 // below it.
 #include "ui/main_window.h"
 
+#include "ui/image_list_model.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/dock_layout.h"
 #include "ui/toolkit/fonts.h"
@@ -51,13 +52,14 @@ void TMainForm::CreateLeftHalf(QWidget* client) {
                                QStringLiteral("Play video tutorial"));
   sBitBtnTutorial->hide();  // shown by the update check when a tutorial exists
 
-  // The image list.
-  sListViewImages = new TListView(
-      sPanel1, QStringLiteral("sListViewImages"), QRect(1, 31, 418, 415),
-      {{QStringLiteral("Image"), 230, 230, 0, Qt::AlignLeft},
-       {QStringLiteral("Images"), 50, 50, 50, Qt::AlignHCenter},
-       {QStringLiteral("Dimensions"), 66, 66, 66, Qt::AlignHCenter},
-       {QStringLiteral("File size"), 50, 50, 50, Qt::AlignHCenter}});
+  // The image list: the rows as values, and the view that shows them.
+  ImageListModel = new TImageListModel(this);
+  sListViewImages = new TListView(sPanel1, QStringLiteral("sListViewImages"), QRect(1, 31, 418, 415),
+                                  {{230, 230, 0, Qt::AlignLeft},
+                                   {50, 50, 50, Qt::AlignHCenter},
+                                   {66, 66, 66, Qt::AlignHCenter},
+                                   {50, 50, 50, Qt::AlignHCenter}});
+  sListViewImages->setModel(ImageListModel);
   sListViewImages->setMinimumWidth(360);
   sListViewImages->setAccessibleName(QStringLiteral("Image list"));
   sListViewImages->setFont(MakeFont(TFace::MsSansSerif, 11));

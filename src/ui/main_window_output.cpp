@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "ui/conversion_job.h"
+#include "ui/image_list_model.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/filename_edit.h"
 #include "ui/toolkit/list_view.h"
@@ -36,11 +37,11 @@ void TMainForm::sBitBtnStartClick() {
   if (JobRunning()) {
     return;  // a job is ending: nothing starts until its thread has finished
   }
-  if (sListViewImages->topLevelItemCount() == 0) {
+  if (ImageListModel->Count() == 0) {
     Warn(this, QStringLiteral("Add some images to the conversion!"));
     return;
   }
-  if (sListViewImages->TickedCount() == 0) {
+  if (ImageListModel->TickedCount() == 0) {
     Warn(this, QStringLiteral("Please select at least one image from the list!"));
     return;
   }

@@ -3,6 +3,7 @@
 // commands that play, pause and loop it — and the Next and Previous buttons.
 #include "ui/main_window.h"
 
+#include "ui/image_list_model.h"
 #include "ui/toolkit/animated_picture.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/dock_layout.h"
@@ -116,12 +117,12 @@ void TMainForm::SelectImageFromList() {
   if (row < 0) {
     return;  // a highlight went away; the preview stays as it is
   }
-  const QString caption = sListViewImages->topLevelItem(row)->text(0);
+  const QString caption = ImageListModel->PathText(row);
   if (caption == PreviewFileName) {
     return;
   }
   try {
-    Images().OpenMultiFrameImage(QFile::encodeName(caption).toStdString());
+    Images().OpenMultiFrameImage(ImageListModel->Row(row).File.Path);
   } catch (const std::bad_alloc&) {
     // No image is open then; the preview reports the file as one it cannot open.
   }
@@ -231,7 +232,7 @@ void TMainForm::ClearPreview() {
 }
 
 void TMainForm::sBitBtnPreviewNextClick() {
-  const int rows = sListViewImages->topLevelItemCount();
+  const int rows = ImageListModel->Count();
   if (rows == 0) {
     return;
   }
@@ -242,7 +243,7 @@ void TMainForm::sBitBtnPreviewNextClick() {
 }
 
 void TMainForm::sBitBtnPreviewPrevClick() {
-  const int rows = sListViewImages->topLevelItemCount();
+  const int rows = ImageListModel->Count();
   if (rows == 0) {
     return;
   }

@@ -1,6 +1,7 @@
 // TMainForm: the resize rules and the preview's title and hint.
 #include "ui/main_window.h"
 
+#include "ui/image_list_model.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/fit_label.h"
 #include "ui/toolkit/list_view.h"
@@ -39,7 +40,7 @@ void TMainForm::FitNameLabel() {
 }
 
 void TMainForm::UpdatePreviewHint() {
-  const bool hint = sListViewImages->topLevelItemCount() > 0 && sListViewImages->selectedItems().isEmpty() &&
+  const bool hint = ImageListModel->Count() > 0 && sListViewImages->HighlightedRow() < 0 &&
                     !IsConverting.load();
   sPanelContent->SetCaption(hint ? QStringLiteral("Click on the list to preview an image") : QString());
 }

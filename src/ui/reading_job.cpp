@@ -2,9 +2,7 @@
 
 #include "ui/text_encoding.h"
 #include "ui/main_window.h"
-#include "ui/toolkit/list_view.h"
-
-#include "jobs/job_texts.h"
+#include "ui/image_list_model.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -47,10 +45,9 @@ void TReadingJob::ShowFileStatus(const jobs::TFileStatus& status) {
 
 void TReadingJob::AddImageRow(const jobs::TImageRowInfo& row) {
   Synchronize([this, &row] {
-    form_.sListViewImages->AddRow(
-        PathText(row.Path),
-        {QString::number(row.Frames), QStringLiteral("%1 x %2").arg(row.Width).arg(row.Height),
-         row.Size ? QString::fromStdString(jobs::FileSizeText(*row.Size)) : QString()});
+    std::vector<TImageRow> rows;
+    rows.push_back({row, true});
+    form_.ImageListModel->Append(std::move(rows));
     form_.sGaugeProcess->setTextVisible(false);
     form_.sGaugeProcess->setValue(0);
   });

@@ -60,7 +60,7 @@ const TControlCase kControls[] = {
     {"sBitBtnClear", "QPushButton", QRect(250, 3, 74, 25), QStringLiteral("Clear"), QStringLiteral("Clear list")},
     // Placed by sPanel1Resize: 7 pixels from the right edge of the 420-pixel panel.
     {"sBitBtnTutorial", "QPushButton", QRect(339, 3, 74, 25), QStringLiteral("Tutorial"), QStringLiteral("Play video tutorial"), true},
-    {"sListViewImages", "QTreeWidget", QRect(1, 31, 418, 415), {}, {}},
+    {"sListViewImages", "QTreeView", QRect(1, 31, 418, 415), {}, {}},
     {"sPanel8", "QFrame", QRect(1, 446, 418, 30), {}, {}},
     {"sButtonSelectAll", "QPushButton", QRect(4, 3, 90, 25), QStringLiteral("Select all"), {}},
     {"sButtonDeselectAll", "QPushButton", QRect(98, 3, 90, 25), QStringLiteral("Deselect all"), {}},
@@ -227,7 +227,7 @@ TEST_F(MainFormTest, LabelsOfTheDocumentFieldsEndFivePixelsLeftOfTheirEdits) {
 
 TEST_F(MainFormTest, ImageListIsAReportWithFourColumnsAndCheckBoxes) {
   tarnwell::ui::TListView* list = Form->sListViewImages;
-  ASSERT_EQ(list->columnCount(), 4);
+  ASSERT_EQ(list->model()->columnCount(), 4);
   const struct {
     const char* Caption;
     int Width;
@@ -236,7 +236,7 @@ TEST_F(MainFormTest, ImageListIsAReportWithFourColumnsAndCheckBoxes) {
                  {"Dimensions", 66, Qt::AlignHCenter}, {"File size", 50, Qt::AlignHCenter}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(list->headerItem()->text(i), QString::fromLatin1(columns[i].Caption));
+    EXPECT_EQ(list->model()->headerData(i, Qt::Horizontal).toString(), QString::fromLatin1(columns[i].Caption));
     EXPECT_EQ(list->header()->sectionSize(i), columns[i].Width);
     EXPECT_EQ(list->Column(i).Alignment, columns[i].Alignment);
   }
@@ -248,18 +248,20 @@ TEST_F(MainFormTest, ImageListIsAReportWithFourColumnsAndCheckBoxes) {
   EXPECT_EQ(list->minimumWidth(), 360);
   EXPECT_EQ(list->palette().color(QPalette::Base), QColor(Qt::white));
 
-  QTreeWidgetItem* row = list->AddRow(QStringLiteral("C:\\gifs\\a.gif"),
-                                      {QStringLiteral("3"), QStringLiteral("10 x 20"), QStringLiteral("1 KB")});
-  EXPECT_EQ(row->checkState(0), Qt::Checked);
-  EXPECT_TRUE(row->flags() & Qt::ItemIsUserCheckable);
-  EXPECT_FALSE(row->flags() & Qt::ItemIsEditable);
-  EXPECT_EQ(row->text(2), QStringLiteral("10 x 20"));
+  std::vector<tarnwell::ui::TImageRow> rows;
+  rows.push_back(tarnwell::ui::MakeRow(QStringLiteral("C:\\gifs\\a.gif"), true, 3, 10, 20, 1024));
+  rows.push_back(tarnwell::ui::MakeRow(QStringLiteral("C:\\gifs\\b.gif")));
+  Form->ImageListModel->Append(std::move(rows));
+  const QModelIndex row = list->model()->index(0, 0);
+  EXPECT_EQ(row.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_TRUE(row.flags() & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(row.flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(list->model()->index(0, 2).data().toString(), QStringLiteral("10 x 20"));
 
   // At most one highlighted row.
-  QTreeWidgetItem* other = list->AddRow(QStringLiteral("C:\\gifs\\b.gif"), {});
-  list->setCurrentItem(row);
-  list->setCurrentItem(other);
-  EXPECT_EQ(list->selectedItems().size(), 1);
+  list->HighlightRow(0);
+  list->HighlightRow(1);
+  EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
 }
 
 TEST_F(MainFormTest, ColumnWidthsStayWithinTheirLimits) {

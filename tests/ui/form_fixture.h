@@ -1,7 +1,9 @@
 // A shown, active main window at its design size, fresh for each test.
 #pragma once
 
+#include "ui/image_list_model.h"
 #include "ui/main_window.h"
+#include "ui/text_encoding.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/filename_edit.h"
 #include "ui/toolkit/image_view.h"
@@ -22,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Readable rectangles in test failures.
@@ -35,6 +39,22 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace tarnwell::ui {
 inline void PrintTo(TBusyKind kind, std::ostream* os) {
   *os << (kind == TBusyKind::Conversion ? "conversion" : "reading");
+}
+
+// A row of the image list as the loading job makes one, for a path written as the
+// list shows it.
+inline TImageRow MakeRow(const QString& path, bool ticked = true, int frames = 1, unsigned width = 1,
+                         unsigned height = 1, std::optional<std::int64_t> size = 1024) {
+  return TImageRow{jobs::TImageRowInfo{PathBytes(path), frames, width, height, size}, ticked};
+}
+
+// The texts the list shows in a row's three columns after the path.
+inline QStringList SubItems(const TImageListModel& model, int row) {
+  QStringList texts;
+  for (int column = 1; column < TImageListModel::ColumnCount; ++column) {
+    texts << model.index(row, column).data().toString();
+  }
+  return texts;
 }
 }  // namespace tarnwell::ui
 

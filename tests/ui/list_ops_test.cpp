@@ -21,6 +21,12 @@ class ListInfoTest : public ListFormTest {
  protected:
   void ExpectCounter(const QString& text) {
     EXPECT_EQ(Form->sLabelListInfo->text(), text);
+    // The count kept as rows change is the count of the ticks the list shows.
+    int ticked = 0;
+    for (int i = 0; i < Model().Count(); ++i) {
+      ticked += Model().index(i, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked ? 1 : 0;
+    }
+    EXPECT_EQ(Model().TickedCount(), ticked);
     // Right-aligned 8 pixels from the left half's edge, whatever its width.
     EXPECT_EQ(Form->sLabelListInfo->geometry().right() + 1, Form->sPanel1->width() - 8);
     EXPECT_GT(Form->sLabelListInfo->width(), 0);
@@ -29,13 +35,13 @@ class ListInfoTest : public ListFormTest {
 
 TEST_F(ListInfoTest, FollowsEveryAdditionTickAndRemoval) {
   ExpectCounter(QStringLiteral("0 / 0"));
-  AddRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
+  AddRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("a")});
   ExpectCounter(QStringLiteral("0 / 5"));
-  List().topLevelItem(3)->setCheckState(0, Qt::Checked);  // as a click on the box does
+  Model().setData(Model().index(3, 0), Qt::Checked, Qt::CheckStateRole);  // as a click on the box does
   ExpectCounter(QStringLiteral("1 / 5"));
   AddRow(QStringLiteral("f"));  // the loading job's rows come ticked
   ExpectCounter(QStringLiteral("2 / 6"));
-  delete List().topLevelItem(0);
+  Form->Removeduplications1Click();  // the second "a", unticked
   ExpectCounter(QStringLiteral("2 / 5"));
   for (int i = 0; i < 6; ++i) {
     AddRow(QStringLiteral("more"));
@@ -48,18 +54,18 @@ TEST_F(ListInfoTest, FollowsEveryAdditionTickAndRemoval) {
 TEST_F(ListInfoTest, CountStaysTrueThroughMovesRemovalsAndClearing) {
   AddRows({QStringLiteral("a"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d")});
   ExpectCounter(QStringLiteral("2 / 4"));
-  Form->sButtonMoveUpClick();  // the rows leave the list and come back in one step
+  Form->sButtonMoveUpClick();  // the rows are put in their new order in one step
   ASSERT_EQ(Rows(), (QStringList{QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("a"),
                                  QStringLiteral("d")}));
   ExpectCounter(QStringLiteral("2 / 4"));
   Form->sButtonInverseSelectionClick();
   ExpectCounter(QStringLiteral("2 / 4"));
-  QTreeWidgetItem* taken = List().takeTopLevelItem(2);  // the ticked "a"
-  ExpectCounter(QStringLiteral("1 / 3"));
-  taken->setCheckState(0, Qt::Unchecked);  // not in the list: not counted
-  List().addTopLevelItem(taken);
+  AddRows({QStringLiteral("a*")});  // the ticked "a" once more, and then gone again
+  Form->Removeduplications1Click();
+  ExpectCounter(QStringLiteral("2 / 4"));
+  Model().SetTicked(3, false);  // the ticked "d"
   ExpectCounter(QStringLiteral("1 / 4"));
-  taken->setCheckState(0, Qt::Checked);
+  Model().SetTicked(3, true);
   ExpectCounter(QStringLiteral("2 / 4"));
   Form->sButtonSelectAllClick();
   Form->sButtonRemoveClick();  // every row ticked: all go
@@ -87,7 +93,7 @@ class TickCommands : public ListFormTest, public ::testing::WithParamInterface<T
 TEST_P(TickCommands, ChangeEveryRowInOneBatch) {
   const TTickCase& c = GetParam();
   AddRows(c.Before);
-  QSignalSpy changes(&List(), &tarnwell::ui::TListView::Changed);
+  QSignalSpy changes(&Model(), &tarnwell::ui::TImageListModel::Changed);
   (Form.get()->*c.Command)();
   EXPECT_EQ(Rows(), c.After);
   EXPECT_EQ(changes.count(), c.Before.isEmpty() ? 0 : 1);
@@ -182,12 +188,12 @@ TEST_F(ListFormTest, ClearAsksThenEmptiesListAndPreview) {
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].Text, kClearQuestion);
   EXPECT_EQ(Messages[0].Buttons, TButtons::YesNo);
-  EXPECT_EQ(List().topLevelItemCount(), 2);
+  EXPECT_EQ(Model().Count(), 2);
   EXPECT_TRUE(Form->tImage32Preview->isVisible());
 
   Answer = TAnswer::Yes;
   Form->Clearlist1->trigger();
-  EXPECT_EQ(List().topLevelItemCount(), 0);
+  EXPECT_EQ(Model().Count(), 0);
   EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 0"));
   EXPECT_FALSE(Form->tImage32Preview->isVisible());
   EXPECT_TRUE(Form->tImage32Preview->Image().isNull());
@@ -210,14 +216,15 @@ TEST_F(ListFormTest, RemovingThePreviewedRowEmptiesThePreviewRemovingOthersKeeps
   ASSERT_EQ(Form->PreviewFileName, a);
 
   Form->sButtonRemoveClick();  // removes b only
-  EXPECT_EQ(List().topLevelItemCount(), 2);
+  EXPECT_EQ(Model().Count(), 2);
   EXPECT_EQ(Form->PreviewFileName, a);
   EXPECT_TRUE(Form->tImage32Preview->isVisible());
   EXPECT_EQ(Form->sLabelName->text(), a);
+  EXPECT_EQ(List().HighlightedRow(), 0) << "the highlight stays on its row";
 
-  List().topLevelItem(0)->setCheckState(0, Qt::Checked);
+  Model().SetTicked(0, true);
   Form->sButtonRemoveClick();  // removes the previewed row
-  EXPECT_EQ(List().topLevelItemCount(), 1);
+  EXPECT_EQ(Model().Count(), 1);
   EXPECT_FALSE(Form->tImage32Preview->isVisible());
   EXPECT_TRUE(Form->PreviewFileName.isEmpty());
   EXPECT_EQ(Form->sLabelName->text(), QStringLiteral("Preview Image"));
@@ -250,8 +257,8 @@ TEST_P(RemoveDuplications, KeepsTheFirstRowOfEachPath) {
   EXPECT_EQ(Messages[0].Kind, TMessageKind::Information);
   EXPECT_EQ(Messages[0].Buttons, TButtons::Ok);
   EXPECT_EQ(Messages[0].Text, QString::fromLatin1(c.Message));
-  for (int i = 0; i < List().topLevelItemCount(); ++i) {  // sub-items stay with their rows
-    EXPECT_EQ(List().topLevelItem(i)->text(2), List().topLevelItem(i)->text(0) + QStringLiteral("-size"));
+  for (int i = 0; i < Model().Count(); ++i) {  // sub-items stay with their rows
+    EXPECT_EQ(tarnwell::ui::SubItems(Model(), i), SubItemsNamedBy(Model().PathText(i)));
   }
 }
 
@@ -292,7 +299,7 @@ class MoveCommands : public ListFormTest, public ::testing::WithParamInterface<T
 TEST_P(MoveCommands, MoveEveryTickedRowByOnePlace) {
   const TMoveCase& c = GetParam();
   AddRows(c.Before);
-  QSignalSpy changes(&List(), &tarnwell::ui::TListView::Changed);
+  QSignalSpy changes(&Model(), &tarnwell::ui::TImageListModel::Changed);
   if (c.Direction == TDirection::Up) {
     Form->sButtonMoveUpClick();
   } else {
@@ -300,11 +307,8 @@ TEST_P(MoveCommands, MoveEveryTickedRowByOnePlace) {
   }
   EXPECT_EQ(Rows(), c.After);
   EXPECT_LE(changes.count(), 1);
-  for (int i = 0; i < List().topLevelItemCount(); ++i) {  // all three sub-items move with their rows
-    const QTreeWidgetItem* row = List().topLevelItem(i);
-    EXPECT_EQ(row->text(1), row->text(0) + QStringLiteral("-frames"));
-    EXPECT_EQ(row->text(2), row->text(0) + QStringLiteral("-size"));
-    EXPECT_EQ(row->text(3), row->text(0) + QStringLiteral("-bytes"));
+  for (int i = 0; i < Model().Count(); ++i) {  // all three sub-items move with their rows
+    EXPECT_EQ(tarnwell::ui::SubItems(Model(), i), SubItemsNamedBy(Model().PathText(i)));
   }
 }
 
@@ -344,13 +348,13 @@ TEST_F(ListFormTest, AMoveKeepsTheListScrolledWhereItWas) {
   for (int i = 0; i < 300; ++i) {
     AddRow(QStringLiteral("row %1").arg(i), i == 250);
   }
-  List().scrollToItem(List().topLevelItem(250));
+  List().scrollTo(Model().index(250, 0));
   QApplication::processEvents();
   const int scrolled = List().verticalScrollBar()->value();
   ASSERT_GT(scrolled, 0);
   Form->sButtonMoveUpClick();
   QApplication::processEvents();
-  EXPECT_EQ(List().topLevelItem(249)->text(0), QStringLiteral("row 250"));
+  EXPECT_EQ(Model().PathText(249), QStringLiteral("row 250"));
   EXPECT_EQ(List().verticalScrollBar()->value(), scrolled);
 }
 
@@ -386,8 +390,10 @@ TEST_F(ListFormTest, ShowGridSwitchesTheGridLinesWithItsCheckMark) {
 
 TEST_F(ListFormTest, EverySecondRowIsTintedTo96PerCentOfTheBackground) {
   Form->MenuItemShowgrid->trigger();  // no grid lines across the sampled points
-  for (int i = 0; i < 7; ++i) {
-    List().AddRow(QStringLiteral("row %1").arg(i + 1), {});  // sub-items empty: plain background there
+  for (int i = 0; i < 7; ++i) {  // no size: an empty cell, plain background there
+    std::vector<tarnwell::ui::TImageRow> row;
+    row.push_back(tarnwell::ui::MakeRow(QStringLiteral("row %1").arg(i + 1), true, 0, 0, 0, std::nullopt));
+    Model().Append(std::move(row));
   }
   QApplication::processEvents();
   const QImage shot = List().viewport()->grab().toImage();
@@ -396,7 +402,7 @@ TEST_F(ListFormTest, EverySecondRowIsTintedTo96PerCentOfTheBackground) {
   ASSERT_EQ(tarnwell::ui::ScaleColor(white, 96), tint);
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i + 1);
-    const QRect cell = List().visualItemRect(List().topLevelItem(i));
+    const QRect cell = List().visualRect(Model().index(i, 0));
     const QPoint inFileSizeColumn(List().header()->sectionViewportPosition(3) + 25, cell.center().y());
     EXPECT_EQ(shot.pixelColor(inFileSizeColumn), i % 2 == 1 ? tint : white);
   }

@@ -55,8 +55,8 @@ TEST_P(StartChecks, TheFirstThatAppliesDecides) {
     AddRows({gif_, gif_});
   }
   if (!c.Ticked) {
-    for (int i = 0; i < Form->sListViewImages->topLevelItemCount(); ++i) {
-      Form->sListViewImages->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    for (int i = 0; i < Form->ImageListModel->Count(); ++i) {
+      Form->ImageListModel->SetTicked(i, false);
     }
   }
   if (c.Output) {

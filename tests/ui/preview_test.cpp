@@ -150,7 +150,7 @@ TEST_P(PreviewNavigation, StepsTheHighlightAndPreviewsTheRow) {
   QTest::mouseClick(c.Next ? Form->sBitBtnPreviewNext : Form->sBitBtnPreviewPrev, Qt::LeftButton);
   EXPECT_EQ(List().HighlightedRow(), c.Expected);
   if (c.Expected >= 0) {
-    EXPECT_EQ(Form->PreviewFileName, List().topLevelItem(c.Expected)->text(0));
+    EXPECT_EQ(Form->PreviewFileName, Model().PathText(c.Expected));
     EXPECT_EQ(Form->tImage32Preview->Image().width(), 10 + c.Expected);
   } else {
     EXPECT_TRUE(Form->PreviewFileName.isEmpty());
@@ -185,7 +185,7 @@ class PreviewingJob final : public tarnwell::ui::TJobThread {
       std::string path;
       Synchronize([&] {
         form_.sListViewImages->HighlightRow(row);
-        path = QFile::encodeName(form_.sListViewImages->topLevelItem(row)->text(0)).toStdString();
+        path = form_.ImageListModel->Row(row).File.Path;
       });
       const std::lock_guard hold(images.FrameAccessLock);
       images.OpenMultiFrameImage(path);
@@ -215,7 +215,7 @@ TEST_F(ListFormTest, RowsHighlightedByAWaitingJobArePreviewedWhileItConverts) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 10000));  // it frees itself when done
   EXPECT_TRUE(done.load());
   EXPECT_EQ(frames.load(), 3 + 1 + 4);
-  EXPECT_EQ(Form->PreviewFileName, List().topLevelItem(2)->text(0));
+  EXPECT_EQ(Form->PreviewFileName, Model().PathText(2));
   EXPECT_EQ(Form->tImage32Preview->Image().size(), QSize(60, 30));
   EXPECT_TRUE(Form->ImageAnimatedGIF->IsPlaying());
   EXPECT_TRUE(Messages.empty());

@@ -84,11 +84,13 @@ class PreviewHint : public MainFormTest, public ::testing::WithParamInterface<TH
 
 TEST_P(PreviewHint, ShownOnlyForAListWithRowsButNoHighlightWhileNotConverting) {
   const THintCase& c = GetParam();
+  std::vector<tarnwell::ui::TImageRow> rows;
   for (int i = 0; i < c.Rows; ++i) {
-    Form->sListViewImages->AddRow(QStringLiteral("C:\\gifs\\%1.gif").arg(i), {});
+    rows.push_back(tarnwell::ui::MakeRow(QStringLiteral("C:\\gifs\\%1.gif").arg(i)));
   }
+  Form->ImageListModel->Append(std::move(rows));
   if (c.Highlighted) {
-    Form->sListViewImages->setCurrentItem(Form->sListViewImages->topLevelItem(0));
+    Form->sListViewImages->HighlightRow(0);
   }
   Form->IsConverting = c.Converting;
   Form->UpdatePreviewHint();

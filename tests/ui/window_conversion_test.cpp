@@ -118,7 +118,7 @@ class WindowConversion : public WindowJobsTest {
 // document whole under a UTF-8 locale.
 TEST_F(WindowConversion, WritesWhatTheConverterWritesForTheSameRowsTicksAndTexts) {
   AddRows({a_, b_, c_});
-  Form->sListViewImages->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+  Form->ImageListModel->SetTicked(1, false);
   const QString title = QStringLiteral("Grüße € 漢字");
   TypeText(Form->sEditTextTitle, title);
   TypeText(Form->sEditAuthor, QStringLiteral("Ann Author"));
@@ -508,7 +508,7 @@ TEST_P(SharedImage, NoUiActionDuringAJobChangesWhatItConverts) {
     // job's own do.)
     OnStatusShown = [&, pauseAndPlay](const TStatusShown&) {
       auto& list = *Form->sListViewImages;
-      list.HighlightRow((list.HighlightedRow() + 1) % list.topLevelItemCount());
+      list.HighlightRow((list.HighlightedRow() + 1) % Form->ImageListModel->Count());
       previewed.insert(Form->PreviewFileName);
       ++interventions;
       pauseAndPlay();

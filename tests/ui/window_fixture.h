@@ -135,10 +135,10 @@ class WindowJobsTest : public MainFormTest {
   // The list's rows: caption and sub-items, one string per row.
   QStringList Rows() const {
     QStringList rows;
-    for (int i = 0; i < Form->sListViewImages->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* row = Form->sListViewImages->topLevelItem(i);
-      rows << row->text(0) + " | " + row->text(1) + " | " + row->text(2) + " | " + row->text(3) +
-                  (row->checkState(0) == Qt::Checked ? " | ticked" : " | not ticked");
+    const tarnwell::ui::TImageListModel& model = *Form->ImageListModel;
+    for (int i = 0; i < model.Count(); ++i) {
+      rows << model.PathText(i) + " | " + tarnwell::ui::SubItems(model, i).join(" | ") +
+                  (model.Row(i).Ticked ? " | ticked" : " | not ticked");
     }
     return rows;
   }
