@@ -2,10 +2,8 @@
 
 #include "ui/main_window.h"
 #include "ui/online_requests.h"
-#include "ui/toolkit/buttons.h"
 #include "ui/toolkit/message_box.h"
 
-#include <QAction>
 #include <QNetworkAccessManager>
 
 #include <charconv>
@@ -129,8 +127,8 @@ QString UpgradeQuestion(float remoteVersion) {
 TCheckForNewVersionProcess::TCheckForNewVersionProcess(TMainForm& form, TOnlineServer server)
     : form_(form),
       server_(std::move(server)),
-      productVersion_(form.ProductVersion),
-      productWebsite_(form.ProductWebsite) {}
+      productVersion_(form.Product().Version),
+      productWebsite_(form.Product().Website) {}
 
 void TCheckForNewVersionProcess::Execute() {
   QNetworkAccessManager network;
@@ -164,8 +162,7 @@ void TCheckForNewVersionProcess::Execute() {
 }
 
 void TCheckForNewVersionProcess::ShowTutorialControls() {
-  form_.Videotutorial1->setVisible(true);
-  form_.sBitBtnTutorial->setVisible(true);
+  form_.ShowTutorialControls();
 }
 
 void TCheckForNewVersionProcess::AskForUpgrade() {

@@ -1,20 +1,17 @@
 #include "ui/conversion_job.h"
 
 #include "ui/text_encoding.h"
+#include "ui/document_part.h"
 #include "ui/image_list_model.h"
+#include "ui/image_list_part.h"
 #include "ui/main_window.h"
-#include "ui/toolkit/buttons.h"
-#include "ui/toolkit/filename_edit.h"
-#include "ui/toolkit/list_view.h"
+#include "ui/preview_part.h"
+#include "ui/status_line.h"
 #include "ui/toolkit/message_box.h"
 
 #include "jobs/conversion_process.h"
 #include "jobs/job_texts.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QToolButton>
 
 namespace tarnwell::ui {
 
@@ -34,21 +31,15 @@ void TConversionJob::Execute() {
 jobs::TConversionInputs TConversionJob::ReadInputs() {
   jobs::TConversionInputs inputs;
   Synchronize([this, &inputs] {
-    inputs.Rows = form_.ImageListModel->Snapshot();
-    inputs.Title = AnsiText(form_.sEditTextTitle->text());
-    inputs.Author = AnsiText(form_.sEditAuthor->text());
-    inputs.Subject = AnsiText(form_.sEditSubject->text());
-    inputs.Keywords = AnsiText(form_.sEditKeywords->text());
-    inputs.Thumbnails = form_.sCheckBoxThumbnails->isChecked();
-    inputs.OpenAfter = form_.sSpeedButtonOpenPDF->isChecked();
-    inputs.OutputPath = PathBytes(form_.sFilenameEditOutput->text());
+    inputs.Rows = form_.ImageList().Model().Snapshot();
+    form_.Document().TakeInputs(inputs);
   });
   return inputs;
 }
 
 bool TConversionJob::ShowPreviewsDuringConversion() {
   bool show = false;
-  Synchronize([this, &show] { show = form_.sCheckBoxShowPreviewDuringConversion->isChecked(); });
+  Synchronize([this, &show] { show = form_.Preview().ShowPreviewsDuringConversion(); });
   return show;
 }
 
@@ -63,19 +54,13 @@ void TConversionJob::EnterBusyState() {
 void TConversionJob::SelectCurrentRow(int itemNumber) {
   // Highlighting the row shows it in the preview (the list's selection event).
   Synchronize([this, itemNumber] {
-    form_.sListViewImages->HighlightRow(itemNumber - 1);
+    form_.ImageList().HighlightRow(itemNumber - 1);
   });
 }
 
 void TConversionJob::ShowPageStatus(const jobs::TPageStatus& status) {
   Synchronize([this, &status] {
-    QLabel& label = *form_.sLabelFXCurrentImage;
-    const int available = form_.StatusLabelRoom();
-    label.hide();
-    label.setText(PathText(status.Text()));
-    form_.FitStatusLabel(available);
-    label.show();
-    form_.sGaugeProcess->setValue(status.Progress);
+    form_.StatusLine().ShowPageStatus(PathText(status.Text()), status.Progress);
   });
 }
 
@@ -89,11 +74,7 @@ void TConversionJob::ShowFrameError(const std::string& message) {
 }
 
 void TConversionJob::ShowWritingStatus() {
-  Synchronize([this] {
-    QLabel& label = *form_.sLabelFXCurrentImage;
-    label.setText(QString::fromLatin1(jobs::kWritingStatusText));
-    label.resize(label.sizeHint().width(), label.height());
-  });
+  Synchronize([this] { form_.StatusLine().ShowWritingStatus(); });
 }
 
 void TConversionJob::ShowSaveError(const jobs::TSaveFailure&) {

@@ -32,17 +32,23 @@ const QString kAboutDescription = QStringLiteral(
 
 }  // namespace
 
-void TMainForm::sBitBtnTutorialClick() { OpenWithShell((ProductWebsite + QStringLiteral("?playvideo")).toStdString()); }
+void TMainForm::sBitBtnTutorialClick() {
+  OpenWithShell((product_.Website + QStringLiteral("?playvideo")).toStdString());
+}
 
-void TMainForm::Videotutorial1Click() { sBitBtnTutorial->click(); }
+void TMainForm::Videotutorial1Click() {
+  if (auto* tutorial = findChild<QAbstractButton*>(QStringLiteral("sBitBtnTutorial"))) {
+    tutorial->click();
+  }
+}
 
-void TMainForm::WebsiteClick() { OpenWithShell(ProductWebsite.toStdString()); }
+void TMainForm::WebsiteClick() { OpenWithShell(product_.Website.toStdString()); }
 
-void TMainForm::ClickWebpageFX() { OpenWithShell(ProductWebsite.toStdString()); }
+void TMainForm::ClickWebpageFX() { OpenWithShell(product_.Website.toStdString()); }
 
 void TMainForm::Feedback1Click() {
   if (ShowMessage(this, TMessageKind::Information, TButtons::OkCancel, kFeedbackText) == TAnswer::Ok) {
-    OpenWithShell(FeedbackAddress.toStdString());
+    OpenWithShell(product_.FeedbackAddress.toStdString());
   }
 }
 
@@ -62,8 +68,8 @@ void TMainForm::ImageDonateClick() { Donate1Click(); }
 void TMainForm::About1Click() {
   // Parented to this window only to be centred on it and modal to it; freed here.
   const auto dialog = std::make_unique<TAboutDialog>(this);
-  dialog->SetTexts(QString::fromLatin1(kProductName), ProductVersion, kAboutDescription,
-                   QStringLiteral("http://") + WebsiteHost + QStringLiteral("/"));
+  dialog->SetTexts(QString::fromLatin1(kProductName), product_.Version, kAboutDescription,
+                   QStringLiteral("http://") + product_.WebsiteHost + QStringLiteral("/"));
   QRect place = dialog->frameGeometry();
   place.moveCenter(frameGeometry().center());
   dialog->move(place.topLeft());

@@ -1,20 +1,33 @@
-// TMainForm: hosting the conversion and loading jobs — starting them one at a
-// time, the busy states they enter and leave, the status label they fill, what
-// happens when a job ends, and closing the window while one runs.
+// TMainForm: the jobs the window hosts — the three ways GIF files come into the
+// list (the Add image dialog, the Add folder picker, drops), Start and Stop with
+// their checks and questions, starting one job at a time, the busy states the
+// jobs enter and leave, what happens when a job ends, and closing the window
+// while one runs.
 #include "ui/main_window.h"
 
+#include "ui/conversion_job.h"
+#include "ui/document_part.h"
+#include "ui/image_list_model.h"
+#include "ui/image_list_part.h"
 #include "ui/reading_job.h"
-#include "ui/toolkit/fit_label.h"
-#include "ui/toolkit/list_view.h"
+#include "ui/text_encoding.h"
 #include "ui/toolkit/message_box.h"
-#include "ui/toolkit/status_bar.h"
+
+#include "jobs/image_gathering.h"
+#include "jobs/job_texts.h"
 
 #include <QCloseEvent>
-#include <QLabel>
+#include <QFileInfo>
 
 #include <utility>
 
 namespace tarnwell::ui {
+
+namespace {
+
+void Warn(QWidget* parent, const QString& text) { ShowMessage(parent, TMessageKind::Warning, TButtons::Ok, text); }
+
+}  // namespace
 
 void TMainForm::TrackJob(TJobThread* job) { jobs_.Track(job); }
 
@@ -28,30 +41,103 @@ bool TMainForm::StartReading(std::vector<std::string> paths) {
   return StartJob(std::make_unique<TReadingJob>(*this, std::move(paths)));
 }
 
+// ---- Gathering GIF files ----
+
+void TMainForm::sBitBtnAddImageClick() {
+  if (JobRunning()) {
+    return;
+  }
+  if (const std::optional<QStringList> files = sOpenDialogAddImage.Execute(this)) {
+    StartReading(PathBytes(*files));
+  }
+}
+
+void TMainForm::sBitBtnAddFolderClick() {
+  if (JobRunning()) {
+    return;
+  }
+  const std::optional<QString> folder = sPathDialogAddFolder.Execute(this);
+  if (!folder) {
+    return;
+  }
+  std::vector<std::string> found = jobs::FindGifFilesInFolder(PathBytes(*folder));
+  if (found.empty()) {
+    Warn(this, QString::fromLatin1(jobs::kNoGifFoundText));
+    return;
+  }
+  StartReading(std::move(found));
+}
+
+void TMainForm::HandleDroppedFiles(const QStringList& paths) {
+  if (JobRunning()) {
+    return;
+  }
+  raise();
+  activateWindow();
+  jobs::TGatheredPaths gathered = jobs::GatherImagePaths(PathBytes(paths));
+  if (gathered.Files.empty()) {
+    Warn(this, QString::fromLatin1(jobs::kNoGifFoundText));
+    return;
+  }
+  StartReading(std::move(gathered.Files));
+}
+
+// ---- Start and Stop ----
+
+void TMainForm::sBitBtnStartClick() {
+  if (IsConverting) {
+    // Only Yes stops; the job finishes the row it is on and writes nothing.
+    if (ShowMessage(this, TMessageKind::Confirmation, TButtons::YesNo,
+                    QStringLiteral("Are you sure you want to cancel the conversion?")) == TAnswer::Yes) {
+      jobs_.Terminate();
+    }
+    return;
+  }
+  if (IsReading) {
+    jobs_.Terminate();
+    return;
+  }
+  if (JobRunning()) {
+    return;  // a job is ending: nothing starts until its thread has finished
+  }
+  const TImageListModel& rows = imageList_->Model();
+  if (rows.Count() == 0) {
+    Warn(this, QStringLiteral("Add some images to the conversion!"));
+    return;
+  }
+  if (rows.TickedCount() == 0) {
+    Warn(this, QStringLiteral("Please select at least one image from the list!"));
+    return;
+  }
+  const QString output = document_->OutputPath();
+  if (output.isEmpty()) {
+    Warn(this, QStringLiteral("Please set the output PDF!"));
+    return;
+  }
+  if (QFileInfo::exists(output)) {
+    // Yes or the close box go on; only No (and Escape) end here.
+    const TMessageRequest question(this, TMessageKind::Confirmation, TButtons::YesNo,
+                                   output + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
+                                   TPlacement::CenterOnMainWindow, TAnswer::Yes);
+    if (ShowMessage(question) == TAnswer::No) {
+      return;
+    }
+  }
+  UpdatePreviewHint();
+  StartJob(std::make_unique<TConversionJob>(*this));
+}
+
+// ---- The busy states of the jobs ----
+
 void TMainForm::EnterJobState(TBusyKind kind) {
   EnterBusyState(kind);
-  if (kind == TBusyKind::Reading) {
-    sListViewImages->setUpdatesEnabled(false);
-  }
   jobState_ = kind;
 }
 
 void TMainForm::LeaveJobState(TBusyKind kind) {
   jobState_.reset();
-  if (kind == TBusyKind::Reading) {
-    sListViewImages->setUpdatesEnabled(true);
-  }
   LeaveBusyState(kind);
 }
-
-// Measured from where the label stands to the panel's right edge: the label's
-// place is fixed while the processing label's width follows the font, so the
-// panel's width less that width can reach under the next panel.
-int TMainForm::StatusLabelRoom() const {
-  return sStatusBar1->PanelRect(2).right() + 1 - sLabelFXCurrentImage->x();
-}
-
-void TMainForm::FitStatusLabel(int available) { FitLabelToWidth(*sLabelFXCurrentImage, available); }
 
 void TMainForm::JobEnded(const QString& failure) {
   // A job that failed may not have got as far as leaving its busy state; the
@@ -90,5 +176,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   QMainWindow::closeEvent(event);
 }
+
+void TMainForm::ExitClick() { close(); }
 
 }  // namespace tarnwell::ui

@@ -1,6 +1,8 @@
 // TMainForm: the menu bar.
 #include "ui/main_window.h"
 
+#include "ui/control_factory.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,10 +10,6 @@
 namespace tarnwell::ui {
 
 namespace {
-
-QIcon MenuPicture(const char* name) {
-  return QIcon(QStringLiteral(":/icons/") + QLatin1String(name) + QStringLiteral(".svg"));
-}
 
 QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                     const QIcon& picture) {
@@ -49,9 +47,9 @@ void TMainForm::CreateMenus() {
   Addimage1 = AddCommand(FileMenu, "Addimage1", QStringLiteral("Add image"), QKeySequence(Qt::CTRL | Qt::Key_A), small.Icon(0));
   Addfolder1 = AddCommand(FileMenu, "Addfolder1", QStringLiteral("Add folder"), QKeySequence(Qt::CTRL | Qt::Key_F), small.Icon(1));
   N6 = AddSeparator(FileMenu, "N6");
-  Startconversion1 = AddCommand(FileMenu, "Startconversion1", QStringLiteral("Start conversion"), none, MenuPicture("start_small"));
+  Startconversion1 = AddCommand(FileMenu, "Startconversion1", QStringLiteral("Start conversion"), none, Picture("start_small"));
   N4 = AddSeparator(FileMenu, "N4");
-  Exit = AddCommand(FileMenu, "Exit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_W), MenuPicture("exit"));
+  Exit = AddCommand(FileMenu, "Exit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_W), Picture("exit"));
 
   EditMenu = AddMenu(MainMenu1, "EditMenu", QStringLiteral("&Edit"));
   Selectallimages1 = AddCommand(EditMenu, "Selectallimages1", QStringLiteral("Select all"), none, small.Icon(14));
@@ -67,8 +65,8 @@ void TMainForm::CreateMenus() {
   MenuItemShowgrid->setChecked(true);
 
   AnimationMenu = AddMenu(MainMenu1, "AnimationMenu", QStringLiteral("&Animation"));
-  Playanimation1 = AddCommand(AnimationMenu, "Playanimation1", QStringLiteral("Play animation"), QKeySequence(Qt::CTRL | Qt::Key_P), MenuPicture("play_menu"));
-  Pauseanimation1 = AddCommand(AnimationMenu, "Pauseanimation1", QStringLiteral("Pause animation"), QKeySequence(Qt::CTRL | Qt::Key_U), MenuPicture("pause_menu"));
+  Playanimation1 = AddCommand(AnimationMenu, "Playanimation1", QStringLiteral("Play animation"), QKeySequence(Qt::CTRL | Qt::Key_P), Picture("play_menu"));
+  Pauseanimation1 = AddCommand(AnimationMenu, "Pauseanimation1", QStringLiteral("Pause animation"), QKeySequence(Qt::CTRL | Qt::Key_U), Picture("pause_menu"));
   N7 = AddSeparator(AnimationMenu, "N7");
   Loopanimation1 = AddCommand(AnimationMenu, "Loopanimation1", QStringLiteral("Loop animation"), none, {});
   Loopanimation1->setCheckable(true);
@@ -78,11 +76,11 @@ void TMainForm::CreateMenus() {
   Website = AddCommand(HelpMenu, "Website", QStringLiteral("Website"), none, small.Icon(10));
   Videotutorial1 = AddCommand(HelpMenu, "Videotutorial1", QStringLiteral("Video tutorial"), none, small.Icon(16));
   Videotutorial1->setVisible(false);  // shown by the update check when a tutorial exists
-  Feedback1 = AddCommand(HelpMenu, "Feedback1", QStringLiteral("Feedback"), none, MenuPicture("feedback"));
+  Feedback1 = AddCommand(HelpMenu, "Feedback1", QStringLiteral("Feedback"), none, Picture("feedback"));
   N1 = AddSeparator(HelpMenu, "N1");
-  Donate1 = AddCommand(HelpMenu, "Donate1", QStringLiteral("Donate"), QKeySequence(Qt::CTRL | Qt::Key_D), MenuPicture("donate_small"));
+  Donate1 = AddCommand(HelpMenu, "Donate1", QStringLiteral("Donate"), QKeySequence(Qt::CTRL | Qt::Key_D), Picture("donate_small"));
   N2 = AddSeparator(HelpMenu, "N2");
-  About1 = AddCommand(HelpMenu, "About1", QStringLiteral("About"), QKeySequence(Qt::CTRL | Qt::Key_B), MenuPicture("about"));
+  About1 = AddCommand(HelpMenu, "About1", QStringLiteral("About"), QKeySequence(Qt::CTRL | Qt::Key_B), Picture("about"));
 
   // The shortcuts belong to the whole window, whichever control has the focus.
   for (QMenu* menu : {FileMenu, EditMenu, AnimationMenu, HelpMenu}) {

@@ -3,9 +3,9 @@
 #include "ui/text_encoding.h"
 #include "ui/main_window.h"
 #include "ui/image_list_model.h"
+#include "ui/image_list_part.h"
+#include "ui/status_line.h"
 
-#include <QLabel>
-#include <QProgressBar>
 
 #include <utility>
 
@@ -32,14 +32,7 @@ void TReadingJob::EnterBusyState() {
 
 void TReadingJob::ShowFileStatus(const jobs::TFileStatus& status) {
   Synchronize([this, &status] {
-    QLabel& label = *form_.sLabelFXCurrentImage;
-    const int available = form_.StatusLabelRoom();
-    form_.sGaugeProcess->setTextVisible(true);
-    form_.sGaugeProcess->setValue(status.Progress);
-    label.hide();
-    label.setText(PathText(status.Path));
-    form_.FitStatusLabel(available);
-    label.show();
+    form_.StatusLine().ShowFileStatus(PathText(status.Path), status.Progress);
   });
 }
 
@@ -47,9 +40,8 @@ void TReadingJob::AddImageRow(const jobs::TImageRowInfo& row) {
   Synchronize([this, &row] {
     std::vector<TImageRow> rows;
     rows.push_back({row, true});
-    form_.ImageListModel->Append(std::move(rows));
-    form_.sGaugeProcess->setTextVisible(false);
-    form_.sGaugeProcess->setValue(0);
+    form_.ImageList().Model().Append(std::move(rows));
+    form_.StatusLine().ShowRowAdded();
   });
 }
 

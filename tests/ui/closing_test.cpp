@@ -61,7 +61,7 @@ TEST_P(ClosingDuringAConversion, AsksAndClosesOnlyOnYesOnceTheJobHasEnded) {
     }
     return TAnswer::Yes;  // replace the file
   };
-  Form->sBitBtnStart->click();
+  sBitBtnStart()->click();
   ASSERT_TRUE(WaitForJobEnd());
 
   EXPECT_TRUE(openRightAfterClosing) << "the window waits for the job";
@@ -102,8 +102,8 @@ TEST_F(Closing, DuringAReadingStopsItAtOnceWithoutAQuestion) {
 TEST_F(Closing, DestroyingTheWindowStopsTheJobFirst) {
   AddRows({Gif("big.gif", tarnwell::test_support::NoisyAnimation(12, 160, 120, 4)), a_});
   SetOutput(output_);
-  Form->sSpeedButtonOpenPDF->click();  // off
-  Form->sBitBtnStart->click();
+  sSpeedButtonOpenPDF()->click();  // off
+  sBitBtnStart()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !StatusShown.empty(); }, tarnwell::test_support::kJobTimeoutMs));
   Form.reset();
   EXPECT_FALSE(fs::exists(output_));

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "ui/image_list_model.h"
+#include "ui/image_list_part.h"
 #include "ui/main_window.h"
+#include "ui/preview_part.h"
 #include "ui/text_encoding.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/filename_edit.h"
@@ -23,6 +25,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include "window_controls.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,7 +62,7 @@ inline QStringList SubItems(const TImageListModel& model, int row) {
 }
 }  // namespace tarnwell::ui
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public ::testing::Test, public tarnwell::test_support::TWindowControls {
  protected:
   void SetUp() override {
     // A box nobody answers would hang the test (highlighting a row whose file
@@ -91,6 +95,8 @@ class MainFormTest : public ::testing::Test {
     Form->SetOuterWidth(outerWidth);
     return QTest::qWaitFor([&] { return Form->OuterWidth() == outerWidth; }, 2000);
   }
+
+  const QObject* Window() const override { return Form.get(); }
 
   std::unique_ptr<tarnwell::ui::TMainForm> Form;
 };

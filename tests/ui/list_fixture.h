@@ -25,8 +25,8 @@ class ListFormTest : public MainFormTest {
     });
   }
 
-  tarnwell::ui::TListView& List() { return *Form->sListViewImages; }
-  tarnwell::ui::TImageListModel& Model() { return *Form->ImageListModel; }
+  tarnwell::ui::TListView& List() { return *sListViewImages(); }
+  tarnwell::ui::TImageListModel& Model() { return Form->ImageList().Model(); }
 
   // A still GIF of 16 colours (4 bits a pixel as the image source reads it).
   QString WriteStill(const std::string& name, int width, int height) {

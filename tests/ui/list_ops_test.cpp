@@ -12,7 +12,7 @@ namespace {
 
 using tarnwell::ui::TAnswer;
 using tarnwell::ui::TButtons;
-using tarnwell::ui::TMainForm;
+using tarnwell::ui::TImageListPart;
 using tarnwell::ui::TMessageKind;
 
 // ---- The counter ----
@@ -20,7 +20,7 @@ using tarnwell::ui::TMessageKind;
 class ListInfoTest : public ListFormTest {
  protected:
   void ExpectCounter(const QString& text) {
-    EXPECT_EQ(Form->sLabelListInfo->text(), text);
+    EXPECT_EQ(sLabelListInfo()->text(), text);
     // The count kept as rows change is the count of the ticks the list shows.
     int ticked = 0;
     for (int i = 0; i < Model().Count(); ++i) {
@@ -28,8 +28,8 @@ class ListInfoTest : public ListFormTest {
     }
     EXPECT_EQ(Model().TickedCount(), ticked);
     // Right-aligned 8 pixels from the left half's edge, whatever its width.
-    EXPECT_EQ(Form->sLabelListInfo->geometry().right() + 1, Form->sPanel1->width() - 8);
-    EXPECT_GT(Form->sLabelListInfo->width(), 0);
+    EXPECT_EQ(sLabelListInfo()->geometry().right() + 1, sPanel1()->width() - 8);
+    EXPECT_GT(sLabelListInfo()->width(), 0);
   }
 };
 
@@ -41,7 +41,7 @@ TEST_F(ListInfoTest, FollowsEveryAdditionTickAndRemoval) {
   ExpectCounter(QStringLiteral("1 / 5"));
   AddRow(QStringLiteral("f"));  // the loading job's rows come ticked
   ExpectCounter(QStringLiteral("2 / 6"));
-  Form->Removeduplications1Click();  // the second "a", unticked
+  Form->ImageList().Removeduplications1Click();  // the second "a", unticked
   ExpectCounter(QStringLiteral("2 / 5"));
   for (int i = 0; i < 6; ++i) {
     AddRow(QStringLiteral("more"));
@@ -54,24 +54,24 @@ TEST_F(ListInfoTest, FollowsEveryAdditionTickAndRemoval) {
 TEST_F(ListInfoTest, CountStaysTrueThroughMovesRemovalsAndClearing) {
   AddRows({QStringLiteral("a"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d")});
   ExpectCounter(QStringLiteral("2 / 4"));
-  Form->sButtonMoveUpClick();  // the rows are put in their new order in one step
+  Form->ImageList().sButtonMoveUpClick();  // the rows are put in their new order in one step
   ASSERT_EQ(Rows(), (QStringList{QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("a"),
                                  QStringLiteral("d")}));
   ExpectCounter(QStringLiteral("2 / 4"));
-  Form->sButtonInverseSelectionClick();
+  Form->ImageList().sButtonInverseSelectionClick();
   ExpectCounter(QStringLiteral("2 / 4"));
   AddRows({QStringLiteral("a*")});  // the ticked "a" once more, and then gone again
-  Form->Removeduplications1Click();
+  Form->ImageList().Removeduplications1Click();
   ExpectCounter(QStringLiteral("2 / 4"));
   Model().SetTicked(3, false);  // the ticked "d"
   ExpectCounter(QStringLiteral("1 / 4"));
   Model().SetTicked(3, true);
   ExpectCounter(QStringLiteral("2 / 4"));
-  Form->sButtonSelectAllClick();
-  Form->sButtonRemoveClick();  // every row ticked: all go
+  Form->ImageList().sButtonSelectAllClick();
+  Form->ImageList().sButtonRemoveClick();  // every row ticked: all go
   ExpectCounter(QStringLiteral("0 / 0"));
   AddRows({QStringLiteral("e*"), QStringLiteral("f*")});
-  Form->sBitBtnClearClick();
+  Form->ImageList().sBitBtnClearClick();
   ExpectCounter(QStringLiteral("0 / 0"));
   AddRows({QStringLiteral("g*")});
   ExpectCounter(QStringLiteral("1 / 1"));
@@ -81,7 +81,7 @@ TEST_F(ListInfoTest, CountStaysTrueThroughMovesRemovalsAndClearing) {
 
 struct TTickCase {
   const char* Name;
-  void (TMainForm::*Command)();
+  void (TImageListPart::*Command)();
   QStringList Before;
   QStringList After;
 };
@@ -94,7 +94,7 @@ TEST_P(TickCommands, ChangeEveryRowInOneBatch) {
   const TTickCase& c = GetParam();
   AddRows(c.Before);
   QSignalSpy changes(&Model(), &tarnwell::ui::TImageListModel::Changed);
-  (Form.get()->*c.Command)();
+  (Form->ImageList().*c.Command)();
   EXPECT_EQ(Rows(), c.After);
   EXPECT_EQ(changes.count(), c.Before.isEmpty() ? 0 : 1);
 }
@@ -104,24 +104,24 @@ const QStringList kMixed = {QStringLiteral("a*"), QStringLiteral("b"), QStringLi
 INSTANTIATE_TEST_SUITE_P(
     List, TickCommands,
     ::testing::Values(
-        TTickCase{"SelectAll", &TMainForm::sButtonSelectAllClick, kMixed,
+        TTickCase{"SelectAll", &TImageListPart::sButtonSelectAllClick, kMixed,
                   {QStringLiteral("a*"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d*")}},
-        TTickCase{"DeselectAll", &TMainForm::sButtonDeselectAllClick, kMixed,
+        TTickCase{"DeselectAll", &TImageListPart::sButtonDeselectAllClick, kMixed,
                   {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
-        TTickCase{"InverseSelection", &TMainForm::sButtonInverseSelectionClick, kMixed,
+        TTickCase{"InverseSelection", &TImageListPart::sButtonInverseSelectionClick, kMixed,
                   {QStringLiteral("a"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d")}},
-        TTickCase{"SelectAllOnEmptyList", &TMainForm::sButtonSelectAllClick, {}, {}},
-        TTickCase{"InverseOnEmptyList", &TMainForm::sButtonInverseSelectionClick, {}, {}}),
+        TTickCase{"SelectAllOnEmptyList", &TImageListPart::sButtonSelectAllClick, {}, {}},
+        TTickCase{"InverseOnEmptyList", &TImageListPart::sButtonInverseSelectionClick, {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ListFormTest, EditMenuCommandsRunTheButtons) {
   AddRows({QStringLiteral("a"), QStringLiteral("b*")});
-  Form->Selectallimages1->trigger();
+  Selectallimages1()->trigger();
   EXPECT_EQ(Rows(), (QStringList{QStringLiteral("a*"), QStringLiteral("b*")}));
-  Form->InverseSelection1->trigger();
-  Form->Deselectall1->trigger();
+  InverseSelection1()->trigger();
+  Deselectall1()->trigger();
   EXPECT_EQ(Rows(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-  EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 2"));
+  EXPECT_EQ(sLabelListInfo()->text(), QStringLiteral("0 / 2"));
 }
 
 // ---- Remove and Clear ----
@@ -144,13 +144,13 @@ TEST_P(RemoveCommand, AsksThenRemovesTheTickedRows) {
   const TRemoveCase& c = GetParam();
   AddRows(c.Before);
   Answer = c.Answer;
-  Form->Removeselected1->trigger();
+  Removeselected1()->trigger();
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].Kind, TMessageKind::Confirmation);
   EXPECT_EQ(Messages[0].Buttons, TButtons::YesNo);
   EXPECT_EQ(Messages[0].Text, kRemoveQuestion);
   EXPECT_EQ(Rows(), c.After);
-  EXPECT_EQ(Form->sLabelListInfo->text(),
+  EXPECT_EQ(sLabelListInfo()->text(),
             QStringLiteral("%1 / %2").arg(c.After.filter(QStringLiteral("*")).size()).arg(c.After.size()));
 }
 
@@ -170,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ListFormTest, RemoveAndClearAskNothingOnAnEmptyList) {
-  Form->sButtonRemoveClick();
-  Form->sBitBtnClearClick();
-  Form->Removeduplications1Click();
+  Form->ImageList().sButtonRemoveClick();
+  Form->ImageList().sBitBtnClearClick();
+  Form->ImageList().Removeduplications1Click();
   EXPECT_TRUE(Messages.empty());
 }
 
@@ -181,30 +181,30 @@ TEST_F(ListFormTest, ClearAsksThenEmptiesListAndPreview) {
   AddRow(a);
   AddRow(a);
   List().HighlightRow(0);
-  ASSERT_EQ(Form->PreviewFileName, a);
+  ASSERT_EQ(Form->Preview().ShownPath(), a);
 
   Answer = TAnswer::No;
-  Form->Clearlist1->trigger();
+  Clearlist1()->trigger();
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].Text, kClearQuestion);
   EXPECT_EQ(Messages[0].Buttons, TButtons::YesNo);
   EXPECT_EQ(Model().Count(), 2);
-  EXPECT_TRUE(Form->tImage32Preview->isVisible());
+  EXPECT_TRUE(tImage32Preview()->isVisible());
 
   Answer = TAnswer::Yes;
-  Form->Clearlist1->trigger();
+  Clearlist1()->trigger();
   EXPECT_EQ(Model().Count(), 0);
-  EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 0"));
-  EXPECT_FALSE(Form->tImage32Preview->isVisible());
-  EXPECT_TRUE(Form->tImage32Preview->Image().isNull());
-  EXPECT_FALSE(Form->ImageAnimatedGIF->HasPicture());
-  EXPECT_TRUE(Form->PreviewFileName.isEmpty());
-  EXPECT_EQ(Form->sLabelName->text(), QStringLiteral("Preview Image"));
-  EXPECT_TRUE(Form->sLabelProperties->text().isEmpty());
-  EXPECT_TRUE(Form->sLabelScale->text().isEmpty());
-  EXPECT_TRUE(Form->ImagePlayAnim2->isHidden());
-  EXPECT_TRUE(Form->ImagePauseAnim2->isHidden());
-  EXPECT_TRUE(Form->sPanelContent->Caption().isEmpty());  // no rows, no hint
+  EXPECT_EQ(sLabelListInfo()->text(), QStringLiteral("0 / 0"));
+  EXPECT_FALSE(tImage32Preview()->isVisible());
+  EXPECT_TRUE(tImage32Preview()->Image().isNull());
+  EXPECT_FALSE(ImageAnimatedGIF()->HasPicture());
+  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  EXPECT_EQ(sLabelName()->text(), QStringLiteral("Preview Image"));
+  EXPECT_TRUE(sLabelProperties()->text().isEmpty());
+  EXPECT_TRUE(sLabelScale()->text().isEmpty());
+  EXPECT_TRUE(ImagePlayAnim2()->isHidden());
+  EXPECT_TRUE(ImagePauseAnim2()->isHidden());
+  EXPECT_TRUE(sPanelContent()->Caption().isEmpty());  // no rows, no hint
 }
 
 TEST_F(ListFormTest, RemovingThePreviewedRowEmptiesThePreviewRemovingOthersKeepsIt) {
@@ -213,26 +213,26 @@ TEST_F(ListFormTest, RemovingThePreviewedRowEmptiesThePreviewRemovingOthersKeeps
   AddRow(WriteStill("b.gif", 30, 10), true);
   AddRow(WriteStill("c.gif", 40, 10), false);
   List().HighlightRow(0);
-  ASSERT_EQ(Form->PreviewFileName, a);
+  ASSERT_EQ(Form->Preview().ShownPath(), a);
 
-  Form->sButtonRemoveClick();  // removes b only
+  Form->ImageList().sButtonRemoveClick();  // removes b only
   EXPECT_EQ(Model().Count(), 2);
-  EXPECT_EQ(Form->PreviewFileName, a);
-  EXPECT_TRUE(Form->tImage32Preview->isVisible());
-  EXPECT_EQ(Form->sLabelName->text(), a);
+  EXPECT_EQ(Form->Preview().ShownPath(), a);
+  EXPECT_TRUE(tImage32Preview()->isVisible());
+  EXPECT_EQ(sLabelName()->text(), a);
   EXPECT_EQ(List().HighlightedRow(), 0) << "the highlight stays on its row";
 
   Model().SetTicked(0, true);
-  Form->sButtonRemoveClick();  // removes the previewed row
+  Form->ImageList().sButtonRemoveClick();  // removes the previewed row
   EXPECT_EQ(Model().Count(), 1);
-  EXPECT_FALSE(Form->tImage32Preview->isVisible());
-  EXPECT_TRUE(Form->PreviewFileName.isEmpty());
-  EXPECT_EQ(Form->sLabelName->text(), QStringLiteral("Preview Image"));
-  EXPECT_TRUE(Form->sLabelProperties->text().isEmpty());
-  EXPECT_TRUE(Form->sLabelScale->text().isEmpty());
+  EXPECT_FALSE(tImage32Preview()->isVisible());
+  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  EXPECT_EQ(sLabelName()->text(), QStringLiteral("Preview Image"));
+  EXPECT_TRUE(sLabelProperties()->text().isEmpty());
+  EXPECT_TRUE(sLabelScale()->text().isEmpty());
   // A row is left and none is highlighted: the hint invites a click.
   EXPECT_EQ(List().HighlightedRow(), -1);
-  EXPECT_EQ(Form->sPanelContent->Caption(), QStringLiteral("Click on the list to preview an image"));
+  EXPECT_EQ(sPanelContent()->Caption(), QStringLiteral("Click on the list to preview an image"));
 }
 
 // ---- Remove duplications ----
@@ -251,7 +251,7 @@ class RemoveDuplications : public ListFormTest, public ::testing::WithParamInter
 TEST_P(RemoveDuplications, KeepsTheFirstRowOfEachPath) {
   const TDuplicateCase& c = GetParam();
   AddRows(c.Before);
-  Form->Removeduplications1->trigger();
+  Removeduplications1()->trigger();
   EXPECT_EQ(Rows(), c.After);
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].Kind, TMessageKind::Information);
@@ -301,9 +301,9 @@ TEST_P(MoveCommands, MoveEveryTickedRowByOnePlace) {
   AddRows(c.Before);
   QSignalSpy changes(&Model(), &tarnwell::ui::TImageListModel::Changed);
   if (c.Direction == TDirection::Up) {
-    Form->sButtonMoveUpClick();
+    Form->ImageList().sButtonMoveUpClick();
   } else {
-    Form->sButtonMoveDownClick();
+    Form->ImageList().sButtonMoveDownClick();
   }
   EXPECT_EQ(Rows(), c.After);
   EXPECT_LE(changes.count(), 1);
@@ -352,7 +352,7 @@ TEST_F(ListFormTest, AMoveKeepsTheListScrolledWhereItWas) {
   QApplication::processEvents();
   const int scrolled = List().verticalScrollBar()->value();
   ASSERT_GT(scrolled, 0);
-  Form->sButtonMoveUpClick();
+  Form->ImageList().sButtonMoveUpClick();
   QApplication::processEvents();
   EXPECT_EQ(Model().PathText(249), QStringLiteral("row 250"));
   EXPECT_EQ(List().verticalScrollBar()->value(), scrolled);
@@ -364,32 +364,32 @@ TEST_F(ListFormTest, AfterAMoveNoRowIsHighlightedAndHighlightingThePreviewedFile
   AddRow(a, false);
   AddRow(b, true);
   List().HighlightRow(1);
-  ASSERT_EQ(Form->PreviewFileName, b);
+  ASSERT_EQ(Form->Preview().ShownPath(), b);
 
-  Form->sButtonMoveUpClick();
+  Form->ImageList().sButtonMoveUpClick();
   EXPECT_EQ(Captions(), (QStringList{b, a}));
   EXPECT_EQ(List().HighlightedRow(), -1);
-  EXPECT_TRUE(Form->PreviewFileName.isEmpty());
-  EXPECT_TRUE(Form->tImage32Preview->isVisible());  // the picture stays
-  EXPECT_EQ(Form->tImage32Preview->Image().width(), 30);
+  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  EXPECT_TRUE(tImage32Preview()->isVisible());  // the picture stays
+  EXPECT_EQ(tImage32Preview()->Image().width(), 30);
 
   List().HighlightRow(0);
-  EXPECT_EQ(Form->PreviewFileName, b);
-  EXPECT_TRUE(Form->ImageAnimatedGIF->IsPlaying());
+  EXPECT_EQ(Form->Preview().ShownPath(), b);
+  EXPECT_TRUE(ImageAnimatedGIF()->IsPlaying());
 }
 
 // ---- The grid and the tint ----
 
 TEST_F(ListFormTest, ShowGridSwitchesTheGridLinesWithItsCheckMark) {
-  Form->MenuItemShowgrid->trigger();
-  EXPECT_FALSE(Form->MenuItemShowgrid->isChecked());
+  MenuItemShowgrid()->trigger();
+  EXPECT_FALSE(MenuItemShowgrid()->isChecked());
   EXPECT_FALSE(List().GridLines());
-  Form->MenuItemShowgrid->trigger();
+  MenuItemShowgrid()->trigger();
   EXPECT_TRUE(List().GridLines());
 }
 
 TEST_F(ListFormTest, EverySecondRowIsTintedTo96PerCentOfTheBackground) {
-  Form->MenuItemShowgrid->trigger();  // no grid lines across the sampled points
+  MenuItemShowgrid()->trigger();  // no grid lines across the sampled points
   for (int i = 0; i < 7; ++i) {  // no size: an empty cell, plain background there
     std::vector<tarnwell::ui::TImageRow> row;
     row.push_back(tarnwell::ui::MakeRow(QStringLiteral("row %1").arg(i + 1), true, 0, 0, 0, std::nullopt));

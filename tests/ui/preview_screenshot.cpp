@@ -9,10 +9,10 @@
 #include "temp_folder.h"
 
 #include "ui/image_list_model.h"
+#include "ui/image_list_part.h"
 #include "ui/main_window.h"
-#include "ui/toolkit/animated_picture.h"
-#include "ui/toolkit/list_view.h"
 #include "ui/toolkit/look.h"
+#include "window_controls.h"
 
 #include <QApplication>
 #include <QTest>
@@ -112,11 +112,11 @@ int main(int argc, char* argv[]) {
                       true});
   }
   listed[3].Ticked = false;
-  window.ImageListModel->Append(std::move(listed));
-  window.sListViewImages->HighlightRow(1);
+  window.ImageList().Model().Append(std::move(listed));
+  window.ImageList().HighlightRow(1);
 
   // Catch the ball in the middle of its flight.
-  const bool midway = QTest::qWaitFor([&] { return window.ImageAnimatedGIF->ShownFrame() == 4; }, 10000);
+  const bool midway = QTest::qWaitFor([&] { return tarnwell::test_support::TWindowControls(window).ImageAnimatedGIF()->ShownFrame() == 4; }, 10000);
   const bool written = midway && window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
   if (!written) {
     std::fprintf(stderr, "tarnwell_preview_screenshot: could not write %s\n", argv[1]);

@@ -81,7 +81,7 @@ TEST_P(MissingSetting, ShowsItsErrorOnTheScreenAndEndsTheProgram) {
   EXPECT_EQ(Messages[0].Text, QString::fromLatin1(GetParam().Error));
   EXPECT_TRUE(Form->TerminationRequested());
   // The rest of the window's creation still ran.
-  EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 0"));
+  EXPECT_EQ(sLabelListInfo()->text(), QStringLiteral("0 / 0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,21 +96,21 @@ TEST_F(StartupTest, WebsiteOnTheMakersHostGivesHostFeedbackAddressAndLink) {
   MakeForm();
   EXPECT_TRUE(Messages.empty());
   EXPECT_FALSE(Form->TerminationRequested());
-  EXPECT_EQ(Form->ProductVersion, QStringLiteral("1.0"));
-  EXPECT_EQ(Form->ProductWebsite, QString::fromLatin1(MakerWebsite()));
-  EXPECT_EQ(Form->WebsiteHost, QString::fromLatin1(MakerWebHost));
-  EXPECT_EQ(Form->FeedbackAddress,
+  EXPECT_EQ(Form->Product().Version, QStringLiteral("1.0"));
+  EXPECT_EQ(Form->Product().Website, QString::fromLatin1(MakerWebsite()));
+  EXPECT_EQ(Form->Product().WebsiteHost, QString::fromLatin1(MakerWebHost));
+  EXPECT_EQ(Form->Product().FeedbackAddress,
             QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@') + QLatin1String(MakerWebHost));
-  EXPECT_EQ(Form->sLabelFXWebpage->text(), QString::fromLatin1(MakerWebHost));
+  EXPECT_EQ(sLabelFXWebpage()->text(), QString::fromLatin1(MakerWebHost));
 }
 
 TEST_F(StartupTest, HostInAnotherLetterCaseIsNotRecognised) {
   Settings.Write(SettingsText("1.0", "http://" + QByteArray(MakerWebHost).toUpper() + "/tarnwell.html"));
   MakeForm();
   EXPECT_TRUE(Messages.empty());
-  EXPECT_EQ(Form->WebsiteHost, QString());
-  EXPECT_EQ(Form->FeedbackAddress, QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@'));
-  EXPECT_EQ(Form->sLabelFXWebpage->text(), QString::fromLatin1(MakerWebHost));
+  EXPECT_EQ(Form->Product().WebsiteHost, QString());
+  EXPECT_EQ(Form->Product().FeedbackAddress, QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@'));
+  EXPECT_EQ(sLabelFXWebpage()->text(), QString::fromLatin1(MakerWebHost));
 }
 
 }  // namespace

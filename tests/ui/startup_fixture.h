@@ -4,6 +4,8 @@
 #pragma once
 
 #include "ui/main_window.h"
+#include "ui/preview_part.h"
+#include "window_controls.h"
 #include "ui/toolkit/job_thread.h"
 #include "ui/toolkit/message_box.h"
 
@@ -81,7 +83,7 @@ class TSettingsFolders {
   bool hadValue_;
 };
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, public test_support::TWindowControls {
  protected:
   void SetUp() override {
     Settings.Write(SettingsText("1.0", MakerWebsite()));
@@ -99,7 +101,7 @@ class StartupTest : public ::testing::Test {
   // Makes the window as the program does, its requests going to `server` if given.
   void MakeForm(std::optional<TOnlineServer> server = std::nullopt) {
     Form = std::make_unique<TMainForm>(nullptr, std::move(server));
-    Form->ShellOpener = [this](const std::string& target) { Opened.push_back(target); };
+    Form->SetShellOpener([this](const std::string& target) { Opened.push_back(target); });
   }
 
   // Destroys the window and waits until a job it ran has freed itself.
@@ -111,6 +113,8 @@ class StartupTest : public ::testing::Test {
     Form.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 10000));
   }
+
+  const QObject* Window() const override { return Form.get(); }
 
   TSettingsFolders Settings;
   std::unique_ptr<TMainForm> Form;

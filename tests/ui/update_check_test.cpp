@@ -42,7 +42,7 @@ class UpdateCheckTest : public StartupTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 30000));
   }
 
-  bool TutorialShown() const { return Form->sBitBtnTutorial->isVisibleTo(Form.get()) && Form->Videotutorial1->isVisible(); }
+  bool TutorialShown() const { return sBitBtnTutorial()->isVisibleTo(Form.get()) && Videotutorial1()->isVisible(); }
 
   TLocalHttpServer Server;
 };
@@ -224,9 +224,9 @@ TEST_F(UpdateCheckTest, TutorialButtonAndMenuOpenTheWebsiteToPlayTheVideo) {
   RunCheck();
   ASSERT_TRUE(TutorialShown());
   const std::string address = MakerWebsite().toStdString() + "?playvideo";
-  Form->sBitBtnTutorial->click();
+  sBitBtnTutorial()->click();
   EXPECT_EQ(Opened, std::vector<std::string>{address});
-  Form->Videotutorial1->trigger();
+  Videotutorial1()->trigger();
   EXPECT_EQ(Opened, (std::vector<std::string>{address, address}));
 }
 

@@ -95,14 +95,14 @@ class WindowJobsTest : public MainFormTest {
       return request.Buttons == tarnwell::ui::TButtons::YesNo ? tarnwell::ui::TAnswer::Yes
                                                               : tarnwell::ui::TAnswer::Ok;
     });
-    Form->ShellOpener = [this](const std::string& target) {
+    Form->SetShellOpener([this](const std::string& target) {
       Opened.push_back(target);
       if (OnShellOpen) {
         OnShellOpen();
       }
-    };
-    statusWatch_.Watch(Form->sLabelFXCurrentImage, Form->sGaugeProcess);
-    QObject::connect(Form->sGaugeProcess, &QProgressBar::valueChanged, Form.get(),
+    });
+    statusWatch_.Watch(sLabelFXCurrentImage(), sGaugeProcess());
+    QObject::connect(sGaugeProcess(), &QProgressBar::valueChanged, Form.get(),
                      [this](int value) { ProgressValues.push_back(value); });
   }
 
@@ -135,7 +135,7 @@ class WindowJobsTest : public MainFormTest {
   // The list's rows: caption and sub-items, one string per row.
   QStringList Rows() const {
     QStringList rows;
-    const tarnwell::ui::TImageListModel& model = *Form->ImageListModel;
+    const tarnwell::ui::TImageListModel& model = Form->ImageList().Model();
     for (int i = 0; i < model.Count(); ++i) {
       rows << model.PathText(i) + " | " + tarnwell::ui::SubItems(model, i).join(" | ") +
                   (model.Row(i).Ticked ? " | ticked" : " | not ticked");
@@ -143,11 +143,11 @@ class WindowJobsTest : public MainFormTest {
     return rows;
   }
 
-  void SetOutput(const std::string& path) { Form->sFilenameEditOutput->setText(QString::fromStdString(path)); }
+  void SetOutput(const std::string& path) { sFilenameEditOutput()->setText(QString::fromStdString(path)); }
 
   // Drops local paths onto the list's viewport the way Qt delivers a drop;
   // returns whether the list took the drag.
-  bool DropOnList(const QStringList& paths) { return Drop(Form->sListViewImages->viewport(), paths); }
+  bool DropOnList(const QStringList& paths) { return Drop(sListViewImages()->viewport(), paths); }
 
   static bool Drop(QWidget* target, const QStringList& paths) {
     QMimeData data;

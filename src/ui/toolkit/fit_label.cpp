@@ -1,5 +1,7 @@
 #include "ui/toolkit/fit_label.h"
 
+#include "ui/toolkit/dock_layout.h"
+
 #include <QLabel>
 
 namespace tarnwell::ui {
@@ -12,6 +14,17 @@ const QString kEllipsis = QStringLiteral("... ");
 void SizeToText(QLabel& label) { label.resize(label.sizeHint().width(), label.height()); }
 
 }  // namespace
+
+void SetAutoSizeCaption(QLabel& label, const QString& text) {
+  if (label.text() == text) {
+    return;
+  }
+  label.setText(text);
+  label.resize(text.isEmpty() ? 0 : label.sizeHint().width(), label.height());
+  if (auto* dock = dynamic_cast<TDockLayout*>(label.parentWidget()->layout())) {
+    dock->Rearrange();
+  }
+}
 
 void FitLabelToWidth(QLabel& label, int available) {
   const QString text = label.text();
