@@ -1,8 +1,9 @@
 // The conversion job as the window runs it: jobs::TConversionProcess on a job
-// thread, every call it makes to its host run on the UI thread while the job
-// waits (Synchronize). The job reads the list, the four texts and the options
-// once at its start, and reports to the window's status bar, list and message
-// boxes.
+// thread. It takes what it converts when it is made, on the UI thread at Start:
+// a snapshot of the list's rows and ticks, the four texts, the options and the
+// output path; it reads its frames through an image of its own. It reports to
+// the window's status line and list without waiting (see TWindowJob); the frame
+// error and save error boxes wait for the user.
 //
 // A stop confirmed while the document is being written reaches into the save
 // too (the job is its own save monitor): the save is abandoned before its file
@@ -14,26 +15,27 @@
 // stops and waits for it before it goes).
 #pragma once
 
-#include "ui/toolkit/job_thread.h"
+#include "ui/window_job.h"
 
 #include "jobs/conversion_host.h"
 #include "pdf/file_save.h"
 
+#include <atomic>
+
 namespace tarnwell::ui {
 
-class TMainForm;
-
-class TConversionJob final : public TJobThread, private jobs::IConversionHost, private pdf::ISaveMonitor {
+class TConversionJob final : public TWindowJob, private jobs::IConversionHost, private pdf::ISaveMonitor {
  public:
+  // UI thread: takes the job's inputs from the window as they are now.
   explicit TConversionJob(TMainForm& form);
 
  protected:
   void Execute() override;
 
  private:
-  // jobs::IConversionHost: each runs its work on the UI thread.
-  jobs::TConversionInputs ReadInputs() override;
-  bool ShowPreviewsDuringConversion() override;
+  // jobs::IConversionHost, called on the job's thread.
+  jobs::TConversionInputs ReadInputs() override { return inputs_; }
+  bool ShowPreviewsDuringConversion() override { return previews_.load(); }
   void UpdatePreviewHint() override;
   void EnterBusyState() override;
   void SelectCurrentRow(int itemNumber) override;
@@ -43,13 +45,16 @@ class TConversionJob final : public TJobThread, private jobs::IConversionHost, p
   void ShowSaveError(const jobs::TSaveFailure& failure) override;
   void LeaveBusyState() override;
   void OpenWithShell(const std::string& path) override;
-  bool StopRequested() override;
+  bool StopRequested() override { return Terminated(); }
   pdf::ISaveMonitor* SaveMonitor() override { return this; }
 
   // pdf::ISaveMonitor, polled on this job's thread while the document is saved.
-  bool CancelRequested() override;
+  bool CancelRequested() override { return Terminated(); }
 
-  TMainForm& form_;
+  jobs::TConversionInputs inputs_;
+  // The show-previews check box, which stays usable during the job; kept up to
+  // date from the UI thread.
+  std::atomic<bool> previews_;
 };
 
 }  // namespace tarnwell::ui

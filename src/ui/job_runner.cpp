@@ -16,20 +16,25 @@ void TJobRunner::StopAll() {
       delete thread.data();  // its queued end notice goes with it
     }
   }
+  phase_ = TPhase::Idle;
 }
 
-bool TJobRunner::Start(std::unique_ptr<TJobThread> job, std::function<void(const QString&)> onEnded) {
+bool TJobRunner::Start(std::unique_ptr<TJobThread> job, TBusyKind kind, TEnded onEnded) {
   if (Running() || shuttingDown_) {
     return false;  // `job` is deleted here, never started
   }
   TJobThread* started = job.release();  // frees itself from now on
   QObject::connect(started, &TJobThread::Ended, [this, onEnded = std::move(onEnded)](const QString& failure) {
+    const bool busyShown = phase_ == TPhase::Busy;
     current_.clear();
+    phase_ = TPhase::Idle;
     if (onEnded) {
-      onEnded(failure);
+      onEnded(failure, busyShown);
     }
   });
   current_ = started;
+  kind_ = kind;
+  phase_ = TPhase::Starting;
   started->Start();
   return true;
 }
@@ -37,6 +42,18 @@ bool TJobRunner::Start(std::unique_ptr<TJobThread> job, std::function<void(const
 void TJobRunner::Terminate() const {
   if (!current_.isNull()) {
     current_->Terminate();
+  }
+}
+
+void TJobRunner::BusyShown() {
+  if (phase_ == TPhase::Starting) {
+    phase_ = TPhase::Busy;
+  }
+}
+
+void TJobRunner::BusyLeft() {
+  if (phase_ == TPhase::Starting || phase_ == TPhase::Busy) {
+    phase_ = TPhase::Ending;
   }
 }
 

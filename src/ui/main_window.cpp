@@ -250,7 +250,7 @@ void TMainForm::ResizeMainForm() {
 void TMainForm::FitNameLabel() { preview_->FitNameLabel(); }
 
 void TMainForm::UpdatePreviewHint() {
-  preview_->SetHint(imageList_->Model().Count() > 0 && imageList_->HighlightedRow() < 0 && !IsConverting.load());
+  preview_->SetHint(imageList_->Model().Count() > 0 && imageList_->HighlightedRow() < 0 && !IsConverting());
 }
 
 void TMainForm::SelectImageFromList() {

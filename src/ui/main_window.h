@@ -21,13 +21,13 @@
 #include "ui/busy_state.h"
 #include "ui/job_runner.h"
 #include "ui/online_server.h"
+#include "ui/window_job.h"
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/toolkit/icon_list.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -139,18 +139,33 @@ class TMainForm : public QMainWindow {
   void TrackJob(TJobThread* job);
 
   // ---- Hosting the conversion and loading jobs (main_window_jobs.cpp) ----
-  // Starts `job` as the window's one job. Refused (the job deleted, false
-  // returned) while another job's thread is still running, even after that job
-  // has left its busy state. When the thread has finished, the window makes
-  // sure it is idle and shows an error that ended the job in an error box.
-  bool StartJob(std::unique_ptr<TJobThread> job);
+  // Starts `job`, of kind `kind`, as the window's one job. Refused (the job
+  // deleted, false returned) while another job's thread is still running, even
+  // after that job has left its busy state. When the thread has finished, the
+  // window makes sure it is idle and shows an error that ended the job in an
+  // error box.
+  bool StartJob(std::unique_ptr<TJobThread> job, TBusyKind kind);
   // True from StartJob() until the job's thread has finished.
-  [[nodiscard]] bool JobRunning() const;
+  [[nodiscard]] bool JobRunning() const { return jobs_.Running(); }
+  // True from StartJob() of a conversion (a reading) until it leaves its busy state.
+  [[nodiscard]] bool IsConverting() const { return jobs_.IsConverting(); }
+  [[nodiscard]] bool IsReading() const { return jobs_.IsReading(); }
   // Starts the loading job on file system paths, in their order.
   bool StartReading(std::vector<std::string> paths);
   // The busy states as the jobs enter and leave them.
   void EnterJobState(TBusyKind kind);
   void LeaveJobState(TBusyKind kind);
+  // Stops a running conversion as a confirmed Stop does (the row being converted
+  // is finished, or the save under way abandoned: nothing is written, and a file
+  // already at the output path stays as it was), then closes the window once the
+  // job's thread has ended. A reading is stopped at once; with no job the window
+  // closes at once. Asks nothing. The window's own close box and Exit come here
+  // after their question; so may anything outside the window that has to end the
+  // program in good order.
+  void StopConversionAndClose();
+  // How the jobs' reports reach the window; for the jobs started from now on.
+  [[nodiscard]] TReportPacing ReportPacing() const { return reportPacing_; }
+  void SetReportPacing(TReportPacing pacing) { reportPacing_ = pacing; }
   // True while the window is being destroyed: a job still ending then shows
   // no more message boxes.
   [[nodiscard]] bool ShuttingDown() const { return jobs_.ShuttingDown(); }
@@ -158,10 +173,6 @@ class TMainForm : public QMainWindow {
   // files, any other path is taken by its ".gif" extension, in the drop's
   // order; nothing found is a warning.
   void HandleDroppedFiles(const QStringList& paths);
-
-  // Busy flags: each is written by its job's thread and read on the UI thread.
-  std::atomic<bool> IsConverting{false};
-  std::atomic<bool> IsReading{false};
 
   // ---- Start-up (main_window_startup.cpp) ----
   [[nodiscard]] const TProductSettings& Product() const { return product_; }
@@ -221,7 +232,7 @@ class TMainForm : public QMainWindow {
   void ExitClick();
 
   // ---- The end of a job started by StartJob(), on this thread ----
-  void JobEnded(const QString& failure);
+  void JobEnded(const QString& failure, bool busyShown);
 
   // ---- Non-visual parts ----
   TOpenDialog sOpenDialogAddImage;
@@ -288,12 +299,12 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<QNetworkAccessManager> playerNetwork_;
   QPointer<TJobThread> updateCheck_;
 
-  // The busy state a job has put the window in, until it leaves it.
-  std::optional<TBusyKind> jobState_;
+  TReportPacing reportPacing_ = TReportPacing::Screen;
   // A close waits for the job to end (the user asked to stop it).
   bool closeWhenJobEnds_ = false;
-  // The last member: destroyed first, so a job still running when the window
-  // goes is stopped and waited for while the parts and the controls exist.
+  // The jobs, and the one record of the window being busy. The last member:
+  // destroyed first, so a job still running when the window goes is stopped and
+  // waited for while the parts and the controls exist.
   TJobRunner jobs_;
 };
 

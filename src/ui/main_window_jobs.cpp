@@ -31,14 +31,13 @@ void Warn(QWidget* parent, const QString& text) { ShowMessage(parent, TMessageKi
 
 void TMainForm::TrackJob(TJobThread* job) { jobs_.Track(job); }
 
-bool TMainForm::StartJob(std::unique_ptr<TJobThread> job) {
-  return jobs_.Start(std::move(job), [this](const QString& failure) { JobEnded(failure); });
+bool TMainForm::StartJob(std::unique_ptr<TJobThread> job, TBusyKind kind) {
+  return jobs_.Start(std::move(job), kind,
+                     [this](const QString& failure, bool busyShown) { JobEnded(failure, busyShown); });
 }
 
-bool TMainForm::JobRunning() const { return jobs_.Running(); }
-
 bool TMainForm::StartReading(std::vector<std::string> paths) {
-  return StartJob(std::make_unique<TReadingJob>(*this, std::move(paths)));
+  return StartJob(std::make_unique<TReadingJob>(*this, std::move(paths)), TBusyKind::Reading);
 }
 
 // ---- Gathering GIF files ----
@@ -85,7 +84,7 @@ void TMainForm::HandleDroppedFiles(const QStringList& paths) {
 // ---- Start and Stop ----
 
 void TMainForm::sBitBtnStartClick() {
-  if (IsConverting) {
+  if (IsConverting()) {
     // Only Yes stops; the job finishes the row it is on and writes nothing.
     if (ShowMessage(this, TMessageKind::Confirmation, TButtons::YesNo,
                     QStringLiteral("Are you sure you want to cancel the conversion?")) == TAnswer::Yes) {
@@ -93,7 +92,7 @@ void TMainForm::sBitBtnStartClick() {
     }
     return;
   }
-  if (IsReading) {
+  if (IsReading()) {
     jobs_.Terminate();
     return;
   }
@@ -124,29 +123,28 @@ void TMainForm::sBitBtnStartClick() {
     }
   }
   UpdatePreviewHint();
-  StartJob(std::make_unique<TConversionJob>(*this));
+  StartJob(std::make_unique<TConversionJob>(*this), TBusyKind::Conversion);
 }
 
 // ---- The busy states of the jobs ----
 
 void TMainForm::EnterJobState(TBusyKind kind) {
+  jobs_.BusyShown();
   EnterBusyState(kind);
-  jobState_ = kind;
 }
 
 void TMainForm::LeaveJobState(TBusyKind kind) {
-  jobState_.reset();
+  jobs_.BusyLeft();
   LeaveBusyState(kind);
 }
 
-void TMainForm::JobEnded(const QString& failure) {
+void TMainForm::JobEnded(const QString& failure, bool busyShown) {
   // A job that failed may not have got as far as leaving its busy state; the
   // window is idle again before it says why.
-  if (jobState_) {
-    LeaveJobState(*jobState_);
+  if (busyShown) {
+    LeaveBusyState(jobs_.Kind());
   }
-  IsConverting = false;
-  IsReading = false;
+  UpdatePreviewHint();
   if (!failure.isEmpty()) {
     ShowMessage(this, TMessageKind::Error, TButtons::Ok, failure);
   }
@@ -156,10 +154,19 @@ void TMainForm::JobEnded(const QString& failure) {
   }
 }
 
+void TMainForm::StopConversionAndClose() {
+  if (!jobs_.Running()) {
+    close();
+    return;
+  }
+  closeWhenJobEnds_ = true;
+  jobs_.Terminate();
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
   // The window closes only once no job runs: it stops a running job (after
   // asking, for a conversion) and closes when the job's thread has ended.
-  if (jobs_.Running() && !closeWhenJobEnds_ && IsConverting &&
+  if (jobs_.Running() && !closeWhenJobEnds_ && IsConverting() &&
       ShowMessage(this, TMessageKind::Confirmation, TButtons::YesNo,
                   QStringLiteral("Are you sure you want to cancel the conversion?")) != TAnswer::Yes) {
     event->ignore();
@@ -169,8 +176,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   if (jobs_.Running()) {
     event->ignore();
     if (!closeWhenJobEnds_) {
-      closeWhenJobEnds_ = true;
-      jobs_.Terminate();
+      StopConversionAndClose();
     }
     return;
   }

@@ -55,9 +55,8 @@ void TMainForm::FormCreate() {
 
   // 8. and 9. The empty preview state: "Preview Image" as the name, no
   //    properties, the play and pause icons placed (hidden with no image open),
-  //    no scale, nothing previewed. Idle.
+  //    no scale, nothing previewed. (The window is idle: no job has started.)
   preview_->ClearPreview();
-  IsConverting = false;
 
   // 10. The list counter, right-aligned 8 pixels from the left half's edge.
   imageList_->UpdateListInfo();

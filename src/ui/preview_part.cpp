@@ -103,6 +103,8 @@ TPreviewPart::TPreviewPart(QWidget* titleParent, QWidget* areaParent, const TIco
 
   connect(sBitBtnPreviewPrev, &QPushButton::clicked, this, &TPreviewPart::PreviousClicked);
   connect(sBitBtnPreviewNext, &QPushButton::clicked, this, &TPreviewPart::NextClicked);
+  connect(sCheckBoxShowPreviewDuringConversion, &QCheckBox::toggled, this,
+          &TPreviewPart::ShowPreviewsDuringConversionChanged);
   connect(tImage32Preview, &TImageView::Resized, this, &TPreviewPart::PreviewResize);
   connect(sPanel10, &TPanel::MouseMoved, this, &TPreviewPart::sPanel10MouseMove);
   connect(ImagePlayAnim2, &TImage::Clicked, this, &TPreviewPart::ImagePlayAnim2Click);

@@ -93,6 +93,8 @@ class TPreviewPart final : public QObject {
  signals:
   void NextClicked();
   void PreviousClicked();
+  // The show-previews check box was ticked or unticked.
+  void ShowPreviewsDuringConversionChanged(bool show);
 
  private:
   void CreateTitleBar(QWidget* parent, const TIconList& small);

@@ -1,13 +1,14 @@
 // The loading job as the window runs it: jobs::TReadingImagesProcess on a job
-// thread over its own copy of the gathered paths, every call it makes to its
-// host run on the UI thread while the job waits (Synchronize). Each file read
-// becomes one ticked row of the image list.
+// thread over its own copy of the gathered paths, reading each file through an
+// image of its own. Each file read becomes one ticked row of the image list; the
+// rows, the file statuses and the busy state reach the window without the job
+// waiting (see TWindowJob), so rows arrive in batches at the screen's pace.
 //
 // Lifetime: created by TMainForm::StartReading() and handed to StartJob(); it
 // frees itself when its thread ends. The window outlives it.
 #pragma once
 
-#include "ui/toolkit/job_thread.h"
+#include "ui/window_job.h"
 
 #include "jobs/reading_process.h"
 
@@ -16,9 +17,7 @@
 
 namespace tarnwell::ui {
 
-class TMainForm;
-
-class TReadingJob final : public TJobThread, private jobs::IReadingHost {
+class TReadingJob final : public TWindowJob, private jobs::IReadingHost {
  public:
   // `fileList`: file system paths, in the order they are read.
   TReadingJob(TMainForm& form, std::vector<std::string> fileList);
@@ -27,15 +26,14 @@ class TReadingJob final : public TJobThread, private jobs::IReadingHost {
   void Execute() override;
 
  private:
-  // jobs::IReadingHost: each runs its work on the UI thread.
+  // jobs::IReadingHost, called on the job's thread.
   void EnterBusyState() override;
   void ShowFileStatus(const jobs::TFileStatus& status) override;
   void AddImageRow(const jobs::TImageRowInfo& row) override;
   void LeaveBusyState() override;
   void UpdatePreviewHint() override;
-  bool StopRequested() override;
+  bool StopRequested() override { return Terminated(); }
 
-  TMainForm& form_;
   std::vector<std::string> fileList_;
 };
 

@@ -180,7 +180,7 @@ TEST_F(StartupTest, StartsIdleWithItsCounterAndNoTutorialOrPlayerInSight) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   EXPECT_EQ(sLabelListInfo()->text(), QStringLiteral("0 / 0"));
   EXPECT_EQ(sLabelListInfo()->x(), sPanel1()->width() - sLabelListInfo()->width() - 8);
-  EXPECT_FALSE(Form->IsConverting.load());
+  EXPECT_FALSE(Form->IsConverting());
   EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
   EXPECT_FALSE(sBitBtnTutorial()->isVisible());
   EXPECT_FALSE(Videotutorial1()->isVisible());

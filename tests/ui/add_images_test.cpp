@@ -138,6 +138,7 @@ TEST_F(AddImages, ADropWithoutGifFilesIsAWarning) {
 // extension count in the total); the gauge drops to 0 without text as soon as
 // the file's row is added; afterwards the status line is back at rest.
 TEST_F(AddImages, ReadingShowsEachFileAndLeavesTheStatusLineAtRest) {
+  FollowEveryReport();
   bool busyWhileReading = true;
   OnStatusShown = [&](const TStatusShown&) {
     busyWhileReading = busyWhileReading && sBitBtnStart()->text() == "Stop" &&
@@ -185,6 +186,7 @@ TEST_F(AddImages, UnreadableAndVanishedFilesStillGetRows) {
 // Start during a reading stops it at once, without a question: the file being
 // read is completed, the rest passed over.
 TEST_F(AddImages, StartDuringReadingStopsAfterTheCurrentFile) {
+  FollowEveryReport();
   OnStatusShown = [&](const TStatusShown& shown) {
     if (shown.Text == QString::fromStdString(c_)) {
       sBitBtnStart()->click();
@@ -193,7 +195,7 @@ TEST_F(AddImages, StartDuringReadingStopsAfterTheCurrentFile) {
   AddRows({a_, b_, c_, a_, b_});
   EXPECT_EQ(Rows().size(), 3);
   EXPECT_TRUE(Messages.empty());
-  EXPECT_FALSE(Form->IsReading.load());
+  EXPECT_FALSE(Form->IsReading());
   EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
 }
 

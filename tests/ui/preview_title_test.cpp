@@ -1,12 +1,15 @@
 // The preview's title (FitNameLabel) and its empty-area hint (UpdatePreviewHint).
 #include "list_fixture.h"
 
+#include "ui/toolkit/job_thread.h"
 #include "ui/toolkit/list_view.h"
 #include "ui/toolkit/panel.h"
 
 #include <QLabel>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -93,6 +96,17 @@ void PrintTo(const THintCase& c, std::ostream* os) { *os << c.Name; }
 
 class PreviewHint : public MainFormTest, public ::testing::WithParamInterface<THintCase> {};
 
+// A job that does nothing but wait until it is asked to stop (the window stops it
+// when it goes).
+class THeldJob final : public tarnwell::ui::TJobThread {
+ protected:
+  void Execute() override {
+    while (!Terminated()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
 TEST_P(PreviewHint, ShownOnlyForAListWithRowsButNoHighlightWhileNotConverting) {
   const THintCase& c = GetParam();
   std::vector<tarnwell::ui::TImageRow> rows;
@@ -103,7 +117,10 @@ TEST_P(PreviewHint, ShownOnlyForAListWithRowsButNoHighlightWhileNotConverting) {
   if (c.Highlighted) {
     sListViewImages()->HighlightRow(0);
   }
-  Form->IsConverting = c.Converting;
+  if (c.Converting) {
+    ASSERT_TRUE(Form->StartJob(std::make_unique<THeldJob>(), tarnwell::ui::TBusyKind::Conversion));
+    ASSERT_TRUE(Form->IsConverting());
+  }
   Form->UpdatePreviewHint();
   EXPECT_EQ(sPanelContent()->Caption(), c.Hint ? kHint : QString());
 }

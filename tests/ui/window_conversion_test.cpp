@@ -87,7 +87,7 @@ class WindowConversion : public WindowJobsTest {
 
   void ExpectIdle() const {
     EXPECT_FALSE(Form->JobRunning());
-    EXPECT_FALSE(Form->IsConverting.load());
+    EXPECT_FALSE(Form->IsConverting());
     EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
     for (const QWidget* control : Form->BusyControls()) {
       EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
@@ -147,6 +147,7 @@ TEST_F(WindowConversion, StatusLineAndProgressFollowTheRows) {
   const std::string longPath = Gif((deep / "long name.gif").lexically_relative(Folder.Path()).string(), noisy_);
   AddRows({a_, b_, longPath});
   SetOutput(output_);
+  FollowEveryReport();
   bool busy = true;
   OnStatusShown = [&](const TStatusShown&) {
     busy = busy && sBitBtnStart()->text() == "Stop" && !sEditTextTitle()->isEnabled() &&
@@ -193,6 +194,7 @@ class WindowConversionStop : public WindowConversion, public ::testing::WithPara
 // writes nothing (the file there stays as it was); No lets the job run on.
 TEST_P(WindowConversionStop, AsksAndStopsOnlyOnYes) {
   const TStopCase& c = GetParam();
+  FollowEveryReport();
   tarnwell::test_support::WriteBytes(output_, {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'});
   AddRows({a_, b_, c_});
   SetOutput(output_);
@@ -242,6 +244,7 @@ class WindowConversionStopWhileWriting : public WindowConversion,
 // opened and no error is shown.
 TEST_P(WindowConversionStopWhileWriting, WritesNothingAndKeepsTheFileThere) {
   const TStopWhileWritingCase& c = GetParam();
+  FollowEveryReport();
   tarnwell::test_support::WriteBytes(output_, {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'});
   AddRows({a_, b_, c_});
   SetOutput(output_);
@@ -369,7 +372,7 @@ TEST_F(WindowConversion, NoSecondJobStartsWhileOneIsEnding) {
   bool dialogShown = false;
   std::size_t messagesInGap = 0;
   OnShellOpen = [&] {
-    looksIdle = sBitBtnStart()->text() == "Start" && sBitBtnAddFolder()->isEnabled() && !Form->IsConverting;
+    looksIdle = sBitBtnStart()->text() == "Start" && sBitBtnAddFolder()->isEnabled() && !Form->IsConverting();
     const std::size_t before = Messages.size();
     const auto watch = WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
       dialogShown = true;
@@ -408,7 +411,6 @@ class TFailingJob final : public tarnwell::ui::TJobThread {
 
  protected:
   void Execute() override {
-    form_.IsConverting = true;
     Synchronize([this] { form_.EnterJobState(tarnwell::ui::TBusyKind::Conversion); });
     throw std::bad_alloc();
   }
@@ -420,10 +422,10 @@ class TFailingJob final : public tarnwell::ui::TJobThread {
 TEST_F(WindowConversion, AnErrorEndingAJobIsShownAndTheWindowReturnsToIdle) {
   bool idleWhenShown = false;
   OnMessage = [&](const TMessageRequest&) {
-    idleWhenShown = !Form->IsConverting && sBitBtnStart()->text() == "Start" && sEditTextTitle()->isEnabled();
+    idleWhenShown = !Form->IsConverting() && sBitBtnStart()->text() == "Start" && sEditTextTitle()->isEnabled();
     return TAnswer::Ok;
   };
-  ASSERT_TRUE(Form->StartJob(std::make_unique<TFailingJob>(*Form)));
+  ASSERT_TRUE(Form->StartJob(std::make_unique<TFailingJob>(*Form), tarnwell::ui::TBusyKind::Conversion));
   ASSERT_TRUE(WaitForJobEnd());
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(Messages[0].Kind, TMessageKind::Error);
@@ -480,6 +482,7 @@ TEST_P(PreviewBesideAJob, NoUiActionDuringAJobChangesWhatItConverts) {
   QTimer between;
   const std::string when = c.When;
   if (when == "preview") {
+    FollowEveryReport();  // the preview moves on at every page status
     // On an animation, Pause and then Play pressed as a person presses them:
     // the icons stay usable during a job, so also between the job's calls.
     const auto pauseAndPlay = [&] {

@@ -118,6 +118,10 @@ class WindowJobsTest : public MainFormTest {
     return path;
   }
 
+  // Makes every report of the jobs started from now on wait until the window has
+  // shown it (OnStatusShown then sees each status while the job waits for it).
+  void FollowEveryReport() { Form->SetReportPacing(tarnwell::ui::TReportPacing::EachReport); }
+
   // Waits until no job runs any more (its thread has finished).
   bool WaitForJobEnd() {
     return QTest::qWaitFor([&] { return !Form->JobRunning(); }, tarnwell::test_support::kJobTimeoutMs);
@@ -168,11 +172,11 @@ class WindowJobsTest : public MainFormTest {
   }
 
   // Every time the current-image label was shown, in order; OnStatusShown runs
-  // right then (inside the job's call onto this thread, while the job waits).
+  // right then (while the job waits, when every report is followed).
   std::vector<tarnwell::test_support::TStatusShown> StatusShown;
   std::function<void(const tarnwell::test_support::TStatusShown&)> OnStatusShown;
-  // Runs when the status line turns to "Writing PDF document..." (also inside
-  // the job's call, while the job waits: the save begins right after it).
+  // Runs when the status line turns to "Writing PDF document..." (while the job
+  // waits, when every report is followed: the save begins right after it).
   std::function<void()> OnWritingShown;
   // Every value the progress gauge took, in order.
   std::vector<int> ProgressValues;

@@ -20,6 +20,7 @@ TJobThread::TJobThread() {
   // UI thread) as context the lambda runs on the UI thread. Listeners hear of the
   // end while the job still exists; the deletion follows through the event loop.
   connect(this, &QThread::finished, this, [this] {
+    Finished();
     emit Ended(failure_);
     deleteLater();
   });

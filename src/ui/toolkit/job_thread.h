@@ -11,8 +11,9 @@
 // thread has run it; an exception thrown by the routine is carried back and
 // rethrown in the job.
 //
-// Ending: once the thread has really finished, Ended() is emitted on the UI
-// thread, carrying the message of an exception that escaped Execute() (empty
+// Ending: once the thread has really finished, Finished() runs on the UI thread
+// (a job hands over there what it left for the UI thread), then Ended() is
+// emitted, carrying the message of an exception that escaped Execute() (empty
 // when none did), and the job is deleted by the event loop right after.
 //
 // Stopping: Terminate() (UI thread) raises a flag that Execute() polls through
@@ -75,6 +76,10 @@ class TJobThread : public QThread {
   // The job's body, run on the job's thread. An exception escaping it ends the
   // job; its message reaches Ended().
   virtual void Execute() = 0;
+
+  // UI thread, once the thread has finished, just before Ended(). Not called for
+  // a job deleted after StopAndWait(). Does nothing by default.
+  virtual void Finished() {}
 
   // Job thread only: runs routine on the UI thread and returns once it has run.
   // Rethrows what the routine threw.
