@@ -12,7 +12,29 @@
 #include "jobs/conversion_process.h"
 #include "jobs/job_texts.h"
 
+#include <system_error>
+
 namespace tarnwell::ui {
+
+QString SaveErrorText(const jobs::TSaveFailure& failure) {
+  // The system's own words for the failing call; without one, the save's own
+  // reason (a document that received no page) as a sentence.
+  QString reason;
+  if (failure.Errno != 0) {
+    reason = QString::fromStdString(std::error_code(failure.Errno, std::generic_category()).message());
+  } else {
+    reason = QString::fromLocal8Bit(failure.Reason);
+    if (!reason.isEmpty()) {
+      reason[0] = reason[0].toUpper();
+      reason += QLatin1Char('.');
+    }
+  }
+  QString text = QString::fromLatin1(jobs::kSaveErrorText);
+  if (!reason.isEmpty()) {
+    text += QStringLiteral("\r\n\r\n") + reason;
+  }
+  return text;
+}
 
 TConversionJob::TConversionJob(TMainForm& form)
     : TWindowJob(form), previews_(form.Preview().ShowPreviewsDuringConversion()) {
@@ -59,10 +81,10 @@ void TConversionJob::ShowWritingStatus() {
   Report(TReport::Status, [this] { form_.StatusLine().ShowWritingStatus(); });
 }
 
-void TConversionJob::ShowSaveError(const jobs::TSaveFailure&) {
-  Ask([this] {
+void TConversionJob::ShowSaveError(const jobs::TSaveFailure& failure) {
+  Ask([this, &failure] {
     if (!form_.ShuttingDown()) {
-      ShowMessage(&form_, TMessageKind::Error, TButtons::Ok, QString::fromLatin1(jobs::kSaveErrorText));
+      ShowMessage(&form_, TMessageKind::Error, TButtons::Ok, SaveErrorText(failure));
     }
   });
 }

@@ -24,6 +24,12 @@
 
 namespace tarnwell::ui {
 
+// The error box of a save that failed: the fixed text, and beneath it, after an
+// empty line, why: the system's text for the failing call ("No such file or
+// directory", "No space left on device"), or the save's own reason when no call
+// failed ("No page was converted.").
+[[nodiscard]] QString SaveErrorText(const jobs::TSaveFailure& failure);
+
 class TConversionJob final : public TWindowJob, private jobs::IConversionHost, private pdf::ISaveMonitor {
  public:
   // UI thread: takes the job's inputs from the window as they are now.

@@ -311,6 +311,7 @@ struct TSaveFailureCase {
   const char* Name;
   bool ReadableInput;
   bool FolderExists;
+  const char* Reason;  // shown beneath the fixed text
 };
 
 void PrintTo(const TSaveFailureCase& c, std::ostream* os) { *os << c.Name; }
@@ -318,7 +319,8 @@ void PrintTo(const TSaveFailureCase& c, std::ostream* os) { *os << c.Name; }
 class WindowSaveFailure : public WindowConversion, public ::testing::WithParamInterface<TSaveFailureCase> {};
 
 // A file that cannot be written, and a document that received no page, are
-// one error box centred on the window; nothing is opened, and a file already
+// one error box centred on the window, saying why beneath its fixed text;
+// nothing is opened, and a file already
 // at the output path stays as it was. (Previews are off: the preview would
 // report an unreadable file by its path when the job highlights its row.)
 TEST_P(WindowSaveFailure, IsReportedAndKeepsWhatWasThere) {
@@ -334,7 +336,8 @@ TEST_P(WindowSaveFailure, IsReportedAndKeepsWhatWasThere) {
   SetOutput(output);
   ConvertWithStart();
 
-  EXPECT_EQ(MessagesOf(TMessageKind::Error), QStringList{QString::fromLatin1(tarnwell::jobs::kSaveErrorText)});
+  EXPECT_EQ(MessagesOf(TMessageKind::Error),
+            QStringList{QString::fromLatin1(tarnwell::jobs::kSaveErrorText) + "\r\n\r\n" + c.Reason});
   EXPECT_EQ(Messages.back().Placement, TPlacement::CenterOnMainWindow);
   EXPECT_TRUE(Opened.empty());
   if (c.FolderExists) {
@@ -346,8 +349,8 @@ TEST_P(WindowSaveFailure, IsReportedAndKeepsWhatWasThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, WindowSaveFailure,
-                         ::testing::Values(TSaveFailureCase{"NoSuchFolder", true, false},
-                                           TSaveFailureCase{"NoPageConverted", false, true}),
+                         ::testing::Values(TSaveFailureCase{"NoSuchFolder", true, false, "No such file or directory"},
+                                           TSaveFailureCase{"NoPageConverted", false, true, "No page was converted."}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowConversion, WithOpenAfterConversionOffTheFileIsNotOpened) {
