@@ -3,6 +3,7 @@
 #include "ui/text_encoding.h"
 
 #include "jobs/job_texts.h"
+#include "jobs/natural_order.h"
 
 #include <algorithm>
 #include <numeric>
@@ -200,15 +201,32 @@ bool TImageListModel::MoveTicked(TDirection direction) {
       }
     }
   }
+  Reorder(order);
+  return true;
+}
+
+bool TImageListModel::SortByName() {
+  std::vector<int> order(rows_.size());  // order[i]: the old position of the row that ends at i
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+    return jobs::NaturalLess(rows_[static_cast<std::size_t>(a)].File.Path, rows_[static_cast<std::size_t>(b)].File.Path);
+  });
+  if (std::is_sorted(order.begin(), order.end())) {
+    return false;  // already in that order
+  }
+  Reorder(order);
+  return true;
+}
+
+void TImageListModel::Reorder(const std::vector<int>& order) {
   std::vector<TImageRow> rows;
-  rows.reserve(count);
-  std::vector<int> newRowOf(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  rows.reserve(rows_.size());
+  std::vector<int> newRowOf(rows_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
     rows.push_back(std::move(rows_[static_cast<std::size_t>(order[i])]));
     newRowOf[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
   }
   Rearrange(std::move(rows), newRowOf);
-  return true;
 }
 
 int TImageListModel::RemoveWhere(const std::vector<bool>& remove) {

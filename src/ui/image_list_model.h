@@ -4,7 +4,7 @@
 // those values.
 //
 // Every change is a command that tells its views once: appending rows (however
-// many), ticking one row or every row, removing, clearing and moving.
+// many), ticking one row or every row, removing, clearing, moving and sorting.
 // Changed() follows each command that changed something, once. Rows are
 // reordered or removed as one change of the layout, so a view keeps its
 // scroll position and its highlight moves with its row (or goes with it).
@@ -83,6 +83,10 @@ class TImageListModel final : public QAbstractTableModel {
   // towards is not ticked: then a run of ticked rows moves together and the
   // unticked row beside it passes to its other side. Returns whether rows moved.
   bool MoveTicked(TDirection direction);
+  // Puts the rows in the natural order of their paths as the Image column shows
+  // them (img2 before img10, letter case aside; see jobs::NaturalLess); rows of
+  // the same path keep their order. Returns whether any row moved.
+  bool SortByName();
 
  signals:
   // After each command that changed the rows or their ticks.
@@ -93,6 +97,9 @@ class TImageListModel final : public QAbstractTableModel {
   // new position of old row i, or -1 when it is gone. Views keep what they hold of
   // the rows that stay (highlight, scroll position).
   void Rearrange(std::vector<TImageRow> rows, const std::vector<int>& newRowOf);
+  // Puts the rows in `order`, in one change; `order[i]` is the old position of the
+  // row that goes to position i, each position once.
+  void Reorder(const std::vector<int>& order);
   // Removes the rows `remove` says, in one change; returns how many went.
   int RemoveWhere(const std::vector<bool>& remove);
 

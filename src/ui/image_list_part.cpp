@@ -257,6 +257,8 @@ void TImageListPart::Removeduplications1Click() {
               removed == 0 ? QStringLiteral("There are no duplicates!") : QStringLiteral("Duplications removed!"));
 }
 
+void TImageListPart::Sortbyname1Click() { model_->SortByName(); }
+
 void TImageListPart::sButtonMoveUpClick() {
   if (model_->MoveTicked(TImageListModel::TDirection::Up)) {
     sListViewImages->ClearHighlight();

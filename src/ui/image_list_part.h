@@ -69,6 +69,9 @@ class TImageListPart final : public QObject {
   void sBitBtnClearClick();
   // Removes later rows whose path repeats an earlier row's, and says whether any went.
   void Removeduplications1Click();
+  // Puts the rows in the natural order of their paths (img2 before img10, letter
+  // case aside); rows of one path keep their order, the highlight stays on its row.
+  void Sortbyname1Click();
   // Move every ticked row one place up or down; afterwards no row is highlighted.
   void sButtonMoveUpClick();
   void sButtonMoveDownClick();

@@ -164,6 +164,7 @@ void TMainForm::ConnectHandlers() {
   connect(Selectallimages1, &QAction::triggered, this, click("sButtonSelectAll"));
   connect(Deselectall1, &QAction::triggered, this, click("sButtonDeselectAll"));
   connect(InverseSelection1, &QAction::triggered, this, click("sButtonInverseSelection"));
+  connect(Sortbyname1, &QAction::triggered, imageList_.get(), &TImageListPart::Sortbyname1Click);
   connect(Removeduplications1, &QAction::triggered, imageList_.get(), &TImageListPart::Removeduplications1Click);
   connect(Removeselected1, &QAction::triggered, this, click("sButtonRemove"));
   connect(Clearlist1, &QAction::triggered, this, click("sBitBtnClear"));

@@ -262,6 +262,7 @@ class TMainForm : public QMainWindow {
   QAction* Deselectall1 = nullptr;
   QAction* InverseSelection1 = nullptr;
   QAction* N3 = nullptr;
+  QAction* Sortbyname1 = nullptr;
   QAction* Removeduplications1 = nullptr;
   QAction* Removeselected1 = nullptr;
   QAction* Clearlist1 = nullptr;

@@ -56,6 +56,7 @@ void TMainForm::CreateMenus() {
   Deselectall1 = AddCommand(EditMenu, "Deselectall1", QStringLiteral("Deselect all"), none, small.Icon(15));
   InverseSelection1 = AddCommand(EditMenu, "InverseSelection1", QStringLiteral("Inverse selection"), none, {});
   N3 = AddSeparator(EditMenu, "N3");
+  Sortbyname1 = AddCommand(EditMenu, "Sortbyname1", QStringLiteral("Sort by name"), none, {});
   Removeduplications1 = AddCommand(EditMenu, "Removeduplications1", QStringLiteral("Remove duplications"), none, {});
   Removeselected1 = AddCommand(EditMenu, "Removeselected1", QStringLiteral("Remove selected"), none, small.Icon(8));
   Clearlist1 = AddCommand(EditMenu, "Clearlist1", QStringLiteral("Clear list"), none, small.Icon(9));

@@ -313,6 +313,7 @@ TEST_F(MainFormTest, MenusHaveTheirItemsShortcutsAndStates) {
       {Selectallimages1(), "Select all", {}, true, false},
       {Deselectall1(), "Deselect all", {}, true, false},
       {InverseSelection1(), "Inverse selection", {}, false, false},
+      {Sortbyname1(), "Sort by name", {}, false, false},
       {Removeduplications1(), "Remove duplications", {}, false, false},
       {Removeselected1(), "Remove selected", {}, true, false},
       {Clearlist1(), "Clear list", {}, true, false},
@@ -343,8 +344,8 @@ TEST_F(MainFormTest, MenusHaveTheirItemsShortcutsAndStates) {
     QStringList Names;
   } menus[] = {
       {FileMenu(), "File", {"Addimage1", "Addfolder1", "N6", "Startconversion1", "N4", "Exit"}},
-      {EditMenu(), "Edit", {"Selectallimages1", "Deselectall1", "InverseSelection1", "N3", "Removeduplications1",
-                                "Removeselected1", "Clearlist1", "N5", "MenuItemShowgrid"}},
+      {EditMenu(), "Edit", {"Selectallimages1", "Deselectall1", "InverseSelection1", "N3", "Sortbyname1",
+                            "Removeduplications1", "Removeselected1", "Clearlist1", "N5", "MenuItemShowgrid"}},
       {AnimationMenu(), "Animation", {"Playanimation1", "Pauseanimation1", "N7", "Loopanimation1"}},
       {HelpMenu(), "Help", {"Website", "Videotutorial1", "Feedback1", "N1", "Donate1", "N2", "About1"}},
   };

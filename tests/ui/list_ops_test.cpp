@@ -281,6 +281,63 @@ INSTANTIATE_TEST_SUITE_P(
         TDuplicateCase{"OneRow", {QStringLiteral("A")}, {QStringLiteral("A")}, "There are no duplicates!"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// ---- Sort by name ----
+
+struct TSortCase {
+  const char* Name;
+  QStringList Before;
+  QStringList After;
+};
+
+void PrintTo(const TSortCase& c, std::ostream* os) { *os << c.Name; }
+
+class SortByName : public ListFormTest, public ::testing::WithParamInterface<TSortCase> {};
+
+// The natural order of the paths as the list shows them, in one change; rows of
+// one path keep their order, ticks and other columns go with their rows.
+TEST_P(SortByName, PutsThePathsInNaturalOrder) {
+  const TSortCase& c = GetParam();
+  AddRows(c.Before);
+  QSignalSpy changes(&Model(), &tarnwell::ui::TImageListModel::Changed);
+  Sortbyname1()->trigger();
+  EXPECT_EQ(Rows(), c.After);
+  EXPECT_EQ(changes.count(), c.Before == c.After ? 0 : 1);
+  for (int i = 0; i < Model().Count(); ++i) {
+    EXPECT_EQ(tarnwell::ui::SubItems(Model(), i), SubItemsNamedBy(Model().PathText(i)));
+  }
+  EXPECT_TRUE(Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    List, SortByName,
+    ::testing::Values(
+        TSortCase{"NumbersByTheirValue",
+                  {"/gifs/img10.gif", "/gifs/img2.gif*", "/gifs/img1.gif", "/gifs/img02x.gif"},
+                  {"/gifs/img1.gif", "/gifs/img2.gif*", "/gifs/img02x.gif", "/gifs/img10.gif"}},
+        TSortCase{"LetterCaseAside", {"/gifs/b.gif", "/gifs/A.gif*", "/gifs/a2.gif"},
+                  {"/gifs/A.gif*", "/gifs/a2.gif", "/gifs/b.gif"}},
+        TSortCase{"FolderByFolder", {"/gifs/a-b.gif", "/gifs/a/b.gif", "/gifs/a b.gif"},
+                  {"/gifs/a/b.gif", "/gifs/a b.gif", "/gifs/a-b.gif"}},
+        TSortCase{"OnePathKeepsItsOrder", {"/gifs/x.gif", "/gifs/img2.gif*", "/gifs/img10.gif*", "/gifs/img2.gif"},
+                  {"/gifs/img2.gif*", "/gifs/img2.gif", "/gifs/img10.gif*", "/gifs/x.gif"}},
+        TSortCase{"AlreadySorted", {"/gifs/1.gif", "/gifs/2.gif"}, {"/gifs/1.gif", "/gifs/2.gif"}},
+        TSortCase{"EmptyList", {}, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ListFormTest, SortingKeepsTheHighlightOnItsRowAndThePreview) {
+  const QString b = WriteStill("b10.gif", 30, 10);
+  AddRow(b);
+  AddRow(WriteStill("b9.gif", 20, 10));
+  List().HighlightRow(0);
+  ASSERT_EQ(Form->Preview().ShownPath(), b);
+  Sortbyname1()->trigger();
+  EXPECT_EQ(Captions().back(), b);
+  EXPECT_EQ(List().HighlightedRow(), 1);
+  EXPECT_EQ(Form->Preview().ShownPath(), b);
+  EXPECT_EQ(tImage32Preview()->Image().width(), 30);
+  EXPECT_TRUE(Messages.empty());
+}
+
 // ---- Moves ----
 
 enum class TDirection { Up, Down };

@@ -124,6 +124,7 @@ class TWindowControls {
   QAction* Deselectall1() const { return Named<QAction>("Deselectall1"); }
   QAction* InverseSelection1() const { return Named<QAction>("InverseSelection1"); }
   QAction* N3() const { return Named<QAction>("N3"); }
+  QAction* Sortbyname1() const { return Named<QAction>("Sortbyname1"); }
   QAction* Removeduplications1() const { return Named<QAction>("Removeduplications1"); }
   QAction* Removeselected1() const { return Named<QAction>("Removeselected1"); }
   QAction* Clearlist1() const { return Named<QAction>("Clearlist1"); }
