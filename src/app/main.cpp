@@ -12,6 +12,7 @@
 #include "app/single_instance_check.h"
 #include "platform/codepage.h"
 #include "ui/main_window.h"
+#include "ui/remembered_settings.h"
 #include "ui/toolkit/icon_list.h"
 #include "ui/toolkit/look.h"
 
@@ -59,7 +60,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
 
-  tarnwell::ui::TMainForm window(nullptr, tarnwell::ui::TOnlineServer::Maker());
+  tarnwell::ui::TMainForm window(nullptr, tarnwell::ui::TOnlineServer::Maker(), tarnwell::ui::UserSettingsFile());
   if (window.TerminationRequested()) {
     return 1;
   }

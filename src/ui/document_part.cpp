@@ -143,6 +143,10 @@ void TDocumentPart::TakeInputs(jobs::TConversionInputs& inputs) const {
 
 QString TDocumentPart::OutputPath() const { return sFilenameEditOutput->text(); }
 
+QString TDocumentPart::OutputFolder() const { return sFilenameEditOutput->StartFolder(); }
+
+void TDocumentPart::SetOutputFolder(const QString& folder) { sFilenameEditOutput->SetStartFolder(folder); }
+
 void TDocumentPart::EnterBusyState(TBusyKind kind) {
   sBitBtnStart->setIcon(large_.Icon(1));
   sBitBtnStart->setText(QStringLiteral("Stop"));

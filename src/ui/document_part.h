@@ -49,6 +49,10 @@ class TDocumentPart final : public QObject {
   void TakeInputs(jobs::TConversionInputs& inputs) const;
   // The output path as the edit shows it; empty when none is chosen.
   [[nodiscard]] QString OutputPath() const;
+  // The folder the output's save dialog opens in while no output is chosen: the
+  // folder of the file chosen last.
+  [[nodiscard]] QString OutputFolder() const;
+  void SetOutputFolder(const QString& folder);
 
   // Start's part of the busy states: it reads "Stop" with its stop picture; a
   // conversion switches its focus frame on for good, a reading gives it the

@@ -64,17 +64,18 @@ const char* const kTabOrder[] = {
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent, std::optional<TOnlineServer> onlineServer)
+TMainForm::TMainForm(QWidget* parent, std::optional<TOnlineServer> onlineServer, QString rememberIn)
     : QMainWindow(parent),
       sOpenDialogAddImage{QStringLiteral("Graphics Interchange Format (*.gif)"), QStringLiteral("*.gif"),
-                          /*MultiSelect=*/true, /*MustExist=*/true},
-      sPathDialogAddFolder{/*StartAtDesktop=*/true, /*ShowRootButtons=*/true},
+                          /*MultiSelect=*/true, /*MustExist=*/true, /*Folder=*/QString()},
+      sPathDialogAddFolder{/*StartAtDesktop=*/true, /*ShowRootButtons=*/true, /*Folder=*/QString()},
       sAlphaImageList1(QSize(24, 24), {IconFile("start"), IconFile("stop")}),
       sAlphaImageList2(QSize(16, 16), {IconFile("edit_glyph"), IconFile("edit_glyph_hot")}),
       sAlphaImageList3(QSize(16, 16), SmallIconFiles()),
       // Made before the preview, whose image reads through it.
       imageLibrary_(std::make_unique<imaging::TImageLibrary>()),
-      onlineServer_(std::move(onlineServer)) {
+      onlineServer_(std::move(onlineServer)),
+      rememberIn_(std::move(rememberIn)) {
   setObjectName(QStringLiteral("TMainForm"));
   setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -124,6 +125,7 @@ TMainForm::TMainForm(QWidget* parent, std::optional<TOnlineServer> onlineServer)
   imageList_->sPanel1Resize();
 
   FormCreate();
+  RestoreRemembered();
 }
 
 TMainForm::~TMainForm() { FormDestroy(); }

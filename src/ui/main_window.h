@@ -76,8 +76,12 @@ class TMainForm : public QMainWindow {
 
   // Builds the window and runs FormCreate(). The update check and the player page
   // go to `onlineServer` (the program passes TOnlineServer::Maker()); a window
-  // made without one, as in tests, never goes online.
-  explicit TMainForm(QWidget* parent = nullptr, std::optional<TOnlineServer> onlineServer = std::nullopt);
+  // made without one, as in tests, never goes online. What the window remembers
+  // between runs (remembered_settings.h) is read from `rememberIn` as it is made
+  // and kept there as it goes (the program passes UserSettingsFile()); a window
+  // made without one remembers nothing.
+  explicit TMainForm(QWidget* parent = nullptr, std::optional<TOnlineServer> onlineServer = std::nullopt,
+                     QString rememberIn = QString());
   // Runs FormDestroy().
   ~TMainForm() override;
 
@@ -188,6 +192,7 @@ class TMainForm : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -203,6 +208,10 @@ class TMainForm : public QMainWindow {
   void LoadProductSettings();
   void LoadPlayerPage();
   void StartUpdateCheck();
+  // What is remembered between runs, read as the window is made and kept as it
+  // goes (main_window_remembered.cpp).
+  void RestoreRemembered();
+  void KeepRemembered() const;
 
   // Enables or disables a top-level menu together with its commands, so a
   // disabled menu's shortcuts do nothing either. A command's own enabled
@@ -294,6 +303,10 @@ class TMainForm : public QMainWindow {
   TProductSettings product_;
   std::function<void(const std::string&)> shellOpener_;
   const std::optional<TOnlineServer> onlineServer_;
+  const QString rememberIn_;
+  // Where the splitter stood last time; put back once the window is shown at its
+  // remembered size, which decides how far it can go.
+  std::optional<int> rememberedLeftWidth_;
   bool checkOnline_ = true;
   bool terminationRequested_ = false;
   // Fetches the tutorial player page; destroying it aborts a fetch still running.

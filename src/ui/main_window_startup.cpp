@@ -78,6 +78,7 @@ void TMainForm::FormDestroy() {
   // library, declared before the parts, is released after them.
   jobs_.StopAll();
   playerNetwork_.reset();
+  KeepRemembered();
 }
 
 void TMainForm::LoadProductSettings() {

@@ -78,6 +78,8 @@ ts::GifImage Pattern(int width, int height, int colors, unsigned seed) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const ts::TTempFolder configHome;  // the user's own settings stay untouched
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome.Path().string()));
   QApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: tarnwell_preview_screenshot OUTPUT.png\n");

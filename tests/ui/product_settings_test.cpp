@@ -3,8 +3,12 @@
 #include "startup_fixture.h"
 
 #include "ui/registry_access.h"
+#include "ui/remembered_settings.h"
 #include "ui/toolkit/picture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace tarnwell::ui {
@@ -102,6 +106,38 @@ TEST_F(StartupTest, WebsiteOnTheMakersHostGivesHostFeedbackAddressAndLink) {
   EXPECT_EQ(Form->Product().FeedbackAddress,
             QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@') + QLatin1String(MakerWebHost));
   EXPECT_EQ(sLabelFXWebpage()->text(), QString::fromLatin1(MakerWebHost));
+}
+
+// The user's own settings file, where the window remembers its things, is never
+// where the installer's values come from.
+TEST_F(StartupTest, ProductSettingsAreNeverReadFromTheUsersFile) {
+  const QString user = UserSettingsFile();
+  ASSERT_TRUE(user.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + QLatin1Char('/'))) << "the tests' own folder";
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(user).absolutePath()));
+  QFile file(user);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(SettingsText("1.0", MakerWebsite()));
+  file.close();
+  Settings.Remove();
+  MakeForm();
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Text, QString::fromLatin1(kVersionError));
+  EXPECT_TRUE(Form->TerminationRequested());
+  QFile::remove(user);
+}
+
+// What the window remembers goes to the user's file alone.
+TEST_F(StartupTest, RememberingLeavesTheProductsFileAlone) {
+  const QByteArray product = Settings.Content();
+  const QString user = UserSettingsFile();
+  MakeForm(std::nullopt, user);
+  DestroyForm();
+  EXPECT_EQ(Settings.Content(), product);
+  QFile written(user);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().contains("[Window]"));
+  written.close();
+  QFile::remove(user);
 }
 
 TEST_F(StartupTest, HostInAnotherLetterCaseIsNotRecognised) {

@@ -68,6 +68,11 @@ class TSettingsFolders {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "Tarnwell.conf", std::ios::binary) << content.toStdString();
   }
+  // What the file in the first folder (or the second) holds; empty when there is none.
+  QByteArray Content(bool second = false) const {
+    std::ifstream in((second ? Second() : First()) / "Velmora" / "Tarnwell.conf", std::ios::binary);
+    return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
   // Removes every settings file.
   void Remove() const {
     std::filesystem::remove_all(First());
@@ -98,9 +103,10 @@ class StartupTest : public ::testing::Test, public test_support::TWindowControls
     SetMessageResponder({});
   }
 
-  // Makes the window as the program does, its requests going to `server` if given.
-  void MakeForm(std::optional<TOnlineServer> server = std::nullopt) {
-    Form = std::make_unique<TMainForm>(nullptr, std::move(server));
+  // Makes the window as the program does, its requests going to `server` if given,
+  // remembering in `rememberIn` if given.
+  void MakeForm(std::optional<TOnlineServer> server = std::nullopt, const QString& rememberIn = QString()) {
+    Form = std::make_unique<TMainForm>(nullptr, std::move(server), rememberIn);
     Form->SetShellOpener([this](const std::string& target) { Opened.push_back(target); });
   }
 

@@ -21,17 +21,24 @@ QString FilterText(const QString& name, const QString& pattern) {
 
 QString TOpenDialog::NameFilter() const { return FilterText(FilterName, FilterPattern); }
 
-std::optional<QStringList> TOpenDialog::Execute(QWidget* parent) const {
+std::optional<QStringList> TOpenDialog::Execute(QWidget* parent) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   // Qt's own dialog matches name filters in any letter case (the model is not
   // asked for QDir::CaseSensitive), which is what GIF files named "*.GIF" need.
   dialog.setNameFilter(NameFilter());
+  if (!Folder.isEmpty() && QFileInfo(Folder).isDir()) {
+    dialog.setDirectory(Folder);
+  }
   if (dialog.exec() != QDialog::Accepted) {
     return std::nullopt;
   }
-  return dialog.selectedFiles();
+  const QStringList chosen = dialog.selectedFiles();
+  if (!chosen.isEmpty()) {
+    Folder = QFileInfo(chosen.constFirst()).absolutePath();
+  }
+  return chosen;
 }
 
 QString TSaveDialog::NameFilter() const { return FilterText(FilterName, FilterPattern); }
@@ -74,17 +81,21 @@ std::optional<QString> TSaveDialog::Execute(QWidget* parent, const QString& curr
   }
 }
 
-std::optional<QString> TPathDialog::Execute(QWidget* parent) const {
+std::optional<QString> TPathDialog::Execute(QWidget* parent) {
   QFileDialog dialog(parent);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  if (StartAtDesktop) {
+  if (const QFileInfo last(Folder); !Folder.isEmpty() && last.isDir()) {
+    dialog.setDirectory(last.absolutePath());
+    dialog.selectFile(last.fileName());
+  } else if (StartAtDesktop) {
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
-  return dialog.selectedFiles().constFirst();
+  Folder = dialog.selectedFiles().constFirst();
+  return Folder;
 }
 
 }  // namespace tarnwell::ui

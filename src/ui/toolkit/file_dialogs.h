@@ -1,5 +1,6 @@
 // The window's file dialogs as settings that are kept until used: the real
-// dialog is created only while it is shown, and runs modally.
+// dialog is created only while it is shown, and runs modally. Each remembers the
+// folder it was last used in and opens there next time.
 #pragma once
 
 #include <QString>
@@ -19,9 +20,12 @@ struct TOpenDialog {
   QString FilterPattern;  // e.g. "*.gif"
   bool MultiSelect = false;
   bool MustExist = true;
+  // Where the dialog opens (when the folder exists): the folder of the files
+  // chosen last. Empty: Qt's choice.
+  QString Folder;
 
   [[nodiscard]] QString NameFilter() const;
-  std::optional<QStringList> Execute(QWidget* parent) const;
+  std::optional<QStringList> Execute(QWidget* parent);
 };
 
 // A file-save dialog. Execute() starts at the folder and name of `current`,
@@ -41,13 +45,16 @@ struct TSaveDialog {
   std::optional<QString> Execute(QWidget* parent, const QString& current, const QString& initialFolder) const;
 };
 
-// A folder picker starting at the desktop. Execute() returns the chosen folder,
-// or nothing when the user cancelled.
+// A folder picker. Execute() returns the chosen folder, or nothing when the user
+// cancelled.
 struct TPathDialog {
   bool StartAtDesktop = true;
   bool ShowRootButtons = true;
+  // The folder chosen last (empty: none); when it still exists the picker opens
+  // beside it, in its parent with it picked, and at the desktop otherwise.
+  QString Folder;
 
-  std::optional<QString> Execute(QWidget* parent) const;
+  std::optional<QString> Execute(QWidget* parent);
 };
 
 }  // namespace tarnwell::ui

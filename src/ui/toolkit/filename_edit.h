@@ -32,6 +32,10 @@ class TFilenameEdit : public QLineEdit {
   void ClickButton();
 
   [[nodiscard]] const TSaveDialog& Dialog() const { return dialog_; }
+  // The folder the dialog opens in while the text is empty: the folder of the
+  // file chosen last.
+  [[nodiscard]] const QString& StartFolder() const { return initialFolder_; }
+  void SetStartFolder(const QString& folder) { initialFolder_ = folder; }
 
  signals:
   // A click on the edit itself (not on its button), or Enter or Space while it
