@@ -22,8 +22,8 @@ class RegistryAccessTest : public ::testing::Test {
 };
 
 TEST_F(RegistryAccessTest, ProgramsOwnFileLiesBesideItsExecutable) {
-  EXPECT_EQ(OwnSettingsFile(kProduct),
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/xdg/Velmora/Tarnwell.conf"));
+  // This program lies in the build's tests/ui folder.
+  EXPECT_EQ(QDir::cleanPath(OwnSettingsFile(kProduct)), QDir::cleanPath(TARNWELL_STARTUP_TESTS_OWN_SETTINGS));
 }
 
 TEST_F(RegistryAccessTest, EachValueComesFromTheFirstFolderHoldingIt) {

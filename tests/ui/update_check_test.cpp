@@ -42,6 +42,11 @@ class UpdateCheckTest : public StartupTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 30000));
   }
 
+  // The request's time-out for a reply case: short for a server that never answers
+  // (the case waits it out), generous for one that answers (a slow reply, as under
+  // the sanitizers on a busy machine, must not look like none).
+  static std::chrono::milliseconds Deadline(const TCannedReply& reply) { return reply.Hang ? 500ms : 10s; }
+
   bool TutorialShown() const { return sBitBtnTutorial()->isVisibleTo(Form.get()) && Videotutorial1()->isVisible(); }
 
   TLocalHttpServer Server;
@@ -93,7 +98,7 @@ class TutorialReply : public UpdateCheckTest, public ::testing::WithParamInterfa
 TEST_P(TutorialReply, ShowsTheTutorialControlsUnlessFalseOrNoAnswer) {
   Server.SetReply(kTutorialPath, GetParam().Reply);
   Server.SetReply(kVersionPath, {200, "false"});
-  RunCheck(500ms);
+  RunCheck(Deadline(GetParam().Reply));
   EXPECT_EQ(TutorialShown(), GetParam().Shown);
   EXPECT_TRUE(Messages.empty());
   if (GetParam().Shown && qEnvironmentVariableIsSet("TARNWELL_SAVE_TUTORIAL_WINDOW")) {
@@ -140,7 +145,7 @@ TEST_P(VersionReply, AsksOnlyForAHigherNumber) {
   Server.SetReply(kTutorialPath, {200, "false"});
   Server.SetReply(kVersionPath, GetParam().Reply);
   Answer = TAnswer::No;
-  RunCheck(500ms);
+  RunCheck(Deadline(GetParam().Reply));
   if (GetParam().Shown == nullptr) {
     EXPECT_TRUE(Messages.empty());
     return;
