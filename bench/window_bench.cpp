@@ -25,7 +25,8 @@
 //                            counter accessible says whether an accessibility
 //                            bridge was listening
 //  BM_ConvertInTheWindow     $TARNWELL_BENCH_GIF converted from the shown window,
-//                            from the press of Start until the job has ended
+//                            from the press of Start until the job has ended; its
+//                            counter pdf_bytes is the size of the PDF written
 //
 // The files of BM_LoadFilesIntoTheList are small single-frame GIFs (48 x 32,
 // 4-bit), written once. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,12 +261,17 @@ void BM_ConvertInTheWindow(benchmark::State& state) {
   WaitForTheJob(form);
   // As tarnwell-convert is run beside it: nothing opened afterwards, an output of its own.
   form.findChild<QAbstractButton*>(QStringLiteral("sSpeedButtonOpenPDF"))->click();
-  form.findChild<QLineEdit*>(QStringLiteral("sFilenameEditOutput"))
-      ->setText(QString::fromStdString(folder.File("window.pdf")));
+  const std::string output = folder.File("window.pdf");
+  form.findChild<QLineEdit*>(QStringLiteral("sFilenameEditOutput"))->setText(QString::fromStdString(output));
   auto* start = form.findChild<QAbstractButton*>(QStringLiteral("sBitBtnStart"));
   for (auto _ : state) {
     start->click();  // the replace question of later rounds is answered Yes
     WaitForTheJob(form);
+  }
+  std::error_code error;
+  state.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(output, error));
+  if (error) {
+    state.SkipWithError("no PDF was written");
   }
 }
 BENCHMARK(BM_ConvertInTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
