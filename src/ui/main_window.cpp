@@ -15,6 +15,7 @@
 #include "imaging/image_library.h"
 #include "platform/shell_open.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
@@ -199,24 +200,23 @@ void TMainForm::CollectBusySet() {
   }
 }
 
-void TMainForm::EnterBusyState(TBusyKind kind) {
+void TMainForm::EnableBusySet(bool enabled) {
   for (QMenu* menu : busyMenus_) {
-    SetMenuEnabled(menu, false);
+    SetMenuEnabled(menu, enabled);
   }
   for (QWidget* control : busyControls_) {
-    control->setEnabled(false);
+    control->setEnabled(enabled);
   }
+}
+
+void TMainForm::EnterBusyState(TBusyKind kind) {
+  EnableBusySet(false);
   statusLine_->EnterBusyState(kind);
   document_->EnterBusyState(kind);
 }
 
 void TMainForm::LeaveBusyState(TBusyKind kind) {
-  for (QMenu* menu : busyMenus_) {
-    SetMenuEnabled(menu, true);
-  }
-  for (QWidget* control : busyControls_) {
-    control->setEnabled(true);
-  }
+  EnableBusySet(true);
   statusLine_->LeaveBusyState(kind);
   document_->LeaveBusyState();
 }

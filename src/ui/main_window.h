@@ -213,6 +213,8 @@ class TMainForm : public QMainWindow {
   void RestoreRemembered();
   void KeepRemembered() const;
 
+  // Enables or disables the four menus and the 21 controls, in their order.
+  void EnableBusySet(bool enabled);
   // Enables or disables a top-level menu together with its commands, so a
   // disabled menu's shortcuts do nothing either. A command's own enabled
   // state is remembered while its menu is off.

@@ -3,11 +3,12 @@
 // through OpenWithShell().
 #include "ui/main_window.h"
 
-#include "ui/unit_about_dialog.h"
-#include "ui/toolkit/buttons.h"
 #include "ui/toolkit/message_box.h"
+#include "ui/unit_about_dialog.h"
 
 #include "tarnwell/build_info.h"
+
+#include <QAbstractButton>
 
 namespace tarnwell::ui {
 
