@@ -8,7 +8,7 @@
 // through the calls below. The part must go before its widgets. UI thread only.
 #pragma once
 
-#include "ui/busy_state.h"
+#include "ui/busy_kind.h"
 
 #include "jobs/conversion_host.h"
 

@@ -9,7 +9,7 @@
 // no second job starts before that. All members run on the UI thread.
 #pragma once
 
-#include "ui/busy_state.h"
+#include "ui/busy_kind.h"
 #include "ui/toolkit/job_thread.h"
 
 #include <QPointer>

@@ -18,7 +18,7 @@
 // the rules that are stated in outer widths.
 #pragma once
 
-#include "ui/busy_state.h"
+#include "ui/busy_kind.h"
 #include "ui/job_runner.h"
 #include "ui/online_server.h"
 #include "ui/window_job.h"

@@ -1,4 +1,5 @@
-// The two kinds of job that put the window into a busy state.
+// The two kinds of job that put the window into a busy state (the busy state
+// itself is kept by TJobRunner).
 #pragma once
 
 namespace tarnwell::ui {
