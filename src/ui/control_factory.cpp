@@ -31,6 +31,16 @@ TImage* MakePicture(QWidget* parent, const char* name, const QRect& place, const
   return image;
 }
 
+TImage* MakePictureButton(QWidget* parent, const char* name, const QRect& place, const QIcon& icon,
+                          const QString& hint) {
+  TImage* image = MakePicture(parent, name, place, icon);
+  image->setCursor(Qt::PointingHandCursor);
+  image->setToolTip(HintHtml(hint));
+  image->setAccessibleName(hint);
+  image->setFocusPolicy(Qt::TabFocus);
+  return image;
+}
+
 TButton* MakeButton(QWidget* parent, const char* name, const QRect& place, const QString& caption,
                     const TIconList& icons, int icon, const QString& hint) {
   auto* b = new TButton(parent, QString::fromLatin1(name), place, caption);

@@ -26,6 +26,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QFont& font);
 // null icon).
 TImage* MakePicture(QWidget* parent, const char* name, const QRect& place, const QIcon& icon);
 
+// A picture that works as a control (see TImage): the hand cursor, a hint that is
+// also its accessible name, and a place in the tab order.
+TImage* MakePictureButton(QWidget* parent, const char* name, const QRect& place, const QIcon& icon,
+                          const QString& hint);
+
 // A button with picture `icon` of `icons` (none with -1) and a hint. Screen
 // readers name it by its caption, an icon-only one by its hint.
 TButton* MakeButton(QWidget* parent, const char* name, const QRect& place, const QString& caption,

@@ -102,11 +102,8 @@ void TDocumentPart::CreateOutput(const TIconList& glyphs, const TIconList& small
   sGroupBox4->setObjectName(QStringLiteral("sGroupBox4"));
   sGroupBox4->setGeometry(6, 137, 240, 46);
   sGroupBox4->setFont(BoldCaptionFont());
-  ImageClearOutput = MakePicture(sGroupBox4, "ImageClearOutput", {6, 20, 16, 16}, Picture("clear_output"));
-  ImageClearOutput->setCursor(Qt::PointingHandCursor);
-  ImageClearOutput->setToolTip(HintHtml(QStringLiteral("Clear output PDF")));
-  ImageClearOutput->setAccessibleName(QStringLiteral("Clear output PDF"));
-  ImageClearOutput->setFocusPolicy(Qt::TabFocus);
+  ImageClearOutput = MakePictureButton(sGroupBox4, "ImageClearOutput", {6, 20, 16, 16}, Picture("clear_output"),
+                                       QStringLiteral("Clear output PDF"));
   // Only the dialog or a dropped PDF file sets the text. It has no length limit:
   // a path cut short would name another file.
   sFilenameEditOutput = new TFilenameEdit(

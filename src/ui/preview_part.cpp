@@ -193,17 +193,11 @@ void TPreviewPart::CreateArea(QWidget* parent) {
   ImagePauseAnim1 = MakePicture(sPanel10, "ImagePauseAnim1", {66, 6, 12, 12}, Picture("pause_hot"));
   ImagePlayAnim1->hide();
   ImagePauseAnim1->hide();
-  ImagePlayAnim2 = MakePicture(sPanel10, "ImagePlayAnim2", {84, 6, 12, 12}, Picture("play"));
-  ImagePlayAnim2->setCursor(Qt::PointingHandCursor);
-  ImagePlayAnim2->setToolTip(HintHtml(QStringLiteral("Play animation")));
-  ImagePlayAnim2->setAccessibleName(QStringLiteral("Play animation"));
-  ImagePlayAnim2->setFocusPolicy(Qt::TabFocus);
+  ImagePlayAnim2 = MakePictureButton(sPanel10, "ImagePlayAnim2", {84, 6, 12, 12}, Picture("play"),
+                                     QStringLiteral("Play animation"));
   ImagePlayAnim2->hide();
-  ImagePauseAnim2 = MakePicture(sPanel10, "ImagePauseAnim2", {100, 6, 12, 12}, Picture("pause"));
-  ImagePauseAnim2->setCursor(Qt::PointingHandCursor);
-  ImagePauseAnim2->setToolTip(HintHtml(QStringLiteral("Pause animation")));
-  ImagePauseAnim2->setAccessibleName(QStringLiteral("Pause animation"));
-  ImagePauseAnim2->setFocusPolicy(Qt::TabFocus);
+  ImagePauseAnim2 = MakePictureButton(sPanel10, "ImagePauseAnim2", {100, 6, 12, 12}, Picture("pause"),
+                                      QStringLiteral("Pause animation"));
   ImagePauseAnim2->hide();
 
   previewDock->AddDocked(sPanel10, TDock::Bottom);

@@ -1,8 +1,9 @@
 #include "ui/status_line.h"
 
+#include "ui/control_factory.h"
+
 #include "ui/toolkit/fit_label.h"
 #include "ui/toolkit/fonts.h"
-#include "ui/toolkit/look.h"
 #include "ui/toolkit/picture.h"
 #include "ui/toolkit/status_bar.h"
 
@@ -48,12 +49,8 @@ TStatusLine::TStatusLine(QMainWindow& window) {
   sStatusBar1 = new TStatusBar(&window, QStringLiteral("sStatusBar1"), 24, {52, 233, 394, 50});
   window.setStatusBar(sStatusBar1);  // the window owns it
 
-  ImageDonate = new TImage(sStatusBar1, QStringLiteral("ImageDonate"), QRect(4, 5, 42, 16));
-  ImageDonate->setPixmap(QIcon(QStringLiteral(":/icons/donate.svg")).pixmap(QSize(42, 16)));
-  ImageDonate->setCursor(Qt::PointingHandCursor);
-  ImageDonate->setToolTip(HintHtml(QStringLiteral("Donation")));
-  ImageDonate->setAccessibleName(QStringLiteral("Donation"));
-  ImageDonate->setFocusPolicy(Qt::TabFocus);
+  ImageDonate =
+      MakePictureButton(sStatusBar1, "ImageDonate", {4, 5, 42, 16}, Picture("donate"), QStringLiteral("Donation"));
 
   sGaugeProcess = new QProgressBar(sStatusBar1);
   sGaugeProcess->setObjectName(QStringLiteral("sGaugeProcess"));
