@@ -6,11 +6,27 @@
 #include "ui/status_line.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <utility>
 
 namespace tarnwell::ui {
+
+namespace {
+
+// Appends rows read to the list; the gauge drops back for them.
+void ShowRows(TMainForm& form, std::vector<jobs::TImageRowInfo> rows) {
+  std::vector<TImageRow> listed;
+  listed.reserve(rows.size());
+  for (jobs::TImageRowInfo& row : rows) {
+    listed.push_back({std::move(row), true});
+  }
+  form.ImageList().Model().Append(std::move(listed));
+  form.StatusLine().ShowRowAdded();
+}
+
+}  // namespace
 
 TWindowJob::TWindowJob(TMainForm& form) : form_(form), pacing_(form.ReportPacing()) {
   showTimer_.setSingleShot(true);
@@ -32,7 +48,7 @@ void TWindowJob::Report(TReport report, std::function<void()> show) {
 
 void TWindowJob::ReportRow(jobs::TImageRowInfo row) {
   if (pacing_ == TReportPacing::EachReport) {
-    Synchronize([this, &row] { ShowRows({row}); });
+    Synchronize([this, &row] { ShowRows(form_, {row}); });
     return;
   }
   const std::lock_guard lock(mutex_);
@@ -79,26 +95,30 @@ void TWindowJob::ShowReports() {
     rows.swap(rows_);
     showingScheduled_ = false;
   }
+  if (pending.empty()) {
+    return;
+  }
   sinceShown_.start();
+  const unsigned showing = ++showings_;
+  // A report may run an event loop of its own (the preview's box for a file it
+  // cannot show), in which later reports can be shown and the job can end, be
+  // heard of as ended and even go. The window outlives it: the rows still join
+  // the list (they are the list's), while the rest of this showing is older than
+  // what was shown meanwhile, or than the job's end, and dropped.
+  TMainForm& form = form_;
+  const QPointer<TWindowJob> alive(this);
   for (TPending& report : pending) {
     if (report.Rows) {
-      ShowRows(std::move(rows));
-    } else {
+      ShowRows(form, std::move(rows));
+    } else if (alive && alive->showings_ == showing && !alive->ended_) {
       report.Show();
     }
   }
 }
 
-void TWindowJob::ShowRows(std::vector<jobs::TImageRowInfo> rows) {
-  std::vector<TImageRow> listed;
-  listed.reserve(rows.size());
-  for (jobs::TImageRowInfo& row : rows) {
-    listed.push_back({std::move(row), true});
-  }
-  form_.ImageList().Model().Append(std::move(listed));
-  form_.StatusLine().ShowRowAdded();
+void TWindowJob::Finished() {
+  ShowReports();
+  ended_ = true;
 }
-
-void TWindowJob::Finished() { ShowReports(); }
 
 }  // namespace tarnwell::ui

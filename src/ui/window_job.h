@@ -11,6 +11,12 @@
 // report handed over before them first. When the job's thread has finished,
 // what is left is shown before the window hears that the job ended.
 //
+// Showing a report may itself run an event loop (highlighting a row previews it,
+// and the preview names a file it cannot show in a box). The job goes on
+// meanwhile and may end: later reports shown in that loop, and the job's end,
+// make what is left of the interrupted showing stale, and it is dropped, all but
+// the rows read, which always join the list.
+//
 // TReportPacing::EachReport makes every report wait until the window has shown
 // it, as Ask does: for tests that follow each status as it is shown.
 #pragma once
@@ -76,8 +82,7 @@ class TWindowJob : public TJobThread {
   void ShowSoon();
   // UI thread: shows every report that waits, in their order.
   void ShowReports();
-  // UI thread: appends rows to the list; the gauge drops back for them.
-  void ShowRows(std::vector<jobs::TImageRowInfo> rows);
+  // UI thread: shows what is left.
   void Finished() override;
   // Job thread, under mutex_: asks the UI thread to show what waits, unless it
   // has been asked already.
@@ -88,6 +93,8 @@ class TWindowJob : public TJobThread {
   std::vector<TPending> pending_;            // guarded by mutex_
   std::vector<jobs::TImageRowInfo> rows_;    // guarded by mutex_
   bool showingScheduled_ = false;            // guarded by mutex_
+  unsigned showings_ = 0;  // UI thread: how many showings of reports have begun
+  bool ended_ = false;     // UI thread: Finished() has run
   QTimer showTimer_;
   QElapsedTimer sinceShown_;
 };

@@ -7,6 +7,7 @@
 
 #include "ui/conversion_job.h"
 #include "ui/reading_job.h"
+#include "ui/window_job.h"
 #include "ui/toolkit/job_thread.h"
 
 #include "pdf_probe.h"
@@ -132,6 +133,39 @@ TEST_F(JobReports, ABoxComesAfterWhatWasReportedBeforeIt) {
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(statusAtTheBox, QString::fromStdString(brokenPath) + " - Page 2 of 3");
   EXPECT_TRUE(busyAtTheBox);
+}
+
+// A job whose first report runs an event loop of its own until the job has ended
+// and gone, as a box a report opens would (the preview's, for a file it cannot
+// show) if the job ended meanwhile; it reports a row after that one.
+class TNestingJob final : public tarnwell::ui::TWindowJob {
+ public:
+  TNestingJob(tarnwell::ui::TMainForm& form, std::function<void()> nested)
+      : TWindowJob(form), nested_(std::move(nested)) {}
+
+ protected:
+  void Execute() override {
+    Report(TReport::Status, nested_);
+    tarnwell::jobs::TImageRowInfo row;
+    row.Path = "/gifs/after.gif";
+    ReportRow(row);
+  }
+
+ private:
+  std::function<void()> nested_;
+};
+
+TEST_F(JobReports, AJobMayEndAndGoInsideOneOfItsReports) {
+  QPointer<tarnwell::ui::TJobThread> job;
+  bool gone = false;
+  auto nesting = std::make_unique<TNestingJob>(*Form, [&] {
+    gone = QTest::qWaitFor([&] { return job.isNull(); }, tarnwell::test_support::kJobTimeoutMs);
+  });
+  job = nesting.get();
+  RunWithoutTheWindow(std::move(nesting), TBusyKind::Reading);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(Rows(), QStringList{"/gifs/after.gif | 0 | 0 x 0 |  | ticked"}) << "the row still joined the list";
+  EXPECT_FALSE(Form->JobRunning());
 }
 
 }  // namespace
