@@ -4,11 +4,14 @@
 //   cartoon.gif  FRAMES frames of 640 x 480 in 12 flat colours: a sky, a ground and
 //                a few shapes that move from frame to frame (content that shrinks well).
 // With --tiny it writes instead one animation of FRAMES frames of SIDE x SIDE pixels
-// for the frame-count scaling runs (bench/scale_frames).
+// for the frame-count scaling runs (bench/scale_frames); with --many, COUNT small
+// pictures ("image 1.gif" ...; 48 x 32 in 16 colours, each its own) for the window's
+// listing runs (bench/window_vs_convert).
 // The output is the same on every run (a fixed seed).
 //
 // Usage: tarnwell-bench-gifs OUTPUT_FOLDER [FRAMES]   (FRAMES defaults to 100)
 //        tarnwell-bench-gifs --tiny SIDE FRAMES OUTPUT_FILE
+//        tarnwell-bench-gifs --many COUNT OUTPUT_FOLDER
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -108,16 +111,45 @@ GifImage Tiny(int side, int frames) {
   return image;
 }
 
+// Picture `number` of the --many set: one 48 x 32 frame in 16 colours of its own.
+GifImage Small(int number) {
+  GifImage image;
+  image.ScreenWidth = 48;
+  image.ScreenHeight = 32;
+  image.GlobalPalette = tarnwell::test_support::DistinctPalette(16, static_cast<unsigned>(number));
+  GifFrame frame;
+  frame.Width = 48;
+  frame.Height = 32;
+  frame.Indices = tarnwell::test_support::PatternIndices(48, 32, 16, static_cast<unsigned>(number));
+  image.Frames.push_back(std::move(frame));
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (std::string(argv[1]) == "--tiny" && argc != 5)) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (argc < 2 || (mode == "--tiny" && argc != 5) || (mode == "--many" && argc != 4)) {
     std::fprintf(stderr,
                  "Usage: tarnwell-bench-gifs OUTPUT_FOLDER [FRAMES]\n"
-                 "       tarnwell-bench-gifs --tiny SIDE FRAMES OUTPUT_FILE\n");
+                 "       tarnwell-bench-gifs --tiny SIDE FRAMES OUTPUT_FILE\n"
+                 "       tarnwell-bench-gifs --many COUNT OUTPUT_FOLDER\n");
     return 2;
   }
   try {
+    if (mode == "--many") {
+      const int count = std::atoi(argv[2]);
+      if (count <= 0) {
+        std::fprintf(stderr, "tarnwell-bench-gifs: COUNT must be positive\n");
+        return 2;
+      }
+      const std::filesystem::path folder = argv[3];
+      std::filesystem::create_directories(folder);
+      for (int i = 1; i <= count; ++i) {
+        tarnwell::test_support::WriteGif(folder / ("image " + std::to_string(i) + ".gif"), Small(i));
+      }
+      return 0;
+    }
     if (std::string(argv[1]) == "--tiny") {
       const int side = std::atoi(argv[2]);
       const int frames = std::atoi(argv[3]);

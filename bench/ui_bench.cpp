@@ -10,12 +10,16 @@
 //  BM_MoveUp              every other row ticked from the second on, Move up
 //  BM_MoveUpRun           every row but the first ticked, Move up
 //  BM_MoveDown            every other row ticked from the first on, Move down
+//  BM_SortByName          the rows' numbers counting down ("holiday-4999" first),
+//                         Edit > Sort by name
 //
 // The list is filled anew, untimed, before every iteration.
-#include "ui/MainWindow.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/Look.h"
-#include "ui/toolkit/MessageBox.h"
+#include "ui/image_list_model.h"
+#include "ui/image_list_part.h"
+#include "ui/main_window.h"
+#include "ui/toolkit/list_view.h"
+#include "ui/toolkit/look.h"
+#include "ui/toolkit/message_box.h"
 
 #include <QApplication>
 
@@ -25,63 +29,67 @@
 
 namespace {
 
+using tarnwell::ui::TImageListPart;
 using tarnwell::ui::TMainForm;
 
 TMainForm* form = nullptr;
 
-// Fills the list with `rows` rows of `distinct` different paths (repeating),
-// ticked where `ticked` says.
-void Fill(int rows, int distinct, const std::function<bool(int)>& ticked) {
-  tarnwell::ui::TListView& list = *form->sListViewImages;
-  {
-    const tarnwell::ui::TListUpdate update(list);
-    list.clear();
-    for (int i = 0; i < rows; ++i) {
-      QTreeWidgetItem* row =
-          list.AddRow(QStringLiteral("/home/someone/Pictures/animations/holiday-%1.gif").arg(i % distinct),
-                      {QStringLiteral("12"), QStringLiteral("320 x 240"), QStringLiteral("85 KB")});
-      row->setCheckState(0, ticked(i) ? Qt::Checked : Qt::Unchecked);
-    }
+// Fills the list with `rows` rows of `distinct` different paths (repeating,
+// numbered counting down when `countDown`), ticked where `ticked` says.
+void Fill(int rows, int distinct, const std::function<bool(int)>& ticked, bool countDown = false) {
+  tarnwell::ui::TImageListModel& model = form->ImageList().Model();
+  model.Clear();
+  std::vector<tarnwell::ui::TImageRow> filled;
+  filled.reserve(static_cast<std::size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    const int number = (countDown ? rows - 1 - i : i) % distinct;
+    filled.push_back({{"/home/someone/Pictures/animations/holiday-" + std::to_string(number) + ".gif", 12, 320, 240,
+                       87040},
+                      ticked(i)});
   }
+  model.Append(std::move(filled));
   QApplication::processEvents();
 }
 
 void RunCommand(benchmark::State& state, int distinctDivisor, const std::function<bool(int)>& ticked,
-                void (TMainForm::*command)()) {
+                void (TImageListPart::*command)(), bool countDown = false) {
   const auto rows = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    Fill(rows, rows / distinctDivisor, ticked);
+    Fill(rows, rows / distinctDivisor, ticked, countDown);
     state.ResumeTiming();
-    (form->*command)();
+    (form->ImageList().*command)();
     QApplication::processEvents();  // the repaint
   }
   state.SetItemsProcessed(state.iterations() * rows);
 }
 
 void BM_SelectAll(benchmark::State& state) {
-  RunCommand(state, 1, [](int) { return false; }, &TMainForm::sButtonSelectAllClick);
+  RunCommand(state, 1, [](int) { return false; }, &TImageListPart::sButtonSelectAllClick);
 }
 void BM_InverseSelection(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TMainForm::sButtonInverseSelectionClick);
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::sButtonInverseSelectionClick);
 }
 void BM_Remove(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TMainForm::sButtonRemoveClick);
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::sButtonRemoveClick);
 }
 void BM_Clear(benchmark::State& state) {
-  RunCommand(state, 1, [](int) { return true; }, &TMainForm::sBitBtnClearClick);
+  RunCommand(state, 1, [](int) { return true; }, &TImageListPart::sBitBtnClearClick);
 }
 void BM_RemoveDuplications(benchmark::State& state) {
-  RunCommand(state, 2, [](int) { return true; }, &TMainForm::Removeduplications1Click);
+  RunCommand(state, 2, [](int) { return true; }, &TImageListPart::Removeduplications1Click);
 }
 void BM_MoveUp(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i % 2 == 1; }, &TMainForm::sButtonMoveUpClick);
+  RunCommand(state, 1, [](int i) { return i % 2 == 1; }, &TImageListPart::sButtonMoveUpClick);
 }
 void BM_MoveUpRun(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i > 0; }, &TMainForm::sButtonMoveUpClick);
+  RunCommand(state, 1, [](int i) { return i > 0; }, &TImageListPart::sButtonMoveUpClick);
 }
 void BM_MoveDown(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TMainForm::sButtonMoveDownClick);
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::sButtonMoveDownClick);
+}
+void BM_SortByName(benchmark::State& state) {
+  RunCommand(state, 1, [](int) { return true; }, &TImageListPart::Sortbyname1Click, /*countDown=*/true);
 }
 
 void ListSizes(benchmark::internal::Benchmark* b) {
@@ -96,6 +104,7 @@ BENCHMARK(BM_RemoveDuplications)->Apply(ListSizes);
 BENCHMARK(BM_MoveUp)->Apply(ListSizes);
 BENCHMARK(BM_MoveUpRun)->Apply(ListSizes);
 BENCHMARK(BM_MoveDown)->Apply(ListSizes);
+BENCHMARK(BM_SortByName)->Apply(ListSizes);
 
 }  // namespace
 

@@ -12,9 +12,10 @@
 #include "app/command_line.h"
 #include "app/single_instance_check.h"
 #include "platform/codepage.h"
-#include "ui/MainWindow.h"
-#include "ui/toolkit/IconList.h"
-#include "ui/toolkit/Look.h"
+#include "ui/main_window.h"
+#include "ui/remembered_settings.h"
+#include "ui/toolkit/icon_list.h"
+#include "ui/toolkit/look.h"
 
 #include "tarnwell/build_info.h"
 
@@ -58,7 +59,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
 
-  tarnwell::ui::TMainForm window(nullptr, tarnwell::ui::TOnlineServer::Maker());
+  tarnwell::ui::TMainForm window(nullptr, tarnwell::ui::TOnlineServer::Maker(), tarnwell::ui::UserSettingsFile());
   if (window.TerminationRequested()) {
     return 1;
   }

@@ -1,6 +1,6 @@
 #include "app/single_instance_check.h"
 
-#include "ui/toolkit/MessageBox.h"
+#include "ui/toolkit/message_box.h"
 
 #include <system_error>
 

@@ -19,7 +19,6 @@ class TConsoleHost final : public jobs::IConversionHost {
 
   jobs::TConversionInputs ReadInputs() override { return inputs_; }
   bool ShowPreviewsDuringConversion() override { return false; }
-  void SetConverting(bool) override {}
   void UpdatePreviewHint() override {}
   void EnterBusyState() override {}
   void SelectCurrentRow(int) override {}

@@ -9,7 +9,6 @@
 
 #include "console_host.h"
 #include "imaging/image_library.h"
-#include "imaging/multi_frame_image.h"
 #include "interrupt.h"
 #include "jobs/conversion_process.h"
 #include "jobs/image_gathering.h"
@@ -127,8 +126,7 @@ int RunConversion(const TOptions& options) {
   platform::TTerminationSignals signals;
   TConsoleHost host(MakeInputs(options, gathered.Files), view, signals);
   const imaging::TImageLibrary library;
-  imaging::TMultiFrameImage images(library);
-  jobs::TConversionProcess job(images, host);
+  jobs::TConversionProcess job(library, host);
   const jobs::TConversionResult result = job.Execute();
 
   // Through the view, so a progress bar still on screen is ended first; the inputs

@@ -54,11 +54,11 @@ struct TSaveFailure {
   int Errno = 0;
 };
 
-// The conversion job's view of its runner. Every call comes from the job's thread;
-// none is made while the job holds the image source's FrameAccessLock, so a host may
-// open images (for a preview) from inside any of them. Exceptions a host throws end
-// the job: the busy state is still left (LeaveBusyState, UpdatePreviewHint) and the
-// exception then reaches the job's caller.
+// The conversion job's view of its runner. Every call comes from the job's thread.
+// The job reads its frames through an image of its own, so nothing a host does with
+// other images changes what it converts. Exceptions a host throws end the job: the
+// busy state is still left (LeaveBusyState, UpdatePreviewHint) and the exception then
+// reaches the job's caller.
 class IConversionHost {
  public:
   virtual ~IConversionHost() = default;
@@ -68,8 +68,6 @@ class IConversionHost {
   // Whether each row should be selected (and so previewed) while it is converted.
   // Asked before every row, as the option may change while the job runs.
   virtual bool ShowPreviewsDuringConversion() = 0;
-  // The busy flag the window reads: true from the job's first step to its end.
-  virtual void SetConverting(bool converting) = 0;
   virtual void UpdatePreviewHint() = 0;
   virtual void EnterBusyState() = 0;
   // Selects the one-based row `itemNumber` of the list.

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <memory>
-#include <mutex>
 
 #include "imaging/multi_frame_image.h"
 #include "jobs/frame_page.h"
@@ -11,12 +10,12 @@
 
 namespace tarnwell::jobs {
 
-TConversionProcess::TConversionProcess(imaging::TMultiFrameImage& images, IConversionHost& host)
-    : images_(images), host_(host) {}
+TConversionProcess::TConversionProcess(const imaging::TImageLibrary& library,
+                                       IConversionHost& host)
+    : images_(library), host_(host) {}
 
 TConversionResult TConversionProcess::Execute() {
   TConversionResult result;
-  host_.SetConverting(true);
   checkedCount_ = 0;
   itemsStarted_ = 0;
 
@@ -24,7 +23,6 @@ TConversionResult TConversionProcess::Execute() {
   bool busy = false;
   // Leaves the busy state on every path; the document is already gone by then.
   const auto finish = [&] {
-    host_.SetConverting(false);
     if (busy) {
       host_.LeaveBusyState();
     }
@@ -90,29 +88,22 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
   const int failedBefore = result.FailedFrames;
   int frameCount = 0;
   std::string damage;
-  {
-    const std::lock_guard lock(images_.FrameAccessLock);
-    try {
-      images_.OpenMultiFrameImage(row.Path, imaging::TDamagedGif::WholeFrames);
-      frameCount = images_.FrameCount();
-      damage = images_.DamageText();
-    } catch (const std::exception&) {
-      // A file the image library cannot take (even by running out of memory while
-      // opening it) contributes no page, like a file of an unknown type.
-      images_.CloseMultiFrameImage();
-      frameCount = 0;
-      damage.clear();
-    }
+  try {
+    images_.OpenMultiFrameImage(row.Path, imaging::TDamagedGif::WholeFrames);
+    frameCount = images_.FrameCount();
+    damage = images_.DamageText();
+  } catch (const std::exception&) {
+    // A file the image library cannot take (even by running out of memory while
+    // opening it) contributes no page, like a file of an unknown type.
+    images_.CloseMultiFrameImage();
+    frameCount = 0;
+    damage.clear();
   }
   if (frameCount <= 0 && damage.empty()) {
     result.UnreadableFiles.push_back(row.Path);
   }
 
   for (int frame = 0; frame < frameCount; ++frame) {
-    {
-      const std::lock_guard lock(images_.FrameAccessLock);
-      images_.CurrentPageIndex = frame;
-    }
     TPageStatus status;
     status.Caption = row.Path;
     status.ItemNumber = itemNumber_;
@@ -132,11 +123,7 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
   // The row's file is still the open image: keep what the library said about it
   // when something of it was lost, so a host can say why (once per file).
   if (frameCount <= 0 || result.FailedFrames > failedBefore) {
-    const std::lock_guard lock(images_.FrameAccessLock);
-    // (Unless a host opened another file meanwhile: then the message is not this file's.)
-    std::string message = images_.CurrentPath() == row.Path || frameCount <= 0
-                              ? images_.DecoderMessage()
-                              : std::string();
+    std::string message = images_.DecoderMessage();
     if (!message.empty()) {
       result.DecoderMessages.push_back({row.Path, std::move(message)});
     }
@@ -148,27 +135,17 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
   std::string error;
   std::string incomplete;  // a page made of a frame whose data ends early
   bool pageAdded = false;  // the page stays even when its image then fails
-  {
-    const std::lock_guard lock(images_.FrameAccessLock);
-    // Making the bitmap is guarded too: a frame the library could not decode, or one
-    // too large to hold, is reported like an engine error instead of ending the job.
-    // It fails before AddPage, so such a frame leaves no empty page behind.
-    try {
-      // The host shares the image (the window's preview) and may have opened another
-      // file, or this one as its list row sees it, or moved the index while the job
-      // waited on it: put back this frame's.
-      if (images_.CurrentPath() != path || images_.DamagedGif() != imaging::TDamagedGif::WholeFrames) {
-        images_.OpenMultiFrameImage(path, imaging::TDamagedGif::WholeFrames);
-      }
-      images_.CurrentPageIndex = frameIndex;
-      // The frame stays locked only inside this block.
-      const imaging::TFrameLock frame(images_, frameIndex);
-      AddFramePage(document, images_.FrameWidth(), images_.FrameHeight(),
-                   [this] { return images_.CreateFrameBitmap(); }, pageAdded);
-      incomplete = images_.IncompleteFrameText();
-    } catch (...) {
-      error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
-    }
+  // Making the bitmap is guarded too: a frame the library could not decode, or one
+  // too large to hold, is reported like an engine error instead of ending the job.
+  // It fails before AddPage, so such a frame leaves no empty page behind.
+  try {
+    // The frame stays locked only inside this block.
+    const imaging::TFrameLock frame(images_, frameIndex);
+    AddFramePage(document, images_.FrameWidth(), images_.FrameHeight(),
+                 [this] { return images_.CreateFrameBitmap(); }, pageAdded);
+    incomplete = images_.IncompleteFrameText();
+  } catch (...) {
+    error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
   }
   if (pageAdded) ++result.PageCount;
   if (!error.empty()) {

@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "imaging/multi_frame_image.h"
 #include "jobs/conversion_host.h"
-
-namespace tarnwell::imaging {
-class TMultiFrameImage;
-}
 
 namespace tarnwell::pdf {
 class TPdfDocument;
@@ -51,14 +48,13 @@ struct TConversionResult {
   bool Flawless() const { return EveryFrameBecameAPage() && IncompleteFrames == 0 && DamagedFiles.empty(); }
 };
 
-// One conversion. The job reads frames through `images` (the program's one image
-// source, shared with the preview) and talks to its runner through `host`; both must
-// outlive Execute. The object runs once: Execute is the job's body, meant to be run on
-// a worker thread of the host's choosing (or on the caller's thread by a console
-// program). It never holds the image source's FrameAccessLock while it calls the host.
+// One conversion. The job reads frames through an image of its own over `library` and
+// talks to its runner through `host`; both must outlive the job. The object runs once:
+// Execute is the job's body, meant to be run on a worker thread of the host's choosing
+// (or on the caller's thread by a console program).
 class TConversionProcess {
  public:
-  TConversionProcess(imaging::TMultiFrameImage& images, IConversionHost& host);
+  TConversionProcess(const imaging::TImageLibrary& library, IConversionHost& host);
   TConversionProcess(const TConversionProcess&) = delete;
   TConversionProcess& operator=(const TConversionProcess&) = delete;
 
@@ -85,15 +81,14 @@ class TConversionProcess {
  private:
   void ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row,
                   TConversionResult& result);
-  // Turns frame `frameIndex` of `path` into one page, opening `path` again first
-  // when the host has opened another file meanwhile. Returns false after reporting
-  // an error through ShowFrameError.
+  // Turns frame `frameIndex` of the open file `path` into one page. Returns false
+  // after reporting an error through ShowFrameError.
   bool ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
                            int frameIndex, TConversionResult& result);
   void WriteDocument(pdf::TPdfDocument& document, const TConversionInputs& inputs,
                      TConversionResult& result);
 
-  imaging::TMultiFrameImage& images_;
+  imaging::TMultiFrameImage images_;
   IConversionHost& host_;
   std::int32_t itemNumber_ = 0;
   std::int32_t itemsStarted_ = 0;

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <mutex>
 #include <utility>
 
 #include "imaging/multi_frame_image.h"
@@ -13,51 +12,40 @@ namespace tarnwell::jobs {
 
 TImageRowInfo ReadImageRow(imaging::TMultiFrameImage& images, const std::string& path) {
   TImageRowInfo row;
-  row.Caption = path;
+  row.Path = path;
   // Only the size is asked for; the file is never opened for writing.
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) {
-    row.Size = FileSizeText(static_cast<std::int64_t>(info.st_size));
+    row.Size = static_cast<std::int64_t>(info.st_size);
   }
-
-  int frames = 0;
-  unsigned width = 0;
-  unsigned height = 0;
-  {
-    const std::lock_guard lock(images.FrameAccessLock);
-    try {
-      images.OpenMultiFrameImage(path);
-      frames = images.FrameCount();
-      const imaging::TFrameLock first(images, 0);
-      width = images.FrameWidth();
-      height = images.FrameHeight();
-    } catch (const std::exception&) {
-      // Out of memory while opening: the row reads like any unreadable file.
-      images.CloseMultiFrameImage();
-      frames = 0;
-      width = 0;
-      height = 0;
-    }
+  try {
+    images.OpenMultiFrameImage(path);
+    row.Frames = images.FrameCount();
+    const imaging::TFrameLock first(images, 0);
+    row.Width = images.FrameWidth();
+    row.Height = images.FrameHeight();
+  } catch (const std::exception&) {
+    // Out of memory while opening: the row reads like any unreadable file.
+    images.CloseMultiFrameImage();
+    row.Frames = 0;
+    row.Width = 0;
+    row.Height = 0;
   }
-  row.Frames = std::to_string(frames);
-  row.Dimensions = std::to_string(width) + " x " + std::to_string(height);
   return row;
 }
 
-TReadingImagesProcess::TReadingImagesProcess(imaging::TMultiFrameImage& images,
+TReadingImagesProcess::TReadingImagesProcess(const imaging::TImageLibrary& library,
                                              IReadingHost& host,
                                              std::vector<std::string> fileList)
-    : images_(images), host_(host), fileList_(std::move(fileList)) {}
+    : images_(library), host_(host), fileList_(std::move(fileList)) {}
 
 int TReadingImagesProcess::Execute() {
-  host_.SetReading(true);
   bool busy = false;
   const auto finish = [&] {
     if (busy) {
       host_.LeaveBusyState();
       host_.UpdatePreviewHint();
     }
-    host_.SetReading(false);
   };
   int added = 0;
   try {

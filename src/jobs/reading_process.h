@@ -3,27 +3,27 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace tarnwell::imaging {
-class TMultiFrameImage;
-}
+#include "imaging/multi_frame_image.h"
 
 namespace tarnwell::jobs {
 
-// One new row of the image list.
+// One new row of the image list: what was read from its file, as values. The list
+// makes its texts from them.
 struct TImageRowInfo {
-  std::string Caption;     // the file's path, as gathered
-  std::string Frames;      // frame count, decimal ("0" when the file cannot be opened)
-  std::string Dimensions;  // "W x H" of the first frame ("0 x 0" when unreadable)
-  std::string Size;        // FileSizeText of its size; empty when the size is unknown
+  std::string Path;   // the file's path, as gathered
+  int Frames = 0;     // frame count; 0 when the file cannot be opened
+  unsigned Width = 0;   // the first frame's size; 0 x 0 when the file cannot be opened
+  unsigned Height = 0;
+  std::optional<std::int64_t> Size;  // the file's size in bytes; none when it could not be read
 };
 
 // Reads one file's row: its size from the file system, its frame count and first-frame
-// size through `images` (which is left with the file open, as the preview expects
-// after a load). Holds the image source's FrameAccessLock only while it reads frames.
-// Never throws for a file that cannot be read; it gives the "unreadable" row instead.
+// size through `images` (which is left with the file open). Never throws for a file
+// that cannot be read; it gives the "unreadable" row instead.
 TImageRowInfo ReadImageRow(imaging::TMultiFrameImage& images, const std::string& path);
 
 // The status of the file about to be read.
@@ -32,15 +32,10 @@ struct TFileStatus {
   int Progress = 0;  // (index + 1) / entries * 100, ties to even
 };
 
-// The loading job's view of its runner; every call comes from the job's thread and
-// none is made while the job holds FrameAccessLock.
+// The loading job's view of its runner; every call comes from the job's thread.
 class IReadingHost {
  public:
   virtual ~IReadingHost() = default;
-  // The busy flag the window reads: true from the job's first step to its last.
-  virtual void SetReading(bool reading) = 0;
-  // Enters the busy state for reading; a window also holds back the list's redrawing
-  // here until LeaveBusyState.
   virtual void EnterBusyState() = 0;
   virtual void ShowFileStatus(const TFileStatus& status) = 0;
   // Appends one ticked row.
@@ -51,10 +46,11 @@ class IReadingHost {
   virtual bool StopRequested() = 0;
 };
 
-// The loading job over its own copy of the gathered paths.
+// The loading job over its own copy of the gathered paths. It reads the files through
+// an image of its own over `library`, which must outlive the job; `host` too.
 class TReadingImagesProcess {
  public:
-  TReadingImagesProcess(imaging::TMultiFrameImage& images, IReadingHost& host,
+  TReadingImagesProcess(const imaging::TImageLibrary& library, IReadingHost& host,
                         std::vector<std::string> fileList);
   TReadingImagesProcess(const TReadingImagesProcess&) = delete;
   TReadingImagesProcess& operator=(const TReadingImagesProcess&) = delete;
@@ -69,7 +65,7 @@ class TReadingImagesProcess {
   std::int32_t FileIndex() const { return fileIndex_; }
 
  private:
-  imaging::TMultiFrameImage& images_;
+  imaging::TMultiFrameImage images_;
   IReadingHost& host_;
   const std::vector<std::string> fileList_;
   std::int32_t fileIndex_ = 0;

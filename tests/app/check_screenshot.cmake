@@ -1,9 +1,13 @@
 # Runs the window program with --screenshot and checks that it exits cleanly
 # and leaves a PNG of the window's design width (770 client pixels).
-# RUNTIME_DIR is the program's runtime folder, where its single-instance guard lies.
+# RUNTIME_DIR is the program's runtime folder, where its single-instance guard lies;
+# CONFIG_DIR, emptied first, stands for the user's configuration folder, so the
+# window starts at its design size and the user's own settings stay untouched.
 file(REMOVE "${OUTPUT}")
 file(MAKE_DIRECTORY "${RUNTIME_DIR}")
 set(ENV{XDG_RUNTIME_DIR} "${RUNTIME_DIR}")
+file(REMOVE_RECURSE "${CONFIG_DIR}")
+set(ENV{XDG_CONFIG_HOME} "${CONFIG_DIR}")
 execute_process(COMMAND "${PROGRAM}" --screenshot "${OUTPUT}"
                 RESULT_VARIABLE result TIMEOUT 100)
 if(NOT result EQUAL 0)

@@ -2,7 +2,7 @@
 // the warning while that copy runs, accepted once it has ended or crashed.
 #include "app/single_instance_check.h"
 
-#include "ui/toolkit/MessageBox.h"
+#include "ui/toolkit/message_box.h"
 
 #include "child_process.h"
 #include "temp_folder.h"

@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <future>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,12 +27,11 @@ using test_support::GifImage;
 using test_support::RgbImage;
 using test_support::TTempFolder;
 
-// A host that records every call, checks that FrameAccessLock is free whenever the
-// job calls it (tried from another thread, as the lock is re-entrant), and opens the
-// selected row's file itself, as the window's preview does.
+// A host that records every call and opens the selected row's file in an image of its
+// own over the same library, as the window's preview does.
 class TRecordingHost : public IConversionHost {
  public:
-  explicit TRecordingHost(imaging::TMultiFrameImage& images) : images_(images) {}
+  explicit TRecordingHost(const imaging::TImageLibrary& library) : images_(library) {}
 
   TConversionInputs Inputs;
   bool Previews = false;
@@ -48,13 +45,9 @@ class TRecordingHost : public IConversionHost {
   std::vector<std::string> FrameErrors;
   std::vector<TSaveFailure> SaveErrors;
   std::vector<std::string> Opened;
-  bool LockWasHeldDuringACall = false;
 
   TConversionInputs ReadInputs() override { return Record("ReadInputs"), Inputs; }
   bool ShowPreviewsDuringConversion() override { return Previews; }
-  void SetConverting(bool converting) override {
-    Record(converting ? "SetConverting(true)" : "SetConverting(false)");
-  }
   void UpdatePreviewHint() override { Record("UpdatePreviewHint"); }
   void EnterBusyState() override { Record("EnterBusyState"); }
   void SelectCurrentRow(int itemNumber) override {
@@ -87,6 +80,9 @@ class TRecordingHost : public IConversionHost {
   pdf::ISaveMonitor* SaveMonitor() override { return Monitor; }
   pdf::ISaveMonitor* Monitor = nullptr;
 
+  // The host's own image, as a preview has it.
+  imaging::TMultiFrameImage& Images() { return images_; }
+
   // The calls other than the per-frame ones, to check the job's frame of steps.
   std::vector<std::string> OutlineCalls() const {
     std::vector<std::string> outline;
@@ -99,19 +95,9 @@ class TRecordingHost : public IConversionHost {
   }
 
  private:
-  void Record(const std::string& call) {
-    Calls.push_back(call);
-    const bool free = std::async(std::launch::async, [this] {
-                        if (!images_.FrameAccessLock.try_lock()) {
-                          return false;
-                        }
-                        images_.FrameAccessLock.unlock();
-                        return true;
-                      }).get();
-    LockWasHeldDuringACall = LockWasHeldDuringACall || !free;
-  }
+  void Record(const std::string& call) { Calls.push_back(call); }
 
-  imaging::TMultiFrameImage& images_;
+  imaging::TMultiFrameImage images_;
 };
 
 class ConversionJob : public ::testing::Test {
@@ -124,14 +110,13 @@ class ConversionJob : public ::testing::Test {
   }
 
   TConversionResult Run() {
-    TConversionProcess job(images, host);
+    TConversionProcess job(library, host);
     return job.Execute();
   }
 
   TTempFolder folder;
   const imaging::TImageLibrary library;
-  imaging::TMultiFrameImage images{library};
-  TRecordingHost host{images};
+  TRecordingHost host{library};
   const std::string output = folder.File("out.pdf");
 };
 
@@ -151,7 +136,6 @@ TEST_F(ConversionJob, PagesComeInListAndFrameOrderWithTheFramesOwnPixels) {
   ASSERT_TRUE(result.Written);
   EXPECT_EQ(result.PageCount, 4);
   EXPECT_TRUE(host.FrameErrors.empty());
-  EXPECT_FALSE(host.LockWasHeldDuringACall);
   std::string report;
   EXPECT_TRUE(test_support::QpdfCheckClean(output, &report)) << report;
 
@@ -175,9 +159,8 @@ TEST_F(ConversionJob, PagesComeInListAndFrameOrderWithTheFramesOwnPixels) {
   EXPECT_EQ(host.Statuses[3].ItemNumber, 3);
   EXPECT_EQ(host.Opened, std::vector<std::string>{output});
   EXPECT_EQ(host.OutlineCalls(),
-            (std::vector<std::string>{"SetConverting(true)", "ReadInputs", "UpdatePreviewHint",
-                                      "EnterBusyState", "ShowWritingStatus",
-                                      "SetConverting(false)", "LeaveBusyState",
+            (std::vector<std::string>{"ReadInputs", "UpdatePreviewHint", "EnterBusyState",
+                                      "ShowWritingStatus", "LeaveBusyState",
                                       "UpdatePreviewHint", "OpenWithShell"}));
 }
 
@@ -199,8 +182,8 @@ TEST_F(ConversionJob, ProgressIsByRowAndTheStatusNamesThePage) {
   EXPECT_TRUE(host.Opened.empty());
 }
 
-// The host shares the image (the window's preview): whatever it opens, and wherever
-// it moves the frame index, while the job waits on it, each page is still its own
+// The host reads images of its own over the same library (the window's preview):
+// whatever it opens and decodes at every page status, each page is still its own
 // row's frame.
 TEST_F(ConversionJob, WhatTheHostOpensMeanwhileChangesNoPage) {
   const GifImage mixed = test_support::MixedAnimation();
@@ -208,9 +191,11 @@ TEST_F(ConversionJob, WhatTheHostOpensMeanwhileChangesNoPage) {
   host.Inputs.Rows = {{Gif("mixed.gif", mixed), true}};
   host.Inputs.OutputPath = output;
   host.OnPageStatus = [&](const TPageStatus& status) {
-    const std::lock_guard lock(images.FrameAccessLock);
+    imaging::TMultiFrameImage& images = host.Images();
     images.OpenMultiFrameImage(other);
-    images.CurrentPageIndex = 2 - status.FrameIndex;
+    const imaging::TFrameLock frame(images, 2 - status.FrameIndex);
+    ASSERT_TRUE(frame.Locked());
+    EXPECT_EQ(images.CreateFrameBitmap()->Width(), 11U);
   };
 
   ASSERT_TRUE(Run().Written);
@@ -282,7 +267,8 @@ TEST_F(ConversionJob, DamagedInputsAddNoPageAndTheJobGoesOn) {
 // become pages, each its own frame, and then the damage is reported once, naming
 // the file. A frame whose data ends early becomes the page the decoder gives (the
 // rest palette entry 0) and is reported. The host opens each row's file as its list
-// row reads it (no frames for a damaged file) while the job waits at every page.
+// row reads it (no frames for a damaged file), in an image of its own, while the
+// job waits at every page.
 TEST_F(ConversionJob, DamagedFilesKeepTheirWholeFramesAndSaySoOnce) {
   const GifImage mixed = test_support::MixedAnimation();
   test_support::GifLayout layout;
@@ -301,7 +287,7 @@ TEST_F(ConversionJob, DamagedFilesKeepTheirWholeFramesAndSaySoOnce) {
   host.Inputs.Rows = {{noTrailer, true}, {stray, true}, {Gif("cut.gif", cut), true}, {Gif("good.gif", good), true}};
   host.Inputs.OutputPath = output;
   host.OnPageStatus = [&](const TPageStatus& status) {
-    images.OpenMultiFrameImage(status.Caption);
+    host.Images().OpenMultiFrameImage(status.Caption);
   };
 
   const TConversionResult result = Run();
@@ -364,8 +350,7 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
   EXPECT_TRUE(host.SaveErrors.empty());
   EXPECT_TRUE(host.Opened.empty());
   EXPECT_EQ(host.OutlineCalls(),
-            (std::vector<std::string>{"SetConverting(true)", "ReadInputs", "UpdatePreviewHint",
-                                      "EnterBusyState", "SetConverting(false)",
+            (std::vector<std::string>{"ReadInputs", "UpdatePreviewHint", "EnterBusyState",
                                       "LeaveBusyState", "UpdatePreviewHint"}));
   const std::string kept = test_support::ReadFileBytes(output);
   EXPECT_EQ(std::vector<std::uint8_t>(kept.begin(), kept.end()), previous);

@@ -24,9 +24,6 @@ class TRecordingReadingHost : public IReadingHost {
   std::vector<TFileStatus> Statuses;
   std::vector<TImageRowInfo> Rows;
 
-  void SetReading(bool reading) override {
-    Calls.emplace_back(reading ? "SetReading(true)" : "SetReading(false)");
-  }
   void EnterBusyState() override { Calls.emplace_back("EnterBusyState"); }
   void ShowFileStatus(const TFileStatus& status) override { Statuses.push_back(status); }
   void AddImageRow(const TImageRowInfo& row) override { Rows.push_back(row); }
@@ -41,7 +38,6 @@ class ReadingJob : public ::testing::Test {
  protected:
   TTempFolder folder;
   const imaging::TImageLibrary library;
-  imaging::TMultiFrameImage images{library};
   TRecordingReadingHost host;
 };
 
@@ -55,28 +51,35 @@ TEST_F(ReadingJob, ReadsFramesFirstFrameSizeAndFileSize) {
   test_support::WriteBytes(broken, std::vector<std::uint8_t>(1536, 'x'));
   const std::string notes = folder.File("notes.txt");
 
-  TReadingImagesProcess job(images, host, {animation, notes, single, broken});
-  EXPECT_EQ(job.Execute(), 3);
+  const std::string gone = folder.File("gone.gif");
+  TReadingImagesProcess job(library, host, {animation, notes, single, broken, gone});
+  EXPECT_EQ(job.Execute(), 4);
 
-  ASSERT_EQ(host.Rows.size(), 3U);
-  EXPECT_EQ(host.Rows[0].Caption, animation);
-  EXPECT_EQ(host.Rows[0].Frames, "3");
-  EXPECT_EQ(host.Rows[0].Dimensions, "64 x 48");
-  EXPECT_EQ(host.Rows[1].Frames, "1");
-  EXPECT_EQ(host.Rows[1].Dimensions, "120 x 80");
-  // A file the library cannot open still gets its row.
-  EXPECT_EQ(host.Rows[2].Frames, "0");
-  EXPECT_EQ(host.Rows[2].Dimensions, "0 x 0");
-  EXPECT_EQ(host.Rows[2].Size, "2 KB");
+  ASSERT_EQ(host.Rows.size(), 4U);
+  EXPECT_EQ(host.Rows[0].Path, animation);
+  EXPECT_EQ(host.Rows[0].Frames, 3);
+  EXPECT_EQ(host.Rows[0].Width, 64U);
+  EXPECT_EQ(host.Rows[0].Height, 48U);
+  EXPECT_EQ(host.Rows[1].Frames, 1);
+  EXPECT_EQ(host.Rows[1].Width, 120U);
+  EXPECT_EQ(host.Rows[1].Height, 80U);
+  // A file the library cannot open still gets its row, and one that is gone by the
+  // time it is read a row without a size.
+  EXPECT_EQ(host.Rows[2].Frames, 0);
+  EXPECT_EQ(host.Rows[2].Width, 0U);
+  EXPECT_EQ(host.Rows[2].Height, 0U);
+  EXPECT_EQ(host.Rows[2].Size, 1536);
+  EXPECT_EQ(host.Rows[3].Frames, 0);
+  EXPECT_FALSE(host.Rows[3].Size.has_value());
 
-  // The skipped entry counts in the total: files 1, 3 and 4 of 4.
-  ASSERT_EQ(host.Statuses.size(), 3U);
-  EXPECT_EQ(host.Statuses[0].Progress, 25);
-  EXPECT_EQ(host.Statuses[1].Progress, 75);
-  EXPECT_EQ(host.Statuses[2].Progress, 100);
-  EXPECT_EQ(host.Calls, (std::vector<std::string>{"SetReading(true)", "EnterBusyState",
-                                                  "LeaveBusyState", "UpdatePreviewHint",
-                                                  "SetReading(false)"}));
+  // The skipped entry counts in the total: files 1, 3, 4 and 5 of 5.
+  ASSERT_EQ(host.Statuses.size(), 4U);
+  EXPECT_EQ(host.Statuses[0].Progress, 20);
+  EXPECT_EQ(host.Statuses[1].Progress, 60);
+  EXPECT_EQ(host.Statuses[2].Progress, 80);
+  EXPECT_EQ(host.Statuses[3].Progress, 100);
+  EXPECT_EQ(host.Calls,
+            (std::vector<std::string>{"EnterBusyState", "LeaveBusyState", "UpdatePreviewHint"}));
 }
 
 // FreeImage refuses a GIF without its trailer, and its row says so as it always
@@ -85,11 +88,12 @@ TEST_F(ReadingJob, AGifCutShortReadsAsTheLibraryCountsIt) {
   const std::vector<std::uint8_t> bytes = test_support::EncodeGif(test_support::MixedAnimation());
   const std::string noTrailer = folder.File("no-trailer.gif");
   test_support::WriteBytes(noTrailer, test_support::Truncated(bytes, bytes.size() - 1));
-  TReadingImagesProcess job(images, host, {noTrailer});
+  TReadingImagesProcess job(library, host, {noTrailer});
   EXPECT_EQ(job.Execute(), 1);
   ASSERT_EQ(host.Rows.size(), 1U);
-  EXPECT_EQ(host.Rows[0].Frames, "0");
-  EXPECT_EQ(host.Rows[0].Dimensions, "0 x 0");
+  EXPECT_EQ(host.Rows[0].Frames, 0);
+  EXPECT_EQ(host.Rows[0].Width, 0U);
+  EXPECT_EQ(host.Rows[0].Height, 0U);
 }
 
 TEST_F(ReadingJob, AStopWhileTheThirdFileIsReadKeepsThreeRows) {
@@ -99,11 +103,12 @@ TEST_F(ReadingJob, AStopWhileTheThirdFileIsReadKeepsThreeRows) {
     test_support::WriteGif(files.back(), test_support::SingleFrame(4 + i, 4, static_cast<unsigned>(i)));
   }
   host.StopAfterRows = 3;
-  TReadingImagesProcess job(images, host, files);
+  TReadingImagesProcess job(library, host, files);
   EXPECT_EQ(job.Execute(), 3);
   ASSERT_EQ(host.Rows.size(), 3U);
-  EXPECT_EQ(host.Rows[2].Dimensions, "6 x 4");
-  EXPECT_EQ(host.Calls.back(), "SetReading(false)");
+  EXPECT_EQ(host.Rows[2].Width, 6U);
+  EXPECT_EQ(host.Rows[2].Height, 4U);
+  EXPECT_EQ(host.Calls.back(), "UpdatePreviewHint");
 }
 
 }  // namespace

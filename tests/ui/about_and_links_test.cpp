@@ -3,10 +3,10 @@
 // window's shell opener; nothing is opened for real.
 #include "startup_fixture.h"
 
-#include "ui/UnitAboutDialog.h"
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/Panel.h"
-#include "ui/toolkit/Picture.h"
+#include "ui/unit_about_dialog.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/panel.h"
+#include "ui/toolkit/picture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +43,7 @@ bool WithAboutDialog(TMainForm& form, const std::function<void(TAboutDialog&)>& 
       modal->close();
     }
   });
-  form.About1->trigger();
+  test_support::TWindowControls(form).About1()->trigger();
   return seen;
 }
 
@@ -119,8 +119,8 @@ TEST_F(StartupTest, AboutAddressIsOnlyTheSchemeAndSlashWithoutTheMakersHost) {
 
 TEST_F(StartupTest, WebsiteAndStatusBarLinkOpenTheFullWebsiteAddress) {
   MakeForm();
-  Form->Website->trigger();
-  QTest::mouseClick(Form->sLabelFXWebpage, Qt::LeftButton);
+  Website()->trigger();
+  QTest::mouseClick(sLabelFXWebpage(), Qt::LeftButton);
   EXPECT_EQ(Opened, (std::vector<std::string>{MakerWebsite().toStdString(), MakerWebsite().toStdString()}));
   EXPECT_TRUE(Messages.empty());
 }
@@ -144,9 +144,9 @@ const QString kDonateText = QStringLiteral(
 const std::string kFeedbackAddress = std::string("mailto:") + FeedbackMailbox + "@" + MakerWebHost;
 const std::string kDonatePage = std::string("http://") + MakerWebHost + "/tarnwell-donate.html";
 
-void Feedback(TMainForm& f) { f.Feedback1->trigger(); }
-void Donate(TMainForm& f) { f.Donate1->trigger(); }
-void DonatePicture(TMainForm& f) { QTest::mouseClick(f.ImageDonate, Qt::LeftButton); }
+void Feedback(TMainForm& f) { test_support::TWindowControls(f).Feedback1()->trigger(); }
+void Donate(TMainForm& f) { test_support::TWindowControls(f).Donate1()->trigger(); }
+void DonatePicture(TMainForm& f) { QTest::mouseClick(test_support::TWindowControls(f).ImageDonate(), Qt::LeftButton); }
 
 class LinkBox : public StartupTest, public ::testing::WithParamInterface<TLinkBoxCase> {};
 
@@ -178,12 +178,12 @@ TEST_F(StartupTest, StartsIdleWithItsCounterAndNoTutorialOrPlayerInSight) {
   MakeForm();
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 0"));
-  EXPECT_EQ(Form->sLabelListInfo->x(), Form->sPanel1->width() - Form->sLabelListInfo->width() - 8);
-  EXPECT_FALSE(Form->IsConverting.load());
-  EXPECT_TRUE(Form->PreviewFileName.isEmpty());
-  EXPECT_FALSE(Form->sBitBtnTutorial->isVisible());
-  EXPECT_FALSE(Form->Videotutorial1->isVisible());
+  EXPECT_EQ(sLabelListInfo()->text(), QStringLiteral("0 / 0"));
+  EXPECT_EQ(sLabelListInfo()->x(), sPanel1()->width() - sLabelListInfo()->width() - 8);
+  EXPECT_FALSE(Form->IsConverting());
+  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  EXPECT_FALSE(sBitBtnTutorial()->isVisible());
+  EXPECT_FALSE(Videotutorial1()->isVisible());
   EXPECT_EQ(Form->UpdateCheck(), nullptr);
   for (const int width : {778, 1400}) {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -192,8 +192,8 @@ TEST_F(StartupTest, StartsIdleWithItsCounterAndNoTutorialOrPlayerInSight) {
           return Form->OuterWidth() == width;
         },
         2000));
-    EXPECT_EQ(Form->WebBrowserPlayer->y(), 5000);
-    EXPECT_FALSE(Form->WebBrowserPlayer->isVisible());
+    EXPECT_EQ(WebBrowserPlayer()->y(), 5000);
+    EXPECT_FALSE(WebBrowserPlayer()->isVisible());
   }
 }
 

@@ -3,7 +3,7 @@
 // take the keyboard focus and answer Space.
 #include "form_fixture.h"
 
-#include "ui/toolkit/MessageBox.h"
+#include "ui/toolkit/message_box.h"
 
 #include "tarnwell/build_info.h"
 
@@ -55,34 +55,34 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     QWidget* Control;
     const char* Name;
   } controls[] = {
-      {Form->sBitBtnAddImage, "Add image"},
-      {Form->sBitBtnAddFolder, "Add folder"},
-      {Form->sButtonRemove, "Remove"},
-      {Form->sBitBtnClear, "Clear"},
-      {Form->sBitBtnTutorial, "Tutorial"},
-      {Form->sListViewImages, "Image list"},
-      {Form->sButtonSelectAll, "Select all"},
-      {Form->sButtonDeselectAll, "Deselect all"},
-      {Form->sButtonInverseSelection, "Inverse selection"},
-      {Form->sButtonMoveUp, "Move up selected images"},
-      {Form->sButtonMoveDown, "Move down selected images"},
-      {Form->sCheckBoxShowPreviewDuringConversion, "Show previews during the conversion"},
-      {Form->sBitBtnPreviewPrev, "Previous image"},
-      {Form->sBitBtnPreviewNext, "Next image"},
-      {Form->ImagePlayAnim2, "Play animation"},
-      {Form->ImagePauseAnim2, "Pause animation"},
-      {Form->sEditTextTitle, "Title"},
-      {Form->sEditAuthor, "Author"},
-      {Form->sEditSubject, "Subject"},
-      {Form->sEditKeywords, "Keywords"},
-      {Form->sCheckBoxThumbnails, "Thumbnails"},
-      {Form->ImageClearOutput, "Clear output PDF"},
-      {Form->sFilenameEditOutput, "Output PDF"},
-      {Form->sSpeedButtonOpenPDF, "Open PDF after conversion"},
-      {Form->sBitBtnStart, "Start"},
-      {Form->ImageDonate, "Donation"},
-      {Form->sLabelFXWebpage, tarnwell::MakerWebHost},
-      {Form->sGaugeProcess, "Progress"},
+      {sBitBtnAddImage(), "Add image"},
+      {sBitBtnAddFolder(), "Add folder"},
+      {sButtonRemove(), "Remove"},
+      {sBitBtnClear(), "Clear"},
+      {sBitBtnTutorial(), "Tutorial"},
+      {sListViewImages(), "Image list"},
+      {sButtonSelectAll(), "Select all"},
+      {sButtonDeselectAll(), "Deselect all"},
+      {sButtonInverseSelection(), "Inverse selection"},
+      {sButtonMoveUp(), "Move up selected images"},
+      {sButtonMoveDown(), "Move down selected images"},
+      {sCheckBoxShowPreviewDuringConversion(), "Show previews during the conversion"},
+      {sBitBtnPreviewPrev(), "Previous image"},
+      {sBitBtnPreviewNext(), "Next image"},
+      {ImagePlayAnim2(), "Play animation"},
+      {ImagePauseAnim2(), "Pause animation"},
+      {sEditTextTitle(), "Title"},
+      {sEditAuthor(), "Author"},
+      {sEditSubject(), "Subject"},
+      {sEditKeywords(), "Keywords"},
+      {sCheckBoxThumbnails(), "Thumbnails"},
+      {ImageClearOutput(), "Clear output PDF"},
+      {sFilenameEditOutput(), "Output PDF"},
+      {sSpeedButtonOpenPDF(), "Open PDF after conversion"},
+      {sBitBtnStart(), "Start"},
+      {ImageDonate(), "Donation"},
+      {sLabelFXWebpage(), tarnwell::MakerWebHost},
+      {sGaugeProcess(), "Progress"},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.Control->objectName().toStdString());
@@ -94,9 +94,9 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     }
   }
   // The picture controls are buttons (the web link a link), the other pictures images.
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(Form->ImageClearOutput)->role(), QAccessible::Button);
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(Form->sLabelFXWebpage)->role(), QAccessible::Link);
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(Form->Image2)->role(), QAccessible::Graphic);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(ImageClearOutput())->role(), QAccessible::Button);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(sLabelFXWebpage())->role(), QAccessible::Link);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Image2())->role(), QAccessible::Graphic);
 }
 
 TEST_F(Accessibility, ControlsArePressedByName) {
@@ -109,15 +109,15 @@ TEST_F(Accessibility, ControlsArePressedByName) {
   const QString press = QAccessibleActionInterface::pressAction();
   const QString toggle = QAccessibleActionInterface::toggleAction();
   ASSERT_TRUE(Do(QStringLiteral("Open PDF after conversion"), QAccessible::CheckBox, toggle));
-  EXPECT_FALSE(Form->sSpeedButtonOpenPDF->isChecked());
-  EXPECT_TRUE(Form->sSpeedButtonOpenPDF->toolTip().contains(QStringLiteral("<b>off</b>")));
+  EXPECT_FALSE(sSpeedButtonOpenPDF()->isChecked());
+  EXPECT_TRUE(sSpeedButtonOpenPDF()->toolTip().contains(QStringLiteral("<b>off</b>")));
 
-  Form->sFilenameEditOutput->setText(QStringLiteral("/tmp/x.pdf"));
+  sFilenameEditOutput()->setText(QStringLiteral("/tmp/x.pdf"));
   ASSERT_TRUE(Do(QStringLiteral("Clear output PDF"), QAccessible::Button, press));
-  EXPECT_TRUE(Form->sFilenameEditOutput->text().isEmpty());
+  EXPECT_TRUE(sFilenameEditOutput()->text().isEmpty());
 
   ASSERT_TRUE(Do(QStringLiteral("Thumbnails"), QAccessible::CheckBox, toggle));
-  EXPECT_TRUE(Form->sCheckBoxThumbnails->isChecked());
+  EXPECT_TRUE(sCheckBoxThumbnails()->isChecked());
 
   ASSERT_TRUE(Do(QStringLiteral("Start"), QAccessible::Button, press));  // a click, animated
   ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 2000));
@@ -127,19 +127,19 @@ TEST_F(Accessibility, ControlsArePressedByName) {
 
 TEST_F(Accessibility, PictureControlsTakeTheFocusAndAnswerSpaceAndEnter) {
   for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-    Form->sFilenameEditOutput->setText(QStringLiteral("/tmp/x.pdf"));
-    Form->ImageClearOutput->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Form->ImageClearOutput; }, 2000));
-    QTest::keyClick(Form->ImageClearOutput, key);
-    EXPECT_TRUE(Form->sFilenameEditOutput->text().isEmpty());
+    sFilenameEditOutput()->setText(QStringLiteral("/tmp/x.pdf"));
+    ImageClearOutput()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == ImageClearOutput(); }, 2000));
+    QTest::keyClick(ImageClearOutput(), key);
+    EXPECT_TRUE(sFilenameEditOutput()->text().isEmpty());
   }
-  QSignalSpy donate(Form->ImageDonate, &tarnwell::ui::TImage::Clicked);
-  Form->ImageDonate->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(Form->ImageDonate, Qt::Key_Space);
+  QSignalSpy donate(ImageDonate(), &tarnwell::ui::TImage::Clicked);
+  ImageDonate()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(ImageDonate(), Qt::Key_Space);
   EXPECT_EQ(donate.count(), 1);
   // A picture that is no control takes no key.
-  QSignalSpy margin(Form->Image2, &tarnwell::ui::TImage::Clicked);
-  QTest::keyClick(Form->Image2, Qt::Key_Space);
+  QSignalSpy margin(Image2(), &tarnwell::ui::TImage::Clicked);
+  QTest::keyClick(Image2(), Qt::Key_Space);
   EXPECT_EQ(margin.count(), 0);
 }
 

@@ -70,7 +70,7 @@ TEST_F(AddImages, AddImageDialogShowsAndTakesGifFilesInAnyLetterCaseInItsOrder) 
     EXPECT_FALSE(listed().contains("notes.txt"));
     TypeIntoFileDialog(dialog, "\"c.Gif\" \"a Grüße.gif\" \"B.GIF\"");
   });
-  Form->Addimage1->trigger();  // File > Add image clicks the button
+  Addimage1()->trigger();  // File > Add image clicks the button
   ASSERT_TRUE(WaitForJobEnd());
   EXPECT_TRUE(shownAll);
   EXPECT_EQ(Rows(), QStringList({RowOf(c_, "1", "7 x 5"), RowOf(a_, "3", "64 x 48"), RowOf(b_, "1", "120 x 80")}));
@@ -78,8 +78,8 @@ TEST_F(AddImages, AddImageDialogShowsAndTakesGifFilesInAnyLetterCaseInItsOrder) 
 }
 
 TEST_F(AddImages, CancellingTheDialogOrThePickerAddsNothing) {
-  for (QPushButton* command : {static_cast<QPushButton*>(Form->sBitBtnAddImage),
-                               static_cast<QPushButton*>(Form->sBitBtnAddFolder)}) {
+  for (QPushButton* command : {static_cast<QPushButton*>(sBitBtnAddImage()),
+                               static_cast<QPushButton*>(sBitBtnAddFolder())}) {
     const auto watch = WhenModalShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     command->click();
   }
@@ -92,7 +92,7 @@ TEST_F(AddImages, AddFolderTakesTheFoldersOwnVisibleGifFiles) {
   const auto watch = WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
     TypeIntoFileDialog(dialog, folder_);
   });
-  Form->Addfolder1->trigger();  // File > Add folder clicks the button
+  Addfolder1()->trigger();  // File > Add folder clicks the button
   ASSERT_TRUE(WaitForJobEnd());
   // In natural order, letter case aside: "a Grüße.gif", "B.GIF", "c.Gif"; no
   // hidden file, no subfolder's file, no folder named like a GIF.
@@ -106,7 +106,7 @@ TEST_F(AddImages, AFolderWithoutGifFilesIsAWarning) {
   const auto watch = WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
     TypeIntoFileDialog(dialog, empty);
   });
-  Form->sBitBtnAddFolder->click();
+  sBitBtnAddFolder()->click();
   EXPECT_FALSE(Form->JobRunning());
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(Messages[0].Text, QStringLiteral("Could not found any GIF images!"));
@@ -138,11 +138,12 @@ TEST_F(AddImages, ADropWithoutGifFilesIsAWarning) {
 // extension count in the total); the gauge drops to 0 without text as soon as
 // the file's row is added; afterwards the status line is back at rest.
 TEST_F(AddImages, ReadingShowsEachFileAndLeavesTheStatusLineAtRest) {
+  FollowEveryReport();
   bool busyWhileReading = true;
   OnStatusShown = [&](const TStatusShown&) {
-    busyWhileReading = busyWhileReading && Form->sBitBtnStart->text() == "Stop" &&
-                       Form->sLabelFXProcessing->text() == "Reading image:" &&
-                       !Form->sBitBtnAddImage->isEnabled() && !Form->sListViewImages->isEnabled();
+    busyWhileReading = busyWhileReading && sBitBtnStart()->text() == "Stop" &&
+                       sLabelFXProcessing()->text() == "Reading image:" &&
+                       !sBitBtnAddImage()->isEnabled() && !sListViewImages()->isEnabled();
   };
   const std::string notes = Folder.File("Bilder mit Ä/notes.txt");
   ASSERT_TRUE(Form->StartReading({a_, notes, b_, c_}));
@@ -158,15 +159,15 @@ TEST_F(AddImages, ReadingShowsEachFileAndLeavesTheStatusLineAtRest) {
     EXPECT_TRUE(StatusShown[i].PercentShown);
   }
   EXPECT_EQ(Rows().size(), 3);
-  EXPECT_TRUE(Form->sLabelFXCurrentImage->isHidden());
-  EXPECT_TRUE(Form->sLabelFXProcessing->isHidden());
-  EXPECT_EQ(Form->sLabelFXProcessing->text(), QStringLiteral("Processing:"));
-  EXPECT_EQ(Form->sLabelFXCurrentImage->pos(), QPoint(354, 3));
-  EXPECT_EQ(Form->sGaugeProcess->value(), 0);
-  EXPECT_FALSE(Form->sGaugeProcess->isTextVisible());
-  EXPECT_TRUE(Form->sListViewImages->isEnabled());
-  EXPECT_TRUE(Form->sListViewImages->updatesEnabled());
-  EXPECT_EQ(Form->sBitBtnStart->text(), QStringLiteral("Start"));
+  EXPECT_TRUE(sLabelFXCurrentImage()->isHidden());
+  EXPECT_TRUE(sLabelFXProcessing()->isHidden());
+  EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Processing:"));
+  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354, 3));
+  EXPECT_EQ(sGaugeProcess()->value(), 0);
+  EXPECT_FALSE(sGaugeProcess()->isTextVisible());
+  EXPECT_TRUE(sListViewImages()->isEnabled());
+  EXPECT_TRUE(sListViewImages()->updatesEnabled());
+  EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
 }
 
 // A file the library cannot open still gets a row, and one whose file is gone
@@ -185,16 +186,17 @@ TEST_F(AddImages, UnreadableAndVanishedFilesStillGetRows) {
 // Start during a reading stops it at once, without a question: the file being
 // read is completed, the rest passed over.
 TEST_F(AddImages, StartDuringReadingStopsAfterTheCurrentFile) {
+  FollowEveryReport();
   OnStatusShown = [&](const TStatusShown& shown) {
     if (shown.Text == QString::fromStdString(c_)) {
-      Form->sBitBtnStart->click();
+      sBitBtnStart()->click();
     }
   };
   AddRows({a_, b_, c_, a_, b_});
   EXPECT_EQ(Rows().size(), 3);
   EXPECT_TRUE(Messages.empty());
-  EXPECT_FALSE(Form->IsReading.load());
-  EXPECT_EQ(Form->sBitBtnStart->text(), QStringLiteral("Start"));
+  EXPECT_FALSE(Form->IsReading());
+  EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
 }
 
 // One job at a time: while a job runs, a drop is refused and the two
@@ -211,8 +213,8 @@ TEST_F(AddImages, NothingIsAddedWhileAJobRuns) {
       dialogShown = true;
       dialog.reject();
     });
-    Form->sBitBtnAddImage->click();
-    Form->sBitBtnAddFolder->click();
+    sBitBtnAddImage()->click();
+    sBitBtnAddFolder()->click();
   };
   AddRows({a_});
   EXPECT_FALSE(dropTaken);

@@ -1,8 +1,8 @@
 // Entering and leaving the two busy states.
 #include "form_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/list_view.h"
 
 #include <QAction>
 #include <QLabel>
@@ -30,12 +30,12 @@ class BusyState : public MainFormTest, public ::testing::WithParamInterface<TBus
     for (const QWidget* control : Form->BusyControls()) {
       EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     }
-    EXPECT_TRUE(Form->sLabelFXProcessing->isHidden());
-    EXPECT_EQ(Form->sLabelFXProcessing->text(), QStringLiteral("Processing:"));
-    EXPECT_TRUE(Form->sLabelFXCurrentImage->isHidden());
-    EXPECT_EQ(Form->sLabelFXCurrentImage->pos(), QPoint(354, 3));
-    EXPECT_EQ(Form->sBitBtnStart->text(), QStringLiteral("Start"));
-    EXPECT_EQ(Form->sBitBtnStart->icon().cacheKey(), Form->sAlphaImageList1.Icon(0).cacheKey());
+    EXPECT_TRUE(sLabelFXProcessing()->isHidden());
+    EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Processing:"));
+    EXPECT_TRUE(sLabelFXCurrentImage()->isHidden());
+    EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354, 3));
+    EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
+    EXPECT_EQ(sBitBtnStart()->icon().cacheKey(), Form->LargeIcons().Icon(0).cacheKey());
   }
 };
 
@@ -46,8 +46,8 @@ TEST_P(BusyState, DisablesTheFourMenusAndTheTwentyOneControlsInOrder) {
   }
   EXPECT_EQ(names, kDisabledControls);
   ASSERT_EQ(Form->BusyMenus().size(), 4u);
-  EXPECT_EQ(Form->BusyMenus()[0], Form->FileMenu);
-  EXPECT_EQ(Form->BusyMenus()[3], Form->HelpMenu);
+  EXPECT_EQ(Form->BusyMenus()[0], FileMenu());
+  EXPECT_EQ(Form->BusyMenus()[3], HelpMenu());
 
   Form->EnterBusyState(GetParam());
   for (const QMenu* menu : Form->BusyMenus()) {
@@ -62,29 +62,29 @@ TEST_P(BusyState, DisablesTheFourMenusAndTheTwentyOneControlsInOrder) {
     EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
   }
   // Usable during a job.
-  for (const QWidget* control : {static_cast<QWidget*>(Form->sBitBtnStart),
-                                 static_cast<QWidget*>(Form->sCheckBoxShowPreviewDuringConversion),
-                                 static_cast<QWidget*>(Form->ImageDonate), static_cast<QWidget*>(Form->sLabelFXWebpage),
-                                 static_cast<QWidget*>(Form->sSplitter1), static_cast<QWidget*>(Form->ImagePlayAnim2),
-                                 static_cast<QWidget*>(Form->ImagePauseAnim2)}) {
+  for (const QWidget* control : {static_cast<QWidget*>(sBitBtnStart()),
+                                 static_cast<QWidget*>(sCheckBoxShowPreviewDuringConversion()),
+                                 static_cast<QWidget*>(ImageDonate()), static_cast<QWidget*>(sLabelFXWebpage()),
+                                 static_cast<QWidget*>(sSplitter1()), static_cast<QWidget*>(ImagePlayAnim2()),
+                                 static_cast<QWidget*>(ImagePauseAnim2())}) {
     EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
   }
-  EXPECT_EQ(Form->sBitBtnStart->text(), QStringLiteral("Stop"));
-  EXPECT_EQ(Form->sBitBtnStart->icon().cacheKey(), Form->sAlphaImageList1.Icon(1).cacheKey());
+  EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Stop"));
+  EXPECT_EQ(sBitBtnStart()->icon().cacheKey(), Form->LargeIcons().Icon(1).cacheKey());
 
-  Form->sCheckBoxShowPreviewDuringConversion->click();
-  EXPECT_FALSE(Form->sCheckBoxShowPreviewDuringConversion->isChecked());
+  sCheckBoxShowPreviewDuringConversion()->click();
+  EXPECT_FALSE(sCheckBoxShowPreviewDuringConversion()->isChecked());
 
   Form->LeaveBusyState(GetParam());
   ExpectIdleControls();
 }
 
 TEST_P(BusyState, CommandsDisabledBeforeTheJobStayDisabledAfterIt) {
-  Form->Pauseanimation1->setEnabled(false);
+  Pauseanimation1()->setEnabled(false);
   Form->EnterBusyState(GetParam());
   Form->LeaveBusyState(GetParam());
-  EXPECT_FALSE(Form->Pauseanimation1->isEnabled());
-  EXPECT_TRUE(Form->Playanimation1->isEnabled());
+  EXPECT_FALSE(Pauseanimation1()->isEnabled());
+  EXPECT_TRUE(Playanimation1()->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainForm, BusyState, ::testing::Values(TBusyKind::Conversion, TBusyKind::Reading),
@@ -94,55 +94,55 @@ INSTANTIATE_TEST_SUITE_P(MainForm, BusyState, ::testing::Values(TBusyKind::Conve
                          });
 
 TEST_F(MainFormTest, ConversionShowsThePercentageAndSwitchesTheFocusFrameOnForGood) {
-  Form->sLabelFXCurrentImage->setText(QStringLiteral("left over"));
+  sLabelFXCurrentImage()->setText(QStringLiteral("left over"));
   Form->EnterBusyState(TBusyKind::Conversion);
-  EXPECT_FALSE(Form->sLabelFXProcessing->isHidden());
-  EXPECT_EQ(Form->sLabelFXProcessing->text(), QStringLiteral("Processing:"));
-  EXPECT_FALSE(Form->sLabelFXCurrentImage->isHidden());
-  EXPECT_TRUE(Form->sLabelFXCurrentImage->text().isEmpty());
-  EXPECT_EQ(Form->sLabelFXCurrentImage->pos(), QPoint(354, 3));
-  EXPECT_TRUE(Form->sGaugeProcess->isTextVisible());
-  EXPECT_TRUE(Form->sBitBtnStart->ShowFocus());
+  EXPECT_FALSE(sLabelFXProcessing()->isHidden());
+  EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Processing:"));
+  EXPECT_FALSE(sLabelFXCurrentImage()->isHidden());
+  EXPECT_TRUE(sLabelFXCurrentImage()->text().isEmpty());
+  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354, 3));
+  EXPECT_TRUE(sGaugeProcess()->isTextVisible());
+  EXPECT_TRUE(sBitBtnStart()->ShowFocus());
 
-  Form->sGaugeProcess->setValue(40);
-  EXPECT_EQ(Form->sGaugeProcess->text(), QStringLiteral("40%"));
+  sGaugeProcess()->setValue(40);
+  EXPECT_EQ(sGaugeProcess()->text(), QStringLiteral("40%"));
   Form->LeaveBusyState(TBusyKind::Conversion);
-  EXPECT_FALSE(Form->sGaugeProcess->isTextVisible());
-  EXPECT_EQ(Form->sGaugeProcess->value(), 0);
-  EXPECT_EQ(Form->sBitBtnStart->text(), QStringLiteral("Start"));
-  EXPECT_TRUE(Form->sBitBtnStart->ShowFocus());
+  EXPECT_FALSE(sGaugeProcess()->isTextVisible());
+  EXPECT_EQ(sGaugeProcess()->value(), 0);
+  EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
+  EXPECT_TRUE(sBitBtnStart()->ShowFocus());
 }
 
 TEST_F(MainFormTest, ReadingMovesTheCurrentImageLabelAndGivesStartTheFocus) {
-  Form->sEditTextTitle->setFocus();
+  sEditTextTitle()->setFocus();
   Form->EnterBusyState(TBusyKind::Reading);
-  EXPECT_EQ(Form->sLabelFXProcessing->text(), QStringLiteral("Reading image:"));
-  EXPECT_FALSE(Form->sLabelFXProcessing->isHidden());
-  EXPECT_FALSE(Form->sLabelFXCurrentImage->isHidden());
-  EXPECT_EQ(Form->sLabelFXCurrentImage->pos(), QPoint(354 + 22, 3));
+  EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Reading image:"));
+  EXPECT_FALSE(sLabelFXProcessing()->isHidden());
+  EXPECT_FALSE(sLabelFXCurrentImage()->isHidden());
+  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354 + 22, 3));
   // The longer caption is shown whole, and clear of the moved label.
-  EXPECT_GE(Form->sLabelFXProcessing->width(), Form->sLabelFXProcessing->sizeHint().width());
-  EXPECT_LE(Form->sLabelFXProcessing->geometry().right(), Form->sLabelFXCurrentImage->x());
-  EXPECT_FALSE(Form->sGaugeProcess->isTextVisible());
-  EXPECT_FALSE(Form->sBitBtnStart->ShowFocus());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Form->sBitBtnStart->hasFocus(); }, 2000));
+  EXPECT_GE(sLabelFXProcessing()->width(), sLabelFXProcessing()->sizeHint().width());
+  EXPECT_LE(sLabelFXProcessing()->geometry().right(), sLabelFXCurrentImage()->x());
+  EXPECT_FALSE(sGaugeProcess()->isTextVisible());
+  EXPECT_FALSE(sBitBtnStart()->ShowFocus());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sBitBtnStart()->hasFocus(); }, 2000));
 
   // The job reports file after file; the gauge is the job's during reading.
   for (int i = 0; i < 5; ++i) {
-    Form->sLabelFXCurrentImage->setText(QStringLiteral("C:\\gifs\\%1.gif").arg(i));
-    Form->sGaugeProcess->setValue(i * 20);
+    sLabelFXCurrentImage()->setText(QStringLiteral("C:\\gifs\\%1.gif").arg(i));
+    sGaugeProcess()->setValue(i * 20);
   }
   Form->LeaveBusyState(TBusyKind::Reading);
-  EXPECT_EQ(Form->sLabelFXCurrentImage->pos(), QPoint(354, 3));
-  EXPECT_EQ(Form->sLabelFXProcessing->text(), QStringLiteral("Processing:"));
-  EXPECT_EQ(Form->sLabelFXProcessing->width(), 73);
-  EXPECT_EQ(Form->sGaugeProcess->value(), 80);  // left as the job set it
+  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354, 3));
+  EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Processing:"));
+  EXPECT_EQ(sLabelFXProcessing()->width(), 73);
+  EXPECT_EQ(sGaugeProcess()->value(), 80);  // left as the job set it
 
   // A second reading starts from the design position again.
   Form->EnterBusyState(TBusyKind::Reading);
-  EXPECT_EQ(Form->sLabelFXCurrentImage->pos(), QPoint(376, 3));
+  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(376, 3));
   Form->LeaveBusyState(TBusyKind::Reading);
-  EXPECT_EQ(Form->sLabelFXCurrentImage->pos(), QPoint(354, 3));
+  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354, 3));
 }
 
 }  // namespace

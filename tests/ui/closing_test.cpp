@@ -3,8 +3,8 @@
 // window destroyed under a running job stops it first.
 #include "window_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/JobThread.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/job_thread.h"
 
 #include "pdf_probe.h"
 
@@ -42,6 +42,7 @@ class ClosingDuringAConversion : public Closing, public ::testing::WithParamInte
 
 TEST_P(ClosingDuringAConversion, AsksAndClosesOnlyOnYesOnceTheJobHasEnded) {
   const TCloseCase& c = GetParam();
+  FollowEveryReport();
   tarnwell::test_support::WriteBytes(output_, {'o', 'l', 'd'});
   AddRows({a_, b_});
   SetOutput(output_);
@@ -61,7 +62,7 @@ TEST_P(ClosingDuringAConversion, AsksAndClosesOnlyOnYesOnceTheJobHasEnded) {
     }
     return TAnswer::Yes;  // replace the file
   };
-  Form->sBitBtnStart->click();
+  sBitBtnStart()->click();
   ASSERT_TRUE(WaitForJobEnd());
 
   EXPECT_TRUE(openRightAfterClosing) << "the window waits for the job";
@@ -83,7 +84,30 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClosingDuringAConversion,
                          ::testing::Values(TCloseCase{"Yes", TAnswer::Yes}, TCloseCase{"No", TAnswer::No}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// What ends the program from outside the window's controls (a signal, say): the
+// conversion stops as a confirmed Stop would, without a question, writes nothing,
+// and the window closes once the job has ended.
+TEST_F(Closing, StopConversionAndCloseAsksNothingAndWritesNothing) {
+  FollowEveryReport();
+  tarnwell::test_support::WriteBytes(output_, {'o', 'l', 'd'});
+  AddRows({a_, b_});
+  SetOutput(output_);
+  OnStatusShown = [&](const TStatusShown& shown) {
+    if (shown.Text.endsWith(" - Page 1 of 3")) {
+      Form->StopConversionAndClose();
+    }
+  };
+  sBitBtnStart()->click();
+  ASSERT_TRUE(WaitForJobEnd());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+  ASSERT_EQ(Messages.size(), 1U);  // only: replace the file?
+  EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "old");
+  EXPECT_EQ(StatusShown.size(), 3U) << "the row being converted is finished";
+  EXPECT_TRUE(Opened.empty());
+}
+
 TEST_F(Closing, DuringAReadingStopsItAtOnceWithoutAQuestion) {
+  FollowEveryReport();
   OnStatusShown = [&](const TStatusShown& shown) {
     if (shown.Text == QString::fromStdString(b_)) {
       Form->close();
@@ -100,10 +124,11 @@ TEST_F(Closing, DuringAReadingStopsItAtOnceWithoutAQuestion) {
 // means than its close box): the job is stopped and waited for while the
 // window and the image still exist, and writes nothing.
 TEST_F(Closing, DestroyingTheWindowStopsTheJobFirst) {
+  FollowEveryReport();
   AddRows({Gif("big.gif", tarnwell::test_support::NoisyAnimation(12, 160, 120, 4)), a_});
   SetOutput(output_);
-  Form->sSpeedButtonOpenPDF->click();  // off
-  Form->sBitBtnStart->click();
+  sSpeedButtonOpenPDF()->click();  // off
+  sBitBtnStart()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !StatusShown.empty(); }, tarnwell::test_support::kJobTimeoutMs));
   Form.reset();
   EXPECT_FALSE(fs::exists(output_));

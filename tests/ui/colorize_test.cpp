@@ -1,5 +1,5 @@
 // ScaleColor: each channel times a percentage, rounded half to even.
-#include "ui/Colorize.h"
+#include "ui/colorize.h"
 
 #include <gtest/gtest.h>
 

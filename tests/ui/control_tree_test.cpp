@@ -2,10 +2,10 @@
 // start states; the list's settings; the menus; the fonts; the tab order.
 #include "form_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/Panel.h"
-#include "ui/toolkit/StatusBar.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/list_view.h"
+#include "ui/toolkit/panel.h"
+#include "ui/toolkit/status_bar.h"
 
 #include "tarnwell/build_info.h"
 
@@ -60,7 +60,7 @@ const TControlCase kControls[] = {
     {"sBitBtnClear", "QPushButton", QRect(250, 3, 74, 25), QStringLiteral("Clear"), QStringLiteral("Clear list")},
     // Placed by sPanel1Resize: 7 pixels from the right edge of the 420-pixel panel.
     {"sBitBtnTutorial", "QPushButton", QRect(339, 3, 74, 25), QStringLiteral("Tutorial"), QStringLiteral("Play video tutorial"), true},
-    {"sListViewImages", "QTreeWidget", QRect(1, 31, 418, 415), {}, {}},
+    {"sListViewImages", "QTreeView", QRect(1, 31, 418, 415), {}, {}},
     {"sPanel8", "QFrame", QRect(1, 446, 418, 30), {}, {}},
     {"sButtonSelectAll", "QPushButton", QRect(4, 3, 90, 25), QStringLiteral("Select all"), {}},
     {"sButtonDeselectAll", "QPushButton", QRect(98, 3, 90, 25), QStringLiteral("Deselect all"), {}},
@@ -141,47 +141,51 @@ TEST_P(ControlTree, ControlHasItsDesignSettings) {
 INSTANTIATE_TEST_SUITE_P(MainForm, ControlTree, ::testing::ValuesIn(kControls),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(MainFormTest, MembersAreTheNamedControls) {
-  EXPECT_EQ(Form->findChild<QWidget*>(QStringLiteral("sListViewImages")), Form->sListViewImages);
-  EXPECT_EQ(Form->findChild<QWidget*>(QStringLiteral("sBitBtnStart")), Form->sBitBtnStart);
-  EXPECT_EQ(Form->findChild<QWidget*>(QStringLiteral("sStatusBar1")), Form->sStatusBar1);
-  EXPECT_EQ(Form->findChild<QMenuBar*>(QStringLiteral("MainMenu1")), Form->MainMenu1);
+// Each of the design's names is one control of the window, whichever part built it.
+TEST_F(MainFormTest, EachNameIsOneControl) {
+  for (const TControlCase& c : kControls) {
+    EXPECT_EQ(Form->findChildren<QWidget*>(QString::fromLatin1(c.Name)).size(), 1) << c.Name;
+  }
+  EXPECT_EQ(Form->findChildren<QWidget*>(QStringLiteral("sStatusBar1")).size(), 1);
+  EXPECT_EQ(Form->findChildren<QMenuBar*>(QStringLiteral("MainMenu1")).size(), 1);
+  EXPECT_EQ(Form->statusBar(), sStatusBar1());
+  EXPECT_EQ(Form->menuBar(), MainMenu1());
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tarnwell"));
 }
 
 TEST_F(MainFormTest, WindowAndStatusBarHaveTheDesignSize) {
   EXPECT_EQ(Form->OuterWidth(), TMainForm::kDesignOuterWidth);
   EXPECT_EQ(Form->centralWidget()->size(), QSize(770, 477));
-  EXPECT_EQ(Form->sStatusBar1->size(), QSize(770, 24));
-  EXPECT_EQ(Form->sStatusBar1->PanelCount(), 4);
-  EXPECT_EQ(Form->sStatusBar1->PanelWidth(0), 52);
-  EXPECT_EQ(Form->sStatusBar1->PanelWidth(1), 233);
+  EXPECT_EQ(sStatusBar1()->size(), QSize(770, 24));
+  EXPECT_EQ(sStatusBar1()->PanelCount(), 4);
+  EXPECT_EQ(sStatusBar1()->PanelWidth(0), 52);
+  EXPECT_EQ(sStatusBar1()->PanelWidth(1), 233);
   // Panel 2 follows the window (778 - 392); the last takes the rest.
-  EXPECT_EQ(Form->sStatusBar1->PanelWidth(2), 386);
-  EXPECT_EQ(Form->sStatusBar1->PanelWidth(3), 770 - 52 - 233 - 386);
+  EXPECT_EQ(sStatusBar1()->PanelWidth(2), 386);
+  EXPECT_EQ(sStatusBar1()->PanelWidth(3), 770 - 52 - 233 - 386);
 }
 
 TEST_F(MainFormTest, StartStatesOfTheOtherControls) {
-  EXPECT_TRUE(Form->sCheckBoxShowPreviewDuringConversion->isChecked());
-  EXPECT_FALSE(Form->sCheckBoxThumbnails->isChecked());
-  EXPECT_FALSE(Form->sCheckBoxThumbnails->ShowFocus());
-  EXPECT_FALSE(Form->sBitBtnStart->ShowFocus());
-  EXPECT_EQ(Form->sBitBtnStart->icon().cacheKey(), Form->sAlphaImageList1.Icon(0).cacheKey());
-  EXPECT_TRUE(Form->sSpeedButtonOpenPDF->isCheckable());
-  EXPECT_TRUE(Form->sSpeedButtonOpenPDF->isChecked());
-  EXPECT_EQ(Form->sSpeedButtonOpenPDF->icon().cacheKey(), Form->sAlphaImageList3.Icon(18).cacheKey());
-  EXPECT_TRUE(Form->sFilenameEditOutput->isReadOnly());
-  EXPECT_GE(Form->sFilenameEditOutput->maxLength(), 4096);  // a whole path, never cut short
-  EXPECT_EQ(Form->sGaugeProcess->minimum(), 0);
-  EXPECT_EQ(Form->sGaugeProcess->maximum(), 100);
-  EXPECT_EQ(Form->sGaugeProcess->value(), 0);
-  EXPECT_FALSE(Form->sGaugeProcess->isTextVisible());
-  EXPECT_EQ(Form->sGaugeProcess->text(), QStringLiteral("0%"));
-  EXPECT_EQ(Form->sPanel1->minimumWidth(), 418);
-  EXPECT_EQ(Form->sPanel4->minimumWidth(), 346);
-  EXPECT_EQ(Form->sPanelPreviewImage->minimumHeight(), 120);
-  for (QWidget* w : {static_cast<QWidget*>(Form->ImageDonate), static_cast<QWidget*>(Form->sLabelFXWebpage),
-                     static_cast<QWidget*>(Form->ImagePlayAnim2), static_cast<QWidget*>(Form->ImageClearOutput)}) {
+  EXPECT_TRUE(sCheckBoxShowPreviewDuringConversion()->isChecked());
+  EXPECT_FALSE(sCheckBoxThumbnails()->isChecked());
+  EXPECT_FALSE(sCheckBoxThumbnails()->ShowFocus());
+  EXPECT_FALSE(sBitBtnStart()->ShowFocus());
+  EXPECT_EQ(sBitBtnStart()->icon().cacheKey(), Form->LargeIcons().Icon(0).cacheKey());
+  EXPECT_TRUE(sSpeedButtonOpenPDF()->isCheckable());
+  EXPECT_TRUE(sSpeedButtonOpenPDF()->isChecked());
+  EXPECT_EQ(sSpeedButtonOpenPDF()->icon().cacheKey(), Form->SmallIcons().Icon(18).cacheKey());
+  EXPECT_TRUE(sFilenameEditOutput()->isReadOnly());
+  EXPECT_GE(sFilenameEditOutput()->maxLength(), 4096);  // a whole path, never cut short
+  EXPECT_EQ(sGaugeProcess()->minimum(), 0);
+  EXPECT_EQ(sGaugeProcess()->maximum(), 100);
+  EXPECT_EQ(sGaugeProcess()->value(), 0);
+  EXPECT_FALSE(sGaugeProcess()->isTextVisible());
+  EXPECT_EQ(sGaugeProcess()->text(), QStringLiteral("0%"));
+  EXPECT_EQ(sPanel1()->minimumWidth(), 418);
+  EXPECT_EQ(sPanel4()->minimumWidth(), 346);
+  EXPECT_EQ(sPanelPreviewImage()->minimumHeight(), 120);
+  for (QWidget* w : {static_cast<QWidget*>(ImageDonate()), static_cast<QWidget*>(sLabelFXWebpage()),
+                     static_cast<QWidget*>(ImagePlayAnim2()), static_cast<QWidget*>(ImageClearOutput())}) {
     EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor) << w->objectName().toStdString();
   }
 }
@@ -190,22 +194,22 @@ TEST_F(MainFormTest, ButtonsCarryTheirIcons) {
   const struct {
     QAbstractButton* Button;
     int Icon;
-  } icons[] = {{Form->sBitBtnAddImage, 0},  {Form->sBitBtnAddFolder, 1},  {Form->sButtonMoveUp, 2},
-               {Form->sButtonMoveDown, 3},  {Form->sBitBtnPreviewPrev, 4}, {Form->sBitBtnPreviewNext, 5},
-               {Form->sButtonRemove, 8},    {Form->sBitBtnClear, 9},       {Form->sButtonSelectAll, 14},
-               {Form->sButtonDeselectAll, 15}, {Form->sBitBtnTutorial, 16}};
+  } icons[] = {{sBitBtnAddImage(), 0},  {sBitBtnAddFolder(), 1},  {sButtonMoveUp(), 2},
+               {sButtonMoveDown(), 3},  {sBitBtnPreviewPrev(), 4}, {sBitBtnPreviewNext(), 5},
+               {sButtonRemove(), 8},    {sBitBtnClear(), 9},       {sButtonSelectAll(), 14},
+               {sButtonDeselectAll(), 15}, {sBitBtnTutorial(), 16}};
   for (const auto& i : icons) {
     SCOPED_TRACE(i.Button->objectName().toStdString());
     ASSERT_FALSE(i.Button->icon().isNull());
-    EXPECT_EQ(i.Button->icon().cacheKey(), Form->sAlphaImageList3.Icon(i.Icon).cacheKey());
+    EXPECT_EQ(i.Button->icon().cacheKey(), Form->SmallIcons().Icon(i.Icon).cacheKey());
   }
-  EXPECT_TRUE(Form->sButtonInverseSelection->icon().isNull());
+  EXPECT_TRUE(sButtonInverseSelection()->icon().isNull());
   // Every picture of the lists renders (the SVG resources are there).
   for (int i : {0, 1, 2, 3, 4, 5, 8, 9, 10, 14, 15, 16, 18}) {
-    EXPECT_FALSE(Form->sAlphaImageList3.Icon(i).pixmap(16, 16).isNull()) << i;
+    EXPECT_FALSE(Form->SmallIcons().Icon(i).pixmap(16, 16).isNull()) << i;
   }
-  EXPECT_FALSE(Form->sAlphaImageList1.Icon(1).pixmap(24, 24).isNull());
-  EXPECT_FALSE(Form->ImageDonate->pixmap().isNull());
+  EXPECT_FALSE(Form->LargeIcons().Icon(1).pixmap(24, 24).isNull());
+  EXPECT_FALSE(ImageDonate()->pixmap().isNull());
 }
 
 TEST_F(MainFormTest, LabelsOfTheDocumentFieldsEndFivePixelsLeftOfTheirEdits) {
@@ -213,10 +217,10 @@ TEST_F(MainFormTest, LabelsOfTheDocumentFieldsEndFivePixelsLeftOfTheirEdits) {
     QLabel* Label;
     QLineEdit* Edit;
     int Top;
-  } rows[] = {{Form->sLabelTitle, Form->sEditTextTitle, 23},
-              {Form->sLabel1, Form->sEditAuthor, 49},
-              {Form->sLabelSubject, Form->sEditSubject, 75},
-              {Form->sLabelKeywords, Form->sEditKeywords, 101}};
+  } rows[] = {{sLabelTitle(), sEditTextTitle(), 23},
+              {sLabel1(), sEditAuthor(), 49},
+              {sLabelSubject(), sEditSubject(), 75},
+              {sLabelKeywords(), sEditKeywords(), 101}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.Label->objectName().toStdString());
     EXPECT_EQ(r.Label->geometry().right() + 1, r.Edit->x() - 5);
@@ -226,8 +230,8 @@ TEST_F(MainFormTest, LabelsOfTheDocumentFieldsEndFivePixelsLeftOfTheirEdits) {
 }
 
 TEST_F(MainFormTest, ImageListIsAReportWithFourColumnsAndCheckBoxes) {
-  tarnwell::ui::TListView* list = Form->sListViewImages;
-  ASSERT_EQ(list->columnCount(), 4);
+  tarnwell::ui::TListView* list = sListViewImages();
+  ASSERT_EQ(list->model()->columnCount(), 4);
   const struct {
     const char* Caption;
     int Width;
@@ -236,7 +240,7 @@ TEST_F(MainFormTest, ImageListIsAReportWithFourColumnsAndCheckBoxes) {
                  {"Dimensions", 66, Qt::AlignHCenter}, {"File size", 50, Qt::AlignHCenter}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(list->headerItem()->text(i), QString::fromLatin1(columns[i].Caption));
+    EXPECT_EQ(list->model()->headerData(i, Qt::Horizontal).toString(), QString::fromLatin1(columns[i].Caption));
     EXPECT_EQ(list->header()->sectionSize(i), columns[i].Width);
     EXPECT_EQ(list->Column(i).Alignment, columns[i].Alignment);
   }
@@ -248,22 +252,24 @@ TEST_F(MainFormTest, ImageListIsAReportWithFourColumnsAndCheckBoxes) {
   EXPECT_EQ(list->minimumWidth(), 360);
   EXPECT_EQ(list->palette().color(QPalette::Base), QColor(Qt::white));
 
-  QTreeWidgetItem* row = list->AddRow(QStringLiteral("C:\\gifs\\a.gif"),
-                                      {QStringLiteral("3"), QStringLiteral("10 x 20"), QStringLiteral("1 KB")});
-  EXPECT_EQ(row->checkState(0), Qt::Checked);
-  EXPECT_TRUE(row->flags() & Qt::ItemIsUserCheckable);
-  EXPECT_FALSE(row->flags() & Qt::ItemIsEditable);
-  EXPECT_EQ(row->text(2), QStringLiteral("10 x 20"));
+  std::vector<tarnwell::ui::TImageRow> rows;
+  rows.push_back(tarnwell::ui::MakeRow(QStringLiteral("C:\\gifs\\a.gif"), true, 3, 10, 20, 1024));
+  rows.push_back(tarnwell::ui::MakeRow(QStringLiteral("C:\\gifs\\b.gif")));
+  Form->ImageList().Model().Append(std::move(rows));
+  const QModelIndex row = list->model()->index(0, 0);
+  EXPECT_EQ(row.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_TRUE(row.flags() & Qt::ItemIsUserCheckable);
+  EXPECT_FALSE(row.flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(list->model()->index(0, 2).data().toString(), QStringLiteral("10 x 20"));
 
   // At most one highlighted row.
-  QTreeWidgetItem* other = list->AddRow(QStringLiteral("C:\\gifs\\b.gif"), {});
-  list->setCurrentItem(row);
-  list->setCurrentItem(other);
-  EXPECT_EQ(list->selectedItems().size(), 1);
+  list->HighlightRow(0);
+  list->HighlightRow(1);
+  EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
 }
 
 TEST_F(MainFormTest, ColumnWidthsStayWithinTheirLimits) {
-  QHeaderView* header = Form->sListViewImages->header();
+  QHeaderView* header = sListViewImages()->header();
   header->resizeSection(0, 100);  // below the minimum of 230
   EXPECT_EQ(header->sectionSize(0), 230);
   header->resizeSection(0, 400);  // no maximum
@@ -279,12 +285,12 @@ TEST_F(MainFormTest, FontsAreTheNearestFacesAtTheDesignPixelHeights) {
     QWidget* Control;
     int PixelSize;
     bool Bold;
-  } fonts[] = {{Form->sListViewImages, 11, false},    {Form->sLabelName, 11, false},
-               {Form->sLabelScale, 8, false},          {Form->sLabelProperties, 9, false},
-               {Form->sBitBtnStart, 13, true},         {Form->sGroupBox5, 11, true},
-               {Form->sGroupBox4, 11, true},           {Form->sEditTextTitle, 11, false},
-               {Form->sLabelFXProcessing, 11, true},   {Form->sLabelFXCurrentImage, 11, false},
-               {Form->sLabelFXWebpage, 11, true},      {Form->sBitBtnAddImage, 11, false}};
+  } fonts[] = {{sListViewImages(), 11, false},    {sLabelName(), 11, false},
+               {sLabelScale(), 8, false},          {sLabelProperties(), 9, false},
+               {sBitBtnStart(), 13, true},         {sGroupBox5(), 11, true},
+               {sGroupBox4(), 11, true},           {sEditTextTitle(), 11, false},
+               {sLabelFXProcessing(), 11, true},   {sLabelFXCurrentImage(), 11, false},
+               {sLabelFXWebpage(), 11, true},      {sBitBtnAddImage(), 11, false}};
   for (const auto& f : fonts) {
     SCOPED_TRACE(f.Control->objectName().toStdString());
     EXPECT_EQ(f.Control->font().pixelSize(), f.PixelSize);
@@ -300,25 +306,26 @@ TEST_F(MainFormTest, MenusHaveTheirItemsShortcutsAndStates) {
     bool HasPicture;
     bool Checkable;
   } items[] = {
-      {Form->Addimage1, "Add image", QKeySequence(QStringLiteral("Ctrl+A")), true, false},
-      {Form->Addfolder1, "Add folder", QKeySequence(QStringLiteral("Ctrl+F")), true, false},
-      {Form->Startconversion1, "Start conversion", {}, true, false},
-      {Form->Exit, "Exit", QKeySequence(QStringLiteral("Ctrl+W")), true, false},
-      {Form->Selectallimages1, "Select all", {}, true, false},
-      {Form->Deselectall1, "Deselect all", {}, true, false},
-      {Form->InverseSelection1, "Inverse selection", {}, false, false},
-      {Form->Removeduplications1, "Remove duplications", {}, false, false},
-      {Form->Removeselected1, "Remove selected", {}, true, false},
-      {Form->Clearlist1, "Clear list", {}, true, false},
-      {Form->MenuItemShowgrid, "Show grid", QKeySequence(QStringLiteral("Ctrl+G")), false, true},
-      {Form->Playanimation1, "Play animation", QKeySequence(QStringLiteral("Ctrl+P")), true, false},
-      {Form->Pauseanimation1, "Pause animation", QKeySequence(QStringLiteral("Ctrl+U")), true, false},
-      {Form->Loopanimation1, "Loop animation", {}, false, true},
-      {Form->Website, "Website", {}, true, false},
-      {Form->Videotutorial1, "Video tutorial", {}, true, false},
-      {Form->Feedback1, "Feedback", {}, true, false},
-      {Form->Donate1, "Donate", QKeySequence(QStringLiteral("Ctrl+D")), true, false},
-      {Form->About1, "About", QKeySequence(QStringLiteral("Ctrl+B")), true, false},
+      {Addimage1(), "Add image", QKeySequence(QStringLiteral("Ctrl+A")), true, false},
+      {Addfolder1(), "Add folder", QKeySequence(QStringLiteral("Ctrl+F")), true, false},
+      {Startconversion1(), "Start conversion", {}, true, false},
+      {Exit(), "Exit", QKeySequence(QStringLiteral("Ctrl+W")), true, false},
+      {Selectallimages1(), "Select all", {}, true, false},
+      {Deselectall1(), "Deselect all", {}, true, false},
+      {InverseSelection1(), "Inverse selection", {}, false, false},
+      {Sortbyname1(), "Sort by name", {}, false, false},
+      {Removeduplications1(), "Remove duplications", {}, false, false},
+      {Removeselected1(), "Remove selected", {}, true, false},
+      {Clearlist1(), "Clear list", {}, true, false},
+      {MenuItemShowgrid(), "Show grid", QKeySequence(QStringLiteral("Ctrl+G")), false, true},
+      {Playanimation1(), "Play animation", QKeySequence(QStringLiteral("Ctrl+P")), true, false},
+      {Pauseanimation1(), "Pause animation", QKeySequence(QStringLiteral("Ctrl+U")), true, false},
+      {Loopanimation1(), "Loop animation", {}, false, true},
+      {Website(), "Website", {}, true, false},
+      {Videotutorial1(), "Video tutorial", {}, true, false},
+      {Feedback1(), "Feedback", {}, true, false},
+      {Donate1(), "Donate", QKeySequence(QStringLiteral("Ctrl+D")), true, false},
+      {About1(), "About", QKeySequence(QStringLiteral("Ctrl+B")), true, false},
   };
   for (const auto& i : items) {
     SCOPED_TRACE(i.Caption);
@@ -329,23 +336,23 @@ TEST_F(MainFormTest, MenusHaveTheirItemsShortcutsAndStates) {
     if (i.Checkable) {
       EXPECT_TRUE(i.Item->isChecked());
     }
-    EXPECT_EQ(i.Item->isVisible(), i.Item != Form->Videotutorial1);
+    EXPECT_EQ(i.Item->isVisible(), i.Item != Videotutorial1());
   }
   const struct {
     QMenu* Menu;
     const char* Caption;
     QStringList Names;
   } menus[] = {
-      {Form->FileMenu, "File", {"Addimage1", "Addfolder1", "N6", "Startconversion1", "N4", "Exit"}},
-      {Form->EditMenu, "Edit", {"Selectallimages1", "Deselectall1", "InverseSelection1", "N3", "Removeduplications1",
-                                "Removeselected1", "Clearlist1", "N5", "MenuItemShowgrid"}},
-      {Form->AnimationMenu, "Animation", {"Playanimation1", "Pauseanimation1", "N7", "Loopanimation1"}},
-      {Form->HelpMenu, "Help", {"Website", "Videotutorial1", "Feedback1", "N1", "Donate1", "N2", "About1"}},
+      {FileMenu(), "File", {"Addimage1", "Addfolder1", "N6", "Startconversion1", "N4", "Exit"}},
+      {EditMenu(), "Edit", {"Selectallimages1", "Deselectall1", "InverseSelection1", "N3", "Sortbyname1",
+                            "Removeduplications1", "Removeselected1", "Clearlist1", "N5", "MenuItemShowgrid"}},
+      {AnimationMenu(), "Animation", {"Playanimation1", "Pauseanimation1", "N7", "Loopanimation1"}},
+      {HelpMenu(), "Help", {"Website", "Videotutorial1", "Feedback1", "N1", "Donate1", "N2", "About1"}},
   };
-  ASSERT_EQ(Form->MainMenu1->actions().size(), 4);
+  ASSERT_EQ(MainMenu1()->actions().size(), 4);
   for (int m = 0; m < 4; ++m) {
     SCOPED_TRACE(menus[m].Caption);
-    EXPECT_EQ(Form->MainMenu1->actions()[m], menus[m].Menu->menuAction());
+    EXPECT_EQ(MainMenu1()->actions()[m], menus[m].Menu->menuAction());
     // Shown without the "&" that marks the letter Alt opens it with: its first.
     EXPECT_EQ(menus[m].Menu->title(), QLatin1Char('&') + QString::fromLatin1(menus[m].Caption));
     QStringList names;
@@ -363,15 +370,15 @@ TEST_F(MainFormTest, MenuCommandsThatRepeatAButtonClickIt) {
   const struct {
     QAction* Item;
     QAbstractButton* Button;
-  } pairs[] = {{Form->Addimage1, Form->sBitBtnAddImage},           {Form->Addfolder1, Form->sBitBtnAddFolder},
-               {Form->Startconversion1, Form->sBitBtnStart},       {Form->Selectallimages1, Form->sButtonSelectAll},
-               {Form->Deselectall1, Form->sButtonDeselectAll},     {Form->InverseSelection1, Form->sButtonInverseSelection},
-               {Form->Removeselected1, Form->sButtonRemove},       {Form->Clearlist1, Form->sBitBtnClear}};
+  } pairs[] = {{Addimage1(), sBitBtnAddImage()},           {Addfolder1(), sBitBtnAddFolder()},
+               {Startconversion1(), sBitBtnStart()},       {Selectallimages1(), sButtonSelectAll()},
+               {Deselectall1(), sButtonDeselectAll()},     {InverseSelection1(), sButtonInverseSelection()},
+               {Removeselected1(), sButtonRemove()},       {Clearlist1(), sBitBtnClear()}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(p.Item->objectName().toStdString());
     // Only the routing is looked at here; what the buttons do (dialogs, boxes)
     // has tests of its own.
-    QObject::disconnect(p.Button, &QAbstractButton::clicked, Form.get(), nullptr);
+    QObject::disconnect(p.Button, &QAbstractButton::clicked, nullptr, nullptr);
     QSignalSpy clicked(p.Button, &QAbstractButton::clicked);
     p.Item->trigger();
     EXPECT_EQ(clicked.count(), 1);
@@ -382,13 +389,13 @@ TEST_F(MainFormTest, TabOrderFollowsTheDesign) {
   // Hidden controls (the Tutorial button, the play and pause icons) are skipped
   // by the focus chain. The picture controls sit where the layout has them.
   const std::vector<QWidget*> expected = {
-      Form->sBitBtnAddImage,  Form->sBitBtnAddFolder,   Form->sButtonRemove,      Form->sBitBtnClear,
-      Form->sListViewImages,  Form->sButtonSelectAll,   Form->sButtonDeselectAll, Form->sButtonInverseSelection,
-      Form->sButtonMoveUp,    Form->sButtonMoveDown,    Form->sBitBtnPreviewPrev, Form->sBitBtnPreviewNext,
-      Form->sCheckBoxShowPreviewDuringConversion, Form->ImageClearOutput, Form->sFilenameEditOutput,
-      Form->sSpeedButtonOpenPDF, Form->sBitBtnStart,    Form->sEditTextTitle,     Form->sEditAuthor,
-      Form->sEditSubject,     Form->sEditKeywords,      Form->sCheckBoxThumbnails, Form->ImageDonate,
-      Form->sLabelFXWebpage,  Form->sBitBtnAddImage};
+      sBitBtnAddImage(),  sBitBtnAddFolder(),   sButtonRemove(),      sBitBtnClear(),
+      sListViewImages(),  sButtonSelectAll(),   sButtonDeselectAll(), sButtonInverseSelection(),
+      sButtonMoveUp(),    sButtonMoveDown(),    sBitBtnPreviewPrev(), sBitBtnPreviewNext(),
+      sCheckBoxShowPreviewDuringConversion(), ImageClearOutput(), sFilenameEditOutput(),
+      sSpeedButtonOpenPDF(), sBitBtnStart(),    sEditTextTitle(),     sEditAuthor(),
+      sEditSubject(),     sEditKeywords(),      sCheckBoxThumbnails(), ImageDonate(),
+      sLabelFXWebpage(),  sBitBtnAddImage()};
   expected.front()->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected.front(); }, 2000));
   for (std::size_t i = 1; i < expected.size(); ++i) {

@@ -1,16 +1,20 @@
 // A shown, active main window at its design size, fresh for each test.
 #pragma once
 
-#include "ui/MainWindow.h"
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/FilenameEdit.h"
-#include "ui/toolkit/ImageView.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/MessageBox.h"
-#include "ui/toolkit/Panel.h"
-#include "ui/toolkit/Picture.h"
-#include "ui/toolkit/Splitter.h"
-#include "ui/toolkit/StatusBar.h"
+#include "ui/image_list_model.h"
+#include "ui/image_list_part.h"
+#include "ui/main_window.h"
+#include "ui/preview_part.h"
+#include "ui/text_encoding.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/filename_edit.h"
+#include "ui/toolkit/image_view.h"
+#include "ui/toolkit/list_view.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/panel.h"
+#include "ui/toolkit/picture.h"
+#include "ui/toolkit/splitter.h"
+#include "ui/toolkit/status_bar.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -22,7 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include "window_controls.h"
+
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Readable rectangles in test failures.
@@ -36,9 +44,25 @@ namespace tarnwell::ui {
 inline void PrintTo(TBusyKind kind, std::ostream* os) {
   *os << (kind == TBusyKind::Conversion ? "conversion" : "reading");
 }
+
+// A row of the image list as the loading job makes one, for a path written as the
+// list shows it.
+inline TImageRow MakeRow(const QString& path, bool ticked = true, int frames = 1, unsigned width = 1,
+                         unsigned height = 1, std::optional<std::int64_t> size = 1024) {
+  return TImageRow{jobs::TImageRowInfo{PathBytes(path), frames, width, height, size}, ticked};
+}
+
+// The texts the list shows in a row's three columns after the path.
+inline QStringList SubItems(const TImageListModel& model, int row) {
+  QStringList texts;
+  for (int column = 1; column < TImageListModel::ColumnCount; ++column) {
+    texts << model.index(row, column).data().toString();
+  }
+  return texts;
+}
 }  // namespace tarnwell::ui
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public ::testing::Test, public tarnwell::test_support::TWindowControls {
  protected:
   void SetUp() override {
     // A box nobody answers would hang the test (highlighting a row whose file
@@ -71,6 +95,8 @@ class MainFormTest : public ::testing::Test {
     Form->SetOuterWidth(outerWidth);
     return QTest::qWaitFor([&] { return Form->OuterWidth() == outerWidth; }, 2000);
   }
+
+  const QObject* Window() const override { return Form.get(); }
 
   std::unique_ptr<tarnwell::ui::TMainForm> Form;
 };

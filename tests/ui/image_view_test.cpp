@@ -1,7 +1,7 @@
 // The scaling view and the animated picture of the preview, on their own.
 #include "list_fixture.h"
 
-#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/image_view.h"
 
 #include <cmath>
 

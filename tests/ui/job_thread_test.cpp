@@ -1,6 +1,6 @@
 // The job thread: blocking calls onto the UI thread, the stop flag, freeing
 // itself, and stopping a job that is blocked on the UI thread.
-#include "ui/toolkit/JobThread.h"
+#include "ui/toolkit/job_thread.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -29,9 +29,16 @@ class TLambdaJob final : public TJobThread {
  public:
   explicit TLambdaJob(std::function<void(TLambdaJob&)> body) : Body(std::move(body)) {}
   using TJobThread::Synchronize;
+  // Runs as the job's Finished().
+  std::function<void()> OnFinished;
 
  protected:
   void Execute() override { Body(*this); }
+  void Finished() override {
+    if (OnFinished) {
+      OnFinished();
+    }
+  }
 
  private:
   std::function<void(TLambdaJob&)> Body;
@@ -107,7 +114,8 @@ TEST(JobThread, StopRequestIsSeenByTheBody) {
 }
 
 // Whatever ends the body reaches the owner, on the UI thread, once the thread has
-// finished; the job is still there for the listener and frees itself afterwards.
+// finished and the job's own Finished() has run; the job is still there for the
+// listener and frees itself afterwards.
 struct TEndCase {
   const char* Name;
   std::function<void()> Body;
@@ -120,20 +128,28 @@ class JobThreadEnd : public ::testing::TestWithParam<TEndCase> {};
 
 TEST_P(JobThreadEnd, ReportsTheFailureOnTheUiThreadAfterTheThreadFinished) {
   const TEndCase& c = GetParam();
-  QPointer<TJobThread> job = new TLambdaJob([&c](TLambdaJob&) { c.Body(); });
+  auto* lambdaJob = new TLambdaJob([&c](TLambdaJob&) { c.Body(); });
+  QPointer<TJobThread> job = lambdaJob;
   QString failure = QStringLiteral("not reported");
   bool finishedWhenReported = false;
   bool onUiThread = false;
+  std::string order;
+  lambdaJob->OnFinished = [&] {
+    order += "Finished ";
+    onUiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+  };
   QObject::connect(job, &TJobThread::Ended, [&](const QString& text) {
+    order += "Ended";
     failure = text;
     finishedWhenReported = job && job->isFinished();
-    onUiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    onUiThread = onUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
   });
   job->Start();
   ASSERT_TRUE(WaitUntilFreed(job));
   EXPECT_EQ(failure, QString::fromUtf8(c.Failure));
   EXPECT_TRUE(finishedWhenReported);
   EXPECT_TRUE(onUiThread);
+  EXPECT_EQ(order, "Finished Ended");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,12 +205,15 @@ TEST(JobThreadShutdown, AfterStopAndWaitTheOwnerMayDeleteTheJobAtOnce) {
     }
   });
   QObject::connect(job, &TJobThread::Ended, [&ended] { ++ended; });
+  int finished = 0;
+  job->OnFinished = [&finished] { ++finished; };
   job->Start();
   job->StopAndWait();
   delete job;
   QCoreApplication::processEvents();  // the queued end notice must not reach a deleted job
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(ended, 0);
+  EXPECT_EQ(finished, 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A shown main window whose list is filled the way the loading job fills it
-// (TListView::AddRow), with real GIF files written by the tests' own encoder to
-// a temporary folder. Message boxes are recorded and answered: questions
-// with Answer, the others with OK.
+// (rows appended to the list's model), with real GIF files written by the tests'
+// own encoder to a temporary folder. Message boxes are recorded and answered:
+// questions with Answer, the others with OK.
 #pragma once
 
 #include "form_fixture.h"
@@ -9,8 +9,8 @@
 #include "gif_writer.h"
 #include "temp_folder.h"
 
-#include "ui/toolkit/AnimatedPicture.h"
-#include "ui/toolkit/MessageBox.h"
+#include "ui/toolkit/animated_picture.h"
+#include "ui/toolkit/message_box.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +25,8 @@ class ListFormTest : public MainFormTest {
     });
   }
 
-  tarnwell::ui::TListView& List() { return *Form->sListViewImages; }
+  tarnwell::ui::TListView& List() { return *sListViewImages(); }
+  tarnwell::ui::TImageListModel& Model() { return Form->ImageList().Model(); }
 
   // A still GIF of 16 colours (4 bits a pixel as the image source reads it).
   QString WriteStill(const std::string& name, int width, int height) {
@@ -70,16 +71,17 @@ class ListFormTest : public MainFormTest {
     return QString::fromStdString(path);
   }
 
-  QTreeWidgetItem* AddRow(const QString& caption, bool ticked = true) {
-    QTreeWidgetItem* row = List().AddRow(caption, {QStringLiteral("1"), QStringLiteral("1 x 1"), QStringLiteral("1 KB")});
-    row->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
-    return row;
+  // Appends one row as the loading job does.
+  void AddRow(const QString& caption, bool ticked = true) {
+    std::vector<tarnwell::ui::TImageRow> rows;
+    rows.push_back(tarnwell::ui::MakeRow(caption, ticked));
+    Model().Append(std::move(rows));
   }
 
   QStringList Captions() {
     QStringList captions;
-    for (int i = 0; i < List().topLevelItemCount(); ++i) {
-      captions << List().topLevelItem(i)->text(0);
+    for (int i = 0; i < Model().Count(); ++i) {
+      captions << Model().PathText(i);
     }
     return captions;
   }
@@ -87,25 +89,41 @@ class ListFormTest : public MainFormTest {
   // Rows as the tests write them: the caption, and "*" after it when ticked.
   QStringList Rows() {
     QStringList rows;
-    for (int i = 0; i < List().topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* row = List().topLevelItem(i);
-      rows << row->text(0) + (row->checkState(0) == Qt::Checked ? QStringLiteral("*") : QString());
+    for (int i = 0; i < Model().Count(); ++i) {
+      rows << Model().PathText(i) + (Model().Row(i).Ticked ? QStringLiteral("*") : QString());
     }
     return rows;
   }
 
-  // Adds rows written as Rows() gives them back; each row's sub-items name it
-  // too, so that they can be seen moving with it.
+  // The values of a row's other columns, made from its caption, so that they can
+  // be seen moving with it: rows of the same caption get the same values.
+  static tarnwell::ui::TImageRow RowNamedBy(const QString& caption, bool ticked) {
+    const auto h = static_cast<std::uint32_t>(qHash(caption));
+    return tarnwell::ui::MakeRow(caption, ticked, static_cast<int>(h % 97 + 1), h % 1000 + 1, (h >> 10) % 1000 + 1,
+                                 static_cast<std::int64_t>(h % 5000000));
+  }
+
+  // The texts a row of that caption shows in its other columns.
+  QStringList SubItemsNamedBy(const QString& caption) {
+    tarnwell::ui::TImageListModel alone;
+    std::vector<tarnwell::ui::TImageRow> row;
+    row.push_back(RowNamedBy(caption, true));
+    alone.Append(std::move(row));
+    return tarnwell::ui::SubItems(alone, 0);
+  }
+
+  // Adds rows written as Rows() gives them back, in one append; each row's other
+  // columns come from its caption (RowNamedBy).
   void AddRows(const QStringList& rows) {
+    std::vector<tarnwell::ui::TImageRow> added;
     for (QString row : rows) {
       const bool ticked = row.endsWith(QLatin1Char('*'));
       if (ticked) {
         row.chop(1);
       }
-      QTreeWidgetItem* item = List().AddRow(row, {row + QStringLiteral("-frames"), row + QStringLiteral("-size"),
-                                                  row + QStringLiteral("-bytes")});
-      item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+      added.push_back(RowNamedBy(row, ticked));
     }
+    Model().Append(std::move(added));
   }
 
   tarnwell::test_support::TTempFolder Folder;

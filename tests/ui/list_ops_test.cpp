@@ -2,7 +2,7 @@
 // files, moving ticked rows; the counter under the list; the tinted rows.
 #include "list_fixture.h"
 
-#include "ui/Colorize.h"
+#include "ui/colorize.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -12,7 +12,7 @@ namespace {
 
 using tarnwell::ui::TAnswer;
 using tarnwell::ui::TButtons;
-using tarnwell::ui::TMainForm;
+using tarnwell::ui::TImageListPart;
 using tarnwell::ui::TMessageKind;
 
 // ---- The counter ----
@@ -20,22 +20,28 @@ using tarnwell::ui::TMessageKind;
 class ListInfoTest : public ListFormTest {
  protected:
   void ExpectCounter(const QString& text) {
-    EXPECT_EQ(Form->sLabelListInfo->text(), text);
+    EXPECT_EQ(sLabelListInfo()->text(), text);
+    // The count kept as rows change is the count of the ticks the list shows.
+    int ticked = 0;
+    for (int i = 0; i < Model().Count(); ++i) {
+      ticked += Model().index(i, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked ? 1 : 0;
+    }
+    EXPECT_EQ(Model().TickedCount(), ticked);
     // Right-aligned 8 pixels from the left half's edge, whatever its width.
-    EXPECT_EQ(Form->sLabelListInfo->geometry().right() + 1, Form->sPanel1->width() - 8);
-    EXPECT_GT(Form->sLabelListInfo->width(), 0);
+    EXPECT_EQ(sLabelListInfo()->geometry().right() + 1, sPanel1()->width() - 8);
+    EXPECT_GT(sLabelListInfo()->width(), 0);
   }
 };
 
 TEST_F(ListInfoTest, FollowsEveryAdditionTickAndRemoval) {
   ExpectCounter(QStringLiteral("0 / 0"));
-  AddRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
+  AddRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("a")});
   ExpectCounter(QStringLiteral("0 / 5"));
-  List().topLevelItem(3)->setCheckState(0, Qt::Checked);  // as a click on the box does
+  Model().setData(Model().index(3, 0), Qt::Checked, Qt::CheckStateRole);  // as a click on the box does
   ExpectCounter(QStringLiteral("1 / 5"));
   AddRow(QStringLiteral("f"));  // the loading job's rows come ticked
   ExpectCounter(QStringLiteral("2 / 6"));
-  delete List().topLevelItem(0);
+  Form->ImageList().Removeduplications1Click();  // the second "a", unticked
   ExpectCounter(QStringLiteral("2 / 5"));
   for (int i = 0; i < 6; ++i) {
     AddRow(QStringLiteral("more"));
@@ -48,24 +54,24 @@ TEST_F(ListInfoTest, FollowsEveryAdditionTickAndRemoval) {
 TEST_F(ListInfoTest, CountStaysTrueThroughMovesRemovalsAndClearing) {
   AddRows({QStringLiteral("a"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d")});
   ExpectCounter(QStringLiteral("2 / 4"));
-  Form->sButtonMoveUpClick();  // the rows leave the list and come back in one step
+  Form->ImageList().sButtonMoveUpClick();  // the rows are put in their new order in one step
   ASSERT_EQ(Rows(), (QStringList{QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("a"),
                                  QStringLiteral("d")}));
   ExpectCounter(QStringLiteral("2 / 4"));
-  Form->sButtonInverseSelectionClick();
+  Form->ImageList().sButtonInverseSelectionClick();
   ExpectCounter(QStringLiteral("2 / 4"));
-  QTreeWidgetItem* taken = List().takeTopLevelItem(2);  // the ticked "a"
-  ExpectCounter(QStringLiteral("1 / 3"));
-  taken->setCheckState(0, Qt::Unchecked);  // not in the list: not counted
-  List().addTopLevelItem(taken);
+  AddRows({QStringLiteral("a*")});  // the ticked "a" once more, and then gone again
+  Form->ImageList().Removeduplications1Click();
+  ExpectCounter(QStringLiteral("2 / 4"));
+  Model().SetTicked(3, false);  // the ticked "d"
   ExpectCounter(QStringLiteral("1 / 4"));
-  taken->setCheckState(0, Qt::Checked);
+  Model().SetTicked(3, true);
   ExpectCounter(QStringLiteral("2 / 4"));
-  Form->sButtonSelectAllClick();
-  Form->sButtonRemoveClick();  // every row ticked: all go
+  Form->ImageList().sButtonSelectAllClick();
+  Form->ImageList().sButtonRemoveClick();  // every row ticked: all go
   ExpectCounter(QStringLiteral("0 / 0"));
   AddRows({QStringLiteral("e*"), QStringLiteral("f*")});
-  Form->sBitBtnClearClick();
+  Form->ImageList().sBitBtnClearClick();
   ExpectCounter(QStringLiteral("0 / 0"));
   AddRows({QStringLiteral("g*")});
   ExpectCounter(QStringLiteral("1 / 1"));
@@ -75,7 +81,7 @@ TEST_F(ListInfoTest, CountStaysTrueThroughMovesRemovalsAndClearing) {
 
 struct TTickCase {
   const char* Name;
-  void (TMainForm::*Command)();
+  void (TImageListPart::*Command)();
   QStringList Before;
   QStringList After;
 };
@@ -87,8 +93,8 @@ class TickCommands : public ListFormTest, public ::testing::WithParamInterface<T
 TEST_P(TickCommands, ChangeEveryRowInOneBatch) {
   const TTickCase& c = GetParam();
   AddRows(c.Before);
-  QSignalSpy changes(&List(), &tarnwell::ui::TListView::Changed);
-  (Form.get()->*c.Command)();
+  QSignalSpy changes(&Model(), &tarnwell::ui::TImageListModel::Changed);
+  (Form->ImageList().*c.Command)();
   EXPECT_EQ(Rows(), c.After);
   EXPECT_EQ(changes.count(), c.Before.isEmpty() ? 0 : 1);
 }
@@ -98,24 +104,24 @@ const QStringList kMixed = {QStringLiteral("a*"), QStringLiteral("b"), QStringLi
 INSTANTIATE_TEST_SUITE_P(
     List, TickCommands,
     ::testing::Values(
-        TTickCase{"SelectAll", &TMainForm::sButtonSelectAllClick, kMixed,
+        TTickCase{"SelectAll", &TImageListPart::sButtonSelectAllClick, kMixed,
                   {QStringLiteral("a*"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d*")}},
-        TTickCase{"DeselectAll", &TMainForm::sButtonDeselectAllClick, kMixed,
+        TTickCase{"DeselectAll", &TImageListPart::sButtonDeselectAllClick, kMixed,
                   {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
-        TTickCase{"InverseSelection", &TMainForm::sButtonInverseSelectionClick, kMixed,
+        TTickCase{"InverseSelection", &TImageListPart::sButtonInverseSelectionClick, kMixed,
                   {QStringLiteral("a"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d")}},
-        TTickCase{"SelectAllOnEmptyList", &TMainForm::sButtonSelectAllClick, {}, {}},
-        TTickCase{"InverseOnEmptyList", &TMainForm::sButtonInverseSelectionClick, {}, {}}),
+        TTickCase{"SelectAllOnEmptyList", &TImageListPart::sButtonSelectAllClick, {}, {}},
+        TTickCase{"InverseOnEmptyList", &TImageListPart::sButtonInverseSelectionClick, {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ListFormTest, EditMenuCommandsRunTheButtons) {
   AddRows({QStringLiteral("a"), QStringLiteral("b*")});
-  Form->Selectallimages1->trigger();
+  Selectallimages1()->trigger();
   EXPECT_EQ(Rows(), (QStringList{QStringLiteral("a*"), QStringLiteral("b*")}));
-  Form->InverseSelection1->trigger();
-  Form->Deselectall1->trigger();
+  InverseSelection1()->trigger();
+  Deselectall1()->trigger();
   EXPECT_EQ(Rows(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-  EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 2"));
+  EXPECT_EQ(sLabelListInfo()->text(), QStringLiteral("0 / 2"));
 }
 
 // ---- Remove and Clear ----
@@ -138,13 +144,13 @@ TEST_P(RemoveCommand, AsksThenRemovesTheTickedRows) {
   const TRemoveCase& c = GetParam();
   AddRows(c.Before);
   Answer = c.Answer;
-  Form->Removeselected1->trigger();
+  Removeselected1()->trigger();
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].Kind, TMessageKind::Confirmation);
   EXPECT_EQ(Messages[0].Buttons, TButtons::YesNo);
   EXPECT_EQ(Messages[0].Text, kRemoveQuestion);
   EXPECT_EQ(Rows(), c.After);
-  EXPECT_EQ(Form->sLabelListInfo->text(),
+  EXPECT_EQ(sLabelListInfo()->text(),
             QStringLiteral("%1 / %2").arg(c.After.filter(QStringLiteral("*")).size()).arg(c.After.size()));
 }
 
@@ -164,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ListFormTest, RemoveAndClearAskNothingOnAnEmptyList) {
-  Form->sButtonRemoveClick();
-  Form->sBitBtnClearClick();
-  Form->Removeduplications1Click();
+  Form->ImageList().sButtonRemoveClick();
+  Form->ImageList().sBitBtnClearClick();
+  Form->ImageList().Removeduplications1Click();
   EXPECT_TRUE(Messages.empty());
 }
 
@@ -175,30 +181,30 @@ TEST_F(ListFormTest, ClearAsksThenEmptiesListAndPreview) {
   AddRow(a);
   AddRow(a);
   List().HighlightRow(0);
-  ASSERT_EQ(Form->PreviewFileName, a);
+  ASSERT_EQ(Form->Preview().ShownPath(), a);
 
   Answer = TAnswer::No;
-  Form->Clearlist1->trigger();
+  Clearlist1()->trigger();
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].Text, kClearQuestion);
   EXPECT_EQ(Messages[0].Buttons, TButtons::YesNo);
-  EXPECT_EQ(List().topLevelItemCount(), 2);
-  EXPECT_TRUE(Form->tImage32Preview->isVisible());
+  EXPECT_EQ(Model().Count(), 2);
+  EXPECT_TRUE(tImage32Preview()->isVisible());
 
   Answer = TAnswer::Yes;
-  Form->Clearlist1->trigger();
-  EXPECT_EQ(List().topLevelItemCount(), 0);
-  EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 0"));
-  EXPECT_FALSE(Form->tImage32Preview->isVisible());
-  EXPECT_TRUE(Form->tImage32Preview->Image().isNull());
-  EXPECT_FALSE(Form->ImageAnimatedGIF->HasPicture());
-  EXPECT_TRUE(Form->PreviewFileName.isEmpty());
-  EXPECT_EQ(Form->sLabelName->text(), QStringLiteral("Preview Image"));
-  EXPECT_TRUE(Form->sLabelProperties->text().isEmpty());
-  EXPECT_TRUE(Form->sLabelScale->text().isEmpty());
-  EXPECT_TRUE(Form->ImagePlayAnim2->isHidden());
-  EXPECT_TRUE(Form->ImagePauseAnim2->isHidden());
-  EXPECT_TRUE(Form->sPanelContent->Caption().isEmpty());  // no rows, no hint
+  Clearlist1()->trigger();
+  EXPECT_EQ(Model().Count(), 0);
+  EXPECT_EQ(sLabelListInfo()->text(), QStringLiteral("0 / 0"));
+  EXPECT_FALSE(tImage32Preview()->isVisible());
+  EXPECT_TRUE(tImage32Preview()->Image().isNull());
+  EXPECT_FALSE(ImageAnimatedGIF()->HasPicture());
+  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  EXPECT_EQ(sLabelName()->text(), QStringLiteral("Preview Image"));
+  EXPECT_TRUE(sLabelProperties()->text().isEmpty());
+  EXPECT_TRUE(sLabelScale()->text().isEmpty());
+  EXPECT_TRUE(ImagePlayAnim2()->isHidden());
+  EXPECT_TRUE(ImagePauseAnim2()->isHidden());
+  EXPECT_TRUE(sPanelContent()->Caption().isEmpty());  // no rows, no hint
 }
 
 TEST_F(ListFormTest, RemovingThePreviewedRowEmptiesThePreviewRemovingOthersKeepsIt) {
@@ -207,25 +213,26 @@ TEST_F(ListFormTest, RemovingThePreviewedRowEmptiesThePreviewRemovingOthersKeeps
   AddRow(WriteStill("b.gif", 30, 10), true);
   AddRow(WriteStill("c.gif", 40, 10), false);
   List().HighlightRow(0);
-  ASSERT_EQ(Form->PreviewFileName, a);
+  ASSERT_EQ(Form->Preview().ShownPath(), a);
 
-  Form->sButtonRemoveClick();  // removes b only
-  EXPECT_EQ(List().topLevelItemCount(), 2);
-  EXPECT_EQ(Form->PreviewFileName, a);
-  EXPECT_TRUE(Form->tImage32Preview->isVisible());
-  EXPECT_EQ(Form->sLabelName->text(), a);
+  Form->ImageList().sButtonRemoveClick();  // removes b only
+  EXPECT_EQ(Model().Count(), 2);
+  EXPECT_EQ(Form->Preview().ShownPath(), a);
+  EXPECT_TRUE(tImage32Preview()->isVisible());
+  EXPECT_EQ(sLabelName()->text(), a);
+  EXPECT_EQ(List().HighlightedRow(), 0) << "the highlight stays on its row";
 
-  List().topLevelItem(0)->setCheckState(0, Qt::Checked);
-  Form->sButtonRemoveClick();  // removes the previewed row
-  EXPECT_EQ(List().topLevelItemCount(), 1);
-  EXPECT_FALSE(Form->tImage32Preview->isVisible());
-  EXPECT_TRUE(Form->PreviewFileName.isEmpty());
-  EXPECT_EQ(Form->sLabelName->text(), QStringLiteral("Preview Image"));
-  EXPECT_TRUE(Form->sLabelProperties->text().isEmpty());
-  EXPECT_TRUE(Form->sLabelScale->text().isEmpty());
+  Model().SetTicked(0, true);
+  Form->ImageList().sButtonRemoveClick();  // removes the previewed row
+  EXPECT_EQ(Model().Count(), 1);
+  EXPECT_FALSE(tImage32Preview()->isVisible());
+  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  EXPECT_EQ(sLabelName()->text(), QStringLiteral("Preview Image"));
+  EXPECT_TRUE(sLabelProperties()->text().isEmpty());
+  EXPECT_TRUE(sLabelScale()->text().isEmpty());
   // A row is left and none is highlighted: the hint invites a click.
   EXPECT_EQ(List().HighlightedRow(), -1);
-  EXPECT_EQ(Form->sPanelContent->Caption(), QStringLiteral("Click on the list to preview an image"));
+  EXPECT_EQ(sPanelContent()->Caption(), QStringLiteral("Click on the list to preview an image"));
 }
 
 // ---- Remove duplications ----
@@ -244,14 +251,14 @@ class RemoveDuplications : public ListFormTest, public ::testing::WithParamInter
 TEST_P(RemoveDuplications, KeepsTheFirstRowOfEachPath) {
   const TDuplicateCase& c = GetParam();
   AddRows(c.Before);
-  Form->Removeduplications1->trigger();
+  Removeduplications1()->trigger();
   EXPECT_EQ(Rows(), c.After);
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0].Kind, TMessageKind::Information);
   EXPECT_EQ(Messages[0].Buttons, TButtons::Ok);
   EXPECT_EQ(Messages[0].Text, QString::fromLatin1(c.Message));
-  for (int i = 0; i < List().topLevelItemCount(); ++i) {  // sub-items stay with their rows
-    EXPECT_EQ(List().topLevelItem(i)->text(2), List().topLevelItem(i)->text(0) + QStringLiteral("-size"));
+  for (int i = 0; i < Model().Count(); ++i) {  // sub-items stay with their rows
+    EXPECT_EQ(tarnwell::ui::SubItems(Model(), i), SubItemsNamedBy(Model().PathText(i)));
   }
 }
 
@@ -274,6 +281,63 @@ INSTANTIATE_TEST_SUITE_P(
         TDuplicateCase{"OneRow", {QStringLiteral("A")}, {QStringLiteral("A")}, "There are no duplicates!"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// ---- Sort by name ----
+
+struct TSortCase {
+  const char* Name;
+  QStringList Before;
+  QStringList After;
+};
+
+void PrintTo(const TSortCase& c, std::ostream* os) { *os << c.Name; }
+
+class SortByName : public ListFormTest, public ::testing::WithParamInterface<TSortCase> {};
+
+// The natural order of the paths as the list shows them, in one change; rows of
+// one path keep their order, ticks and other columns go with their rows.
+TEST_P(SortByName, PutsThePathsInNaturalOrder) {
+  const TSortCase& c = GetParam();
+  AddRows(c.Before);
+  QSignalSpy changes(&Model(), &tarnwell::ui::TImageListModel::Changed);
+  Sortbyname1()->trigger();
+  EXPECT_EQ(Rows(), c.After);
+  EXPECT_EQ(changes.count(), c.Before == c.After ? 0 : 1);
+  for (int i = 0; i < Model().Count(); ++i) {
+    EXPECT_EQ(tarnwell::ui::SubItems(Model(), i), SubItemsNamedBy(Model().PathText(i)));
+  }
+  EXPECT_TRUE(Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    List, SortByName,
+    ::testing::Values(
+        TSortCase{"NumbersByTheirValue",
+                  {"/gifs/img10.gif", "/gifs/img2.gif*", "/gifs/img1.gif", "/gifs/img02x.gif"},
+                  {"/gifs/img1.gif", "/gifs/img2.gif*", "/gifs/img02x.gif", "/gifs/img10.gif"}},
+        TSortCase{"LetterCaseAside", {"/gifs/b.gif", "/gifs/A.gif*", "/gifs/a2.gif"},
+                  {"/gifs/A.gif*", "/gifs/a2.gif", "/gifs/b.gif"}},
+        TSortCase{"FolderByFolder", {"/gifs/a-b.gif", "/gifs/a/b.gif", "/gifs/a b.gif"},
+                  {"/gifs/a/b.gif", "/gifs/a b.gif", "/gifs/a-b.gif"}},
+        TSortCase{"OnePathKeepsItsOrder", {"/gifs/x.gif", "/gifs/img2.gif*", "/gifs/img10.gif*", "/gifs/img2.gif"},
+                  {"/gifs/img2.gif*", "/gifs/img2.gif", "/gifs/img10.gif*", "/gifs/x.gif"}},
+        TSortCase{"AlreadySorted", {"/gifs/1.gif", "/gifs/2.gif"}, {"/gifs/1.gif", "/gifs/2.gif"}},
+        TSortCase{"EmptyList", {}, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ListFormTest, SortingKeepsTheHighlightOnItsRowAndThePreview) {
+  const QString b = WriteStill("b10.gif", 30, 10);
+  AddRow(b);
+  AddRow(WriteStill("b9.gif", 20, 10));
+  List().HighlightRow(0);
+  ASSERT_EQ(Form->Preview().ShownPath(), b);
+  Sortbyname1()->trigger();
+  EXPECT_EQ(Captions().back(), b);
+  EXPECT_EQ(List().HighlightedRow(), 1);
+  EXPECT_EQ(Form->Preview().ShownPath(), b);
+  EXPECT_EQ(tImage32Preview()->Image().width(), 30);
+  EXPECT_TRUE(Messages.empty());
+}
+
 // ---- Moves ----
 
 enum class TDirection { Up, Down };
@@ -292,19 +356,16 @@ class MoveCommands : public ListFormTest, public ::testing::WithParamInterface<T
 TEST_P(MoveCommands, MoveEveryTickedRowByOnePlace) {
   const TMoveCase& c = GetParam();
   AddRows(c.Before);
-  QSignalSpy changes(&List(), &tarnwell::ui::TListView::Changed);
+  QSignalSpy changes(&Model(), &tarnwell::ui::TImageListModel::Changed);
   if (c.Direction == TDirection::Up) {
-    Form->sButtonMoveUpClick();
+    Form->ImageList().sButtonMoveUpClick();
   } else {
-    Form->sButtonMoveDownClick();
+    Form->ImageList().sButtonMoveDownClick();
   }
   EXPECT_EQ(Rows(), c.After);
   EXPECT_LE(changes.count(), 1);
-  for (int i = 0; i < List().topLevelItemCount(); ++i) {  // all three sub-items move with their rows
-    const QTreeWidgetItem* row = List().topLevelItem(i);
-    EXPECT_EQ(row->text(1), row->text(0) + QStringLiteral("-frames"));
-    EXPECT_EQ(row->text(2), row->text(0) + QStringLiteral("-size"));
-    EXPECT_EQ(row->text(3), row->text(0) + QStringLiteral("-bytes"));
+  for (int i = 0; i < Model().Count(); ++i) {  // all three sub-items move with their rows
+    EXPECT_EQ(tarnwell::ui::SubItems(Model(), i), SubItemsNamedBy(Model().PathText(i)));
   }
 }
 
@@ -344,13 +405,13 @@ TEST_F(ListFormTest, AMoveKeepsTheListScrolledWhereItWas) {
   for (int i = 0; i < 300; ++i) {
     AddRow(QStringLiteral("row %1").arg(i), i == 250);
   }
-  List().scrollToItem(List().topLevelItem(250));
+  List().scrollTo(Model().index(250, 0));
   QApplication::processEvents();
   const int scrolled = List().verticalScrollBar()->value();
   ASSERT_GT(scrolled, 0);
-  Form->sButtonMoveUpClick();
+  Form->ImageList().sButtonMoveUpClick();
   QApplication::processEvents();
-  EXPECT_EQ(List().topLevelItem(249)->text(0), QStringLiteral("row 250"));
+  EXPECT_EQ(Model().PathText(249), QStringLiteral("row 250"));
   EXPECT_EQ(List().verticalScrollBar()->value(), scrolled);
 }
 
@@ -360,34 +421,36 @@ TEST_F(ListFormTest, AfterAMoveNoRowIsHighlightedAndHighlightingThePreviewedFile
   AddRow(a, false);
   AddRow(b, true);
   List().HighlightRow(1);
-  ASSERT_EQ(Form->PreviewFileName, b);
+  ASSERT_EQ(Form->Preview().ShownPath(), b);
 
-  Form->sButtonMoveUpClick();
+  Form->ImageList().sButtonMoveUpClick();
   EXPECT_EQ(Captions(), (QStringList{b, a}));
   EXPECT_EQ(List().HighlightedRow(), -1);
-  EXPECT_TRUE(Form->PreviewFileName.isEmpty());
-  EXPECT_TRUE(Form->tImage32Preview->isVisible());  // the picture stays
-  EXPECT_EQ(Form->tImage32Preview->Image().width(), 30);
+  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  EXPECT_TRUE(tImage32Preview()->isVisible());  // the picture stays
+  EXPECT_EQ(tImage32Preview()->Image().width(), 30);
 
   List().HighlightRow(0);
-  EXPECT_EQ(Form->PreviewFileName, b);
-  EXPECT_TRUE(Form->ImageAnimatedGIF->IsPlaying());
+  EXPECT_EQ(Form->Preview().ShownPath(), b);
+  EXPECT_TRUE(ImageAnimatedGIF()->IsPlaying());
 }
 
 // ---- The grid and the tint ----
 
 TEST_F(ListFormTest, ShowGridSwitchesTheGridLinesWithItsCheckMark) {
-  Form->MenuItemShowgrid->trigger();
-  EXPECT_FALSE(Form->MenuItemShowgrid->isChecked());
+  MenuItemShowgrid()->trigger();
+  EXPECT_FALSE(MenuItemShowgrid()->isChecked());
   EXPECT_FALSE(List().GridLines());
-  Form->MenuItemShowgrid->trigger();
+  MenuItemShowgrid()->trigger();
   EXPECT_TRUE(List().GridLines());
 }
 
 TEST_F(ListFormTest, EverySecondRowIsTintedTo96PerCentOfTheBackground) {
-  Form->MenuItemShowgrid->trigger();  // no grid lines across the sampled points
-  for (int i = 0; i < 7; ++i) {
-    List().AddRow(QStringLiteral("row %1").arg(i + 1), {});  // sub-items empty: plain background there
+  MenuItemShowgrid()->trigger();  // no grid lines across the sampled points
+  for (int i = 0; i < 7; ++i) {  // no size: an empty cell, plain background there
+    std::vector<tarnwell::ui::TImageRow> row;
+    row.push_back(tarnwell::ui::MakeRow(QStringLiteral("row %1").arg(i + 1), true, 0, 0, 0, std::nullopt));
+    Model().Append(std::move(row));
   }
   QApplication::processEvents();
   const QImage shot = List().viewport()->grab().toImage();
@@ -396,7 +459,7 @@ TEST_F(ListFormTest, EverySecondRowIsTintedTo96PerCentOfTheBackground) {
   ASSERT_EQ(tarnwell::ui::ScaleColor(white, 96), tint);
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i + 1);
-    const QRect cell = List().visualItemRect(List().topLevelItem(i));
+    const QRect cell = List().visualRect(Model().index(i, 0));
     const QPoint inFileSizeColumn(List().header()->sectionViewportPosition(3) + 25, cell.center().y());
     EXPECT_EQ(shot.pixelColor(inFileSizeColumn), i % 2 == 1 ? tint : white);
   }

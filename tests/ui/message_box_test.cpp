@@ -1,7 +1,7 @@
 // Message boxes: answers through the responder, the real box's buttons, icons,
 // Escape, placement; and the hint text renderer.
-#include "ui/toolkit/Look.h"
-#include "ui/toolkit/MessageBox.h"
+#include "ui/toolkit/look.h"
+#include "ui/toolkit/message_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

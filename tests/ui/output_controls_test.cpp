@@ -3,8 +3,8 @@
 // keys and drops).
 #include "window_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/Look.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/look.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -31,7 +31,7 @@ class OutputControls : public WindowJobsTest {
     output_ = Folder.File("out file.pdf");
   }
 
-  QString OutputText() const { return Form->sFilenameEditOutput->text(); }
+  QString OutputText() const { return sFilenameEditOutput()->text(); }
 
   std::string gif_, output_;
 };
@@ -55,14 +55,14 @@ TEST_P(StartChecks, TheFirstThatAppliesDecides) {
     AddRows({gif_, gif_});
   }
   if (!c.Ticked) {
-    for (int i = 0; i < Form->sListViewImages->topLevelItemCount(); ++i) {
-      Form->sListViewImages->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    for (int i = 0; i < Form->ImageList().Model().Count(); ++i) {
+      Form->ImageList().Model().SetTicked(i, false);
     }
   }
   if (c.Output) {
     SetOutput(output_);
   }
-  Form->sBitBtnStart->click();
+  sBitBtnStart()->click();
   ASSERT_TRUE(WaitForJobEnd());
   if (c.Warning != nullptr) {
     ASSERT_EQ(Messages.size(), 1U);
@@ -106,7 +106,7 @@ TEST_P(ReplaceQuestion, OnlyNoKeepsTheExistingFile) {
   OnMessage = [&](const TMessageRequest& m) {
     return c.Answer == TAnswer::Cancel ? m.CloseBoxAnswer.value_or(TAnswer::No) : c.Answer;
   };
-  Form->sBitBtnStart->click();
+  sBitBtnStart()->click();
   ASSERT_TRUE(WaitForJobEnd());
 
   ASSERT_EQ(Messages.size(), 1U);
@@ -115,7 +115,7 @@ TEST_P(ReplaceQuestion, OnlyNoKeepsTheExistingFile) {
   EXPECT_EQ(Messages[0].Buttons, TButtons::YesNo);
   EXPECT_EQ(Messages[0].Parent, Form.get());
   EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_) != "old", c.Replaced);
-  EXPECT_EQ(Form->sBitBtnStart->text(), QStringLiteral("Start"));
+  EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion,
@@ -125,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(OutputControls, FileStartConversionDoesWhatStartDoes) {
-  Form->Startconversion1->trigger();
+  Startconversion1()->trigger();
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(Messages[0].Text, QStringLiteral("Add some images to the conversion!"));
 
   AddRows({gif_});
   SetOutput(output_);
-  Form->Startconversion1->trigger();
+  Startconversion1()->trigger();
   ASSERT_TRUE(WaitForJobEnd());
   EXPECT_TRUE(fs::exists(output_));
 }
@@ -139,24 +139,24 @@ TEST_F(OutputControls, FileStartConversionDoesWhatStartDoes) {
 TEST_F(OutputControls, OpenAfterToggleFlipsAndItsHintSaysSo) {
   const QString on = tarnwell::ui::HintHtml(QStringLiteral("Open PDF after conversion<br>Status: <b>on</b>"));
   const QString off = tarnwell::ui::HintHtml(QStringLiteral("Open PDF after conversion<br>Status: <b>off</b>"));
-  EXPECT_EQ(Form->sSpeedButtonOpenPDF->toolTip(), on);
-  QTest::mouseClick(Form->sSpeedButtonOpenPDF, Qt::LeftButton);
-  EXPECT_FALSE(Form->sSpeedButtonOpenPDF->isChecked());
-  EXPECT_EQ(Form->sSpeedButtonOpenPDF->toolTip(), off);
-  QTest::mouseClick(Form->sSpeedButtonOpenPDF, Qt::LeftButton);
-  EXPECT_TRUE(Form->sSpeedButtonOpenPDF->isChecked());
-  EXPECT_EQ(Form->sSpeedButtonOpenPDF->toolTip(), on);
+  EXPECT_EQ(sSpeedButtonOpenPDF()->toolTip(), on);
+  QTest::mouseClick(sSpeedButtonOpenPDF(), Qt::LeftButton);
+  EXPECT_FALSE(sSpeedButtonOpenPDF()->isChecked());
+  EXPECT_EQ(sSpeedButtonOpenPDF()->toolTip(), off);
+  QTest::mouseClick(sSpeedButtonOpenPDF(), Qt::LeftButton);
+  EXPECT_TRUE(sSpeedButtonOpenPDF()->isChecked());
+  EXPECT_EQ(sSpeedButtonOpenPDF()->toolTip(), on);
 }
 
 TEST_F(OutputControls, ClearIconEmptiesTheOutputAndItsHint) {
   SetOutput(output_);
-  EXPECT_EQ(Form->sFilenameEditOutput->toolTip(), QString::fromStdString(output_));
-  QTest::mouseClick(Form->ImageClearOutput, Qt::LeftButton);
+  EXPECT_EQ(sFilenameEditOutput()->toolTip(), QString::fromStdString(output_));
+  QTest::mouseClick(ImageClearOutput(), Qt::LeftButton);
   EXPECT_TRUE(OutputText().isEmpty());
-  EXPECT_TRUE(Form->sFilenameEditOutput->toolTip().isEmpty());
+  EXPECT_TRUE(sFilenameEditOutput()->toolTip().isEmpty());
 
   AddRows({gif_});
-  Form->sBitBtnStart->click();
+  sBitBtnStart()->click();
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(Messages[0].Text, QStringLiteral("Please set the output PDF!"));
 }
@@ -169,16 +169,16 @@ class OutputDialog : public OutputControls, public ::testing::WithParamInterface
  protected:
   void Open() {
     if (GetParam()) {
-      QTest::mouseClick(Form->sFilenameEditOutput, Qt::LeftButton, Qt::NoModifier,
-                        Form->sFilenameEditOutput->rect().center() - QPoint(40, 0));
+      QTest::mouseClick(sFilenameEditOutput(), Qt::LeftButton, Qt::NoModifier,
+                        sFilenameEditOutput()->rect().center() - QPoint(40, 0));
     } else {
-      Form->sFilenameEditOutput->setFocus(Qt::TabFocusReason);
-      QTest::keyClick(Form->sFilenameEditOutput, Qt::Key_Return);
+      sFilenameEditOutput()->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(sFilenameEditOutput(), Qt::Key_Return);
     }
   }
   // The window's focus control (the one with the focus once it is active again).
   bool FocusOnThumbnails() {
-    return QTest::qWaitFor([&] { return Form->focusWidget() == Form->sCheckBoxThumbnails; }, 2000);
+    return QTest::qWaitFor([&] { return Form->focusWidget() == sCheckBoxThumbnails(); }, 2000);
   }
 };
 
@@ -199,10 +199,10 @@ TEST_P(OutputDialog, ChoosesTheOutputFile) {
   EXPECT_EQ(startName, QStringLiteral("out file.pdf"));
   const QString chosen = folder + QStringLiteral("/Bericht Ä.pdf");
   EXPECT_EQ(OutputText(), chosen);
-  EXPECT_EQ(Form->sFilenameEditOutput->toolTip(), chosen);
+  EXPECT_EQ(sFilenameEditOutput()->toolTip(), chosen);
   EXPECT_TRUE(FocusOnThumbnails());
 
-  Form->sBitBtnStart->setFocus();
+  sBitBtnStart()->setFocus();
   {
     const auto watch = WhenModalShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     Open();
@@ -213,14 +213,14 @@ TEST_P(OutputDialog, ChoosesTheOutputFile) {
   // With the text cleared the dialog starts in the folder chosen last.
   const std::string other = Folder.File("elsewhere");
   fs::create_directories(other);
-  QTest::mouseClick(Form->ImageClearOutput, Qt::LeftButton);
+  QTest::mouseClick(ImageClearOutput(), Qt::LeftButton);
   SetOutput(other + "/x.pdf");
   {
     const auto watch = WhenModalShows<QFileDialog>(
         [&](QFileDialog& dialog) { TypeIntoFileDialog(dialog, chosen); });
     Open();
   }
-  QTest::mouseClick(Form->ImageClearOutput, Qt::LeftButton);
+  QTest::mouseClick(ImageClearOutput(), Qt::LeftButton);
   {
     const auto watch = WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
       startFolder = dialog.directory().absolutePath();
@@ -254,7 +254,7 @@ TEST_F(OutputControls, TheDialogRefusesAReadOnlyFile) {
     });
     TypeIntoFileDialog(dialog, QString::fromStdString(locked));
   });
-  Form->sFilenameEditOutput->ClickButton();
+  sFilenameEditOutput()->ClickButton();
   EXPECT_EQ(dialogs, 2);
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_TRUE(Messages[0].Text.startsWith(QString::fromStdString(locked) + "\r\n"));
@@ -269,18 +269,18 @@ TEST_F(OutputControls, APdfDroppedOntoTheEditBecomesItsText) {
   fs::create_directories(Folder.Path() / "folder.pdf");
   const std::string pdf = (deep / "Report.PDF").string();
   ASSERT_GT(pdf.size(), 300U);
-  EXPECT_FALSE(Drop(Form->sFilenameEditOutput, {QString::fromStdString(gif_)}));
-  EXPECT_FALSE(Drop(Form->sFilenameEditOutput, {QString::fromStdString(Folder.File("folder.pdf"))}));
+  EXPECT_FALSE(Drop(sFilenameEditOutput(), {QString::fromStdString(gif_)}));
+  EXPECT_FALSE(Drop(sFilenameEditOutput(), {QString::fromStdString(Folder.File("folder.pdf"))}));
   EXPECT_TRUE(OutputText().isEmpty());
 
-  EXPECT_TRUE(Drop(Form->sFilenameEditOutput,
+  EXPECT_TRUE(Drop(sFilenameEditOutput(),
                    {QString::fromStdString(gif_), QString::fromStdString(pdf), QString::fromStdString(output_)}));
   EXPECT_EQ(OutputText(), QString::fromStdString(pdf));
-  EXPECT_EQ(Form->sFilenameEditOutput->toolTip(), QString::fromStdString(pdf));
+  EXPECT_EQ(sFilenameEditOutput()->toolTip(), QString::fromStdString(pdf));
 
   // The whole path is where the file is written.
   AddRows({gif_});
-  Form->sBitBtnStart->click();
+  sBitBtnStart()->click();
   ASSERT_TRUE(WaitForJobEnd());
   EXPECT_TRUE(fs::exists(pdf));
 }

@@ -8,10 +8,11 @@
 #include "gif_writer.h"
 #include "temp_folder.h"
 
-#include "ui/MainWindow.h"
-#include "ui/toolkit/AnimatedPicture.h"
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/Look.h"
+#include "ui/image_list_model.h"
+#include "ui/image_list_part.h"
+#include "ui/main_window.h"
+#include "ui/toolkit/look.h"
+#include "window_controls.h"
 
 #include <QApplication>
 #include <QTest>
@@ -77,6 +78,8 @@ ts::GifImage Pattern(int width, int height, int colors, unsigned seed) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const ts::TTempFolder configHome;  // the user's own settings stay untouched
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome.Path().string()));
   QApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: tarnwell_preview_screenshot OUTPUT.png\n");
@@ -94,28 +97,28 @@ int main(int argc, char* argv[]) {
   struct TRow {
     const char* Name;
     ts::GifImage Gif;
-    const char* Size;
   };
-  const TRow rows[] = {{"holiday-beach.gif", Pattern(640, 480, 256, 11), "118 KB"},
-                       {"bouncing-ball.gif", BouncingBall(240, 160, 9), "61 KB"},
-                       {"company-logo.gif", Pattern(120, 60, 16, 4), "3 KB"},
-                       {"spinner.gif", Pattern(32, 32, 4, 9), "1 KB"},
-                       {"panorama.gif", Pattern(1000, 500, 256, 2), "412 KB"},
-                       {"diagram.gif", Pattern(400, 300, 2, 5), "9 KB"}};
-  tarnwell::ui::TListView& list = *window.sListViewImages;
+  const TRow rows[] = {{"holiday-beach.gif", Pattern(640, 480, 256, 11)},
+                       {"bouncing-ball.gif", BouncingBall(240, 160, 9)},
+                       {"company-logo.gif", Pattern(120, 60, 16, 4)},
+                       {"spinner.gif", Pattern(32, 32, 4, 9)},
+                       {"panorama.gif", Pattern(1000, 500, 256, 2)},
+                       {"diagram.gif", Pattern(400, 300, 2, 5)}};
+  std::vector<tarnwell::ui::TImageRow> listed;
   for (const TRow& row : rows) {
     const std::string path = folder.File(row.Name);
     ts::WriteGif(path, row.Gif);
-    list.AddRow(QString::fromStdString(path),
-                {QString::number(row.Gif.Frames.size()),
-                 QStringLiteral("%1 x %2").arg(row.Gif.ScreenWidth).arg(row.Gif.ScreenHeight),
-                 QString::fromLatin1(row.Size)});
+    listed.push_back({{path, static_cast<int>(row.Gif.Frames.size()), static_cast<unsigned>(row.Gif.ScreenWidth),
+                       static_cast<unsigned>(row.Gif.ScreenHeight),
+                       static_cast<std::int64_t>(std::filesystem::file_size(path))},
+                      true});
   }
-  list.topLevelItem(3)->setCheckState(0, Qt::Unchecked);
-  list.HighlightRow(1);
+  listed[3].Ticked = false;
+  window.ImageList().Model().Append(std::move(listed));
+  window.ImageList().HighlightRow(1);
 
   // Catch the ball in the middle of its flight.
-  const bool midway = QTest::qWaitFor([&] { return window.ImageAnimatedGIF->ShownFrame() == 4; }, 10000);
+  const bool midway = QTest::qWaitFor([&] { return tarnwell::test_support::TWindowControls(window).ImageAnimatedGIF()->ShownFrame() == 4; }, 10000);
   const bool written = midway && window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
   if (!written) {
     std::fprintf(stderr, "tarnwell_preview_screenshot: could not write %s\n", argv[1]);

@@ -4,7 +4,7 @@
 #include "list_fixture.h"
 
 #include "imaging/multi_frame_image.h"
-#include "ui/toolkit/JobThread.h"
+#include "ui/toolkit/job_thread.h"
 
 #include <QAction>
 #include <QFile>
@@ -38,15 +38,15 @@ class PreviewScale : public ListFormTest, public ::testing::WithParamInterface<T
 
 TEST_P(PreviewScale, ShrinksToFitNeverEnlargesAndCentres) {
   const TScaleCase& c = GetParam();
-  ASSERT_EQ(Form->tImage32Preview->size(), QSize(332, 216));
+  ASSERT_EQ(tImage32Preview()->size(), QSize(332, 216));
   AddRow(WriteStill("still.gif", c.Width, c.Height));
   List().HighlightRow(0);
 
-  EXPECT_TRUE(Form->tImage32Preview->isVisible());
-  EXPECT_EQ(Form->tImage32Preview->Image().size(), QSize(c.Width, c.Height));
-  EXPECT_EQ(Form->tImage32Preview->Scale(), static_cast<double>(c.Scale));
-  EXPECT_EQ(Form->sLabelScale->text(), QString::fromLatin1(c.ScaleLabel));
-  const QRect shown = Form->tImage32Preview->PictureRect();
+  EXPECT_TRUE(tImage32Preview()->isVisible());
+  EXPECT_EQ(tImage32Preview()->Image().size(), QSize(c.Width, c.Height));
+  EXPECT_EQ(tImage32Preview()->Scale(), static_cast<double>(c.Scale));
+  EXPECT_EQ(sLabelScale()->text(), QString::fromLatin1(c.ScaleLabel));
+  const QRect shown = tImage32Preview()->PictureRect();
   EXPECT_LE(std::abs(shown.center().x() - 332 / 2), 1);
   EXPECT_LE(std::abs(shown.center().y() - 216 / 2), 1);
 }
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewScale,
 TEST_F(ListFormTest, SmallPictureIsDrawnUnscaledInTheMiddle) {
   AddRow(WriteStill("small.gif", 100, 50));
   List().HighlightRow(0);
-  EXPECT_EQ(Form->tImage32Preview->PictureRect(), QRect(116, 83, 100, 50));
+  EXPECT_EQ(tImage32Preview()->PictureRect(), QRect(116, 83, 100, 50));
 }
 
 TEST_F(ListFormTest, PropertiesOfAStillAndOfAnAnimatedFile) {
@@ -71,44 +71,44 @@ TEST_F(ListFormTest, PropertiesOfAStillAndOfAnAnimatedFile) {
   AddRow(animated);
 
   List().HighlightRow(0);
-  EXPECT_EQ(Form->sLabelProperties->text(), QStringLiteral(" 100 x 50  |  4 BPP  |  Single image"));
-  EXPECT_EQ(Form->sLabelName->text(), still);
-  EXPECT_FALSE(Form->IsAnimated);
-  EXPECT_TRUE(Form->ImageAnimatedGIF->isHidden());
-  EXPECT_TRUE(Form->ImagePlayAnim2->isHidden());
-  EXPECT_TRUE(Form->ImagePauseAnim2->isHidden());
+  EXPECT_EQ(sLabelProperties()->text(), QStringLiteral(" 100 x 50  |  4 BPP  |  Single image"));
+  EXPECT_EQ(sLabelName()->text(), still);
+  EXPECT_FALSE(Form->Preview().IsAnimated());
+  EXPECT_TRUE(ImageAnimatedGIF()->isHidden());
+  EXPECT_TRUE(ImagePlayAnim2()->isHidden());
+  EXPECT_TRUE(ImagePauseAnim2()->isHidden());
 
   List().HighlightRow(1);
-  EXPECT_EQ(Form->sLabelProperties->text(), QStringLiteral(" 40 x 30  |  8 BPP  |  Animated image  |"));
-  EXPECT_EQ(Form->PreviewFileName, animated);
-  EXPECT_TRUE(Form->IsAnimated);
-  EXPECT_TRUE(Form->ImageAnimatedGIF->isVisible());
+  EXPECT_EQ(sLabelProperties()->text(), QStringLiteral(" 40 x 30  |  8 BPP  |  Animated image  |"));
+  EXPECT_EQ(Form->Preview().ShownPath(), animated);
+  EXPECT_TRUE(Form->Preview().IsAnimated());
+  EXPECT_TRUE(ImageAnimatedGIF()->isVisible());
   // The icons sit 6 pixels right of the properties, 6 pixels apart.
-  ASSERT_TRUE(Form->ImagePlayAnim2->isVisible());
-  ASSERT_TRUE(Form->ImagePauseAnim2->isVisible());
-  EXPECT_EQ(Form->ImagePlayAnim2->x(), Form->sLabelProperties->geometry().right() + 1 + 6);
-  EXPECT_EQ(Form->ImagePauseAnim2->x(), Form->ImagePlayAnim2->x() + 12 + 6);
-  EXPECT_GT(Form->sLabelProperties->width(), 0);
+  ASSERT_TRUE(ImagePlayAnim2()->isVisible());
+  ASSERT_TRUE(ImagePauseAnim2()->isVisible());
+  EXPECT_EQ(ImagePlayAnim2()->x(), sLabelProperties()->geometry().right() + 1 + 6);
+  EXPECT_EQ(ImagePauseAnim2()->x(), ImagePlayAnim2()->x() + 12 + 6);
+  EXPECT_GT(sLabelProperties()->width(), 0);
 
   // Back to the still file: its properties, no animation.
   List().HighlightRow(0);
-  EXPECT_EQ(Form->sLabelProperties->text(), QStringLiteral(" 100 x 50  |  4 BPP  |  Single image"));
-  EXPECT_FALSE(Form->IsAnimated);
-  EXPECT_TRUE(Form->ImageAnimatedGIF->isHidden());
-  EXPECT_TRUE(Form->ImagePlayAnim2->isHidden());
+  EXPECT_EQ(sLabelProperties()->text(), QStringLiteral(" 100 x 50  |  4 BPP  |  Single image"));
+  EXPECT_FALSE(Form->Preview().IsAnimated());
+  EXPECT_TRUE(ImageAnimatedGIF()->isHidden());
+  EXPECT_TRUE(ImagePlayAnim2()->isHidden());
 }
 
 TEST_F(ListFormTest, AnimationCoversTheStillPictureExactlyAtEverySize) {
   AddRow(WriteAnimation("wide.gif", 2, 1000, 500));
   List().HighlightRow(0);
-  ASSERT_TRUE(Form->IsAnimated);
-  EXPECT_EQ(Form->ImageAnimatedGIF->geometry(), Form->tImage32Preview->PictureRect());
-  EXPECT_EQ(Form->ImageAnimatedGIF->geometry(), QRect(0, 25, 332, 166));
+  ASSERT_TRUE(Form->Preview().IsAnimated());
+  EXPECT_EQ(ImageAnimatedGIF()->geometry(), tImage32Preview()->PictureRect());
+  EXPECT_EQ(ImageAnimatedGIF()->geometry(), QRect(0, 25, 332, 166));
 
   ASSERT_TRUE(ResizeToOuterWidth(901));  // the view widens; the picture grows with it
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->tImage32Preview->width() > 332; }, 2000));
-  EXPECT_EQ(Form->ImageAnimatedGIF->geometry(), Form->tImage32Preview->PictureRect());
-  EXPECT_GT(Form->tImage32Preview->Scale(), 0.332);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tImage32Preview()->width() > 332; }, 2000));
+  EXPECT_EQ(ImageAnimatedGIF()->geometry(), tImage32Preview()->PictureRect());
+  EXPECT_GT(tImage32Preview()->Scale(), 0.332);
 }
 
 // ---- Which row is previewed ----
@@ -118,13 +118,13 @@ TEST_F(ListFormTest, ARowWhoseFileIsShownIsNotLoadedAgain) {
   AddRow(a);
   AddRow(a);
   List().HighlightRow(0);
-  Form->ImagePauseAnim2Click();
-  ASSERT_FALSE(Form->ImageAnimatedGIF->IsPlaying());
+  Form->Preview().ImagePauseAnim2Click();
+  ASSERT_FALSE(ImageAnimatedGIF()->IsPlaying());
   List().HighlightRow(1);  // another row, the same path
-  EXPECT_FALSE(Form->ImageAnimatedGIF->IsPlaying()) << "the animation was loaded afresh";
+  EXPECT_FALSE(ImageAnimatedGIF()->IsPlaying()) << "the animation was loaded afresh";
   List().clearSelection();  // a highlight going away changes nothing either
-  EXPECT_EQ(Form->PreviewFileName, a);
-  EXPECT_TRUE(Form->tImage32Preview->isVisible());
+  EXPECT_EQ(Form->Preview().ShownPath(), a);
+  EXPECT_TRUE(tImage32Preview()->isVisible());
 }
 
 struct TNavigationCase {
@@ -147,13 +147,13 @@ TEST_P(PreviewNavigation, StepsTheHighlightAndPreviewsTheRow) {
   if (c.Highlighted >= 0) {
     List().HighlightRow(c.Highlighted);
   }
-  QTest::mouseClick(c.Next ? Form->sBitBtnPreviewNext : Form->sBitBtnPreviewPrev, Qt::LeftButton);
+  QTest::mouseClick(c.Next ? sBitBtnPreviewNext() : sBitBtnPreviewPrev(), Qt::LeftButton);
   EXPECT_EQ(List().HighlightedRow(), c.Expected);
   if (c.Expected >= 0) {
-    EXPECT_EQ(Form->PreviewFileName, List().topLevelItem(c.Expected)->text(0));
-    EXPECT_EQ(Form->tImage32Preview->Image().width(), 10 + c.Expected);
+    EXPECT_EQ(Form->Preview().ShownPath(), Model().PathText(c.Expected));
+    EXPECT_EQ(tImage32Preview()->Image().width(), 10 + c.Expected);
   } else {
-    EXPECT_TRUE(Form->PreviewFileName.isEmpty());
+    EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
   }
   EXPECT_TRUE(Messages.empty());
 }
@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewNavigation,
 
 // A job shaped like the conversion job: for each row it has the row
 // highlighted through a call onto the UI thread (which previews it, opening
-// the file into the shared image), then opens the file itself and turns every
-// frame into a bitmap under FrameAccessLock.
+// the file into the preview's image), then opens the file in an image of its
+// own over the same library and turns every frame into a bitmap.
 class PreviewingJob final : public tarnwell::ui::TJobThread {
  public:
   PreviewingJob(tarnwell::ui::TMainForm& form, int rows, std::atomic<int>& frames, std::atomic<bool>& done)
@@ -180,14 +180,13 @@ class PreviewingJob final : public tarnwell::ui::TJobThread {
 
  protected:
   void Execute() override {
-    tarnwell::imaging::TMultiFrameImage& images = form_.Images();
+    tarnwell::imaging::TMultiFrameImage images(form_.ImageLibrary());
     for (int row = 0; row < rows_; ++row) {
       std::string path;
       Synchronize([&] {
-        form_.sListViewImages->HighlightRow(row);
-        path = QFile::encodeName(form_.sListViewImages->topLevelItem(row)->text(0)).toStdString();
+        form_.ImageList().HighlightRow(row);
+        path = form_.ImageList().Model().Row(row).File.Path;
       });
-      const std::lock_guard hold(images.FrameAccessLock);
       images.OpenMultiFrameImage(path);
       for (int frame = 0; frame < images.FrameCount(); ++frame) {
         const tarnwell::imaging::TFrameLock lock(images, frame);
@@ -215,9 +214,9 @@ TEST_F(ListFormTest, RowsHighlightedByAWaitingJobArePreviewedWhileItConverts) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 10000));  // it frees itself when done
   EXPECT_TRUE(done.load());
   EXPECT_EQ(frames.load(), 3 + 1 + 4);
-  EXPECT_EQ(Form->PreviewFileName, List().topLevelItem(2)->text(0));
-  EXPECT_EQ(Form->tImage32Preview->Image().size(), QSize(60, 30));
-  EXPECT_TRUE(Form->ImageAnimatedGIF->IsPlaying());
+  EXPECT_EQ(Form->Preview().ShownPath(), Model().PathText(2));
+  EXPECT_EQ(tImage32Preview()->Image().size(), QSize(60, 30));
+  EXPECT_TRUE(ImageAnimatedGIF()->IsPlaying());
   EXPECT_TRUE(Messages.empty());
 }
 
@@ -251,14 +250,14 @@ TEST_P(PreviewFault, SaysWhyOnTheScreensCentreAndKeepsThePreviousPicture) {
   EXPECT_EQ(Messages[0].Placement, TPlacement::CenterOnScreen);
   EXPECT_EQ(Messages[0].Text, QString::fromLatin1(c.MessageStart) + bad);
   // The picture, its animation and the path shown before all stay.
-  EXPECT_TRUE(Form->tImage32Preview->isVisible());
-  EXPECT_EQ(Form->tImage32Preview->Image().size(), QSize(60, 40));
-  EXPECT_EQ(Form->PreviewFileName, good);
-  EXPECT_EQ(Form->sLabelName->text(), good);
-  EXPECT_TRUE(Form->ImageAnimatedGIF->HasPicture());
-  EXPECT_EQ(Form->ImageAnimatedGIF->geometry(), Form->tImage32Preview->PictureRect());
-  EXPECT_TRUE(Form->sLabelProperties->text().isEmpty());
-  EXPECT_TRUE(Form->sLabelScale->text().isEmpty());
+  EXPECT_TRUE(tImage32Preview()->isVisible());
+  EXPECT_EQ(tImage32Preview()->Image().size(), QSize(60, 40));
+  EXPECT_EQ(Form->Preview().ShownPath(), good);
+  EXPECT_EQ(sLabelName()->text(), good);
+  EXPECT_TRUE(ImageAnimatedGIF()->HasPicture());
+  EXPECT_EQ(ImageAnimatedGIF()->geometry(), tImage32Preview()->PictureRect());
+  EXPECT_TRUE(sLabelProperties()->text().isEmpty());
+  EXPECT_TRUE(sLabelScale()->text().isEmpty());
 
   // Highlighting it again tries again.
   List().HighlightRow(0);
@@ -306,9 +305,9 @@ class AnimationTest : public ListFormTest {
   void PreviewAnimation() {
     AddRow(WriteAnimation("anim.gif", 3, 40, 30));
     List().HighlightRow(0);
-    ASSERT_TRUE(Form->IsAnimated);
+    ASSERT_TRUE(Form->Preview().IsAnimated());
   }
-  tarnwell::ui::TAnimatedPicture& Picture() { return *Form->ImageAnimatedGIF; }
+  tarnwell::ui::TAnimatedPicture& Picture() { return *ImageAnimatedGIF(); }
   // Waits until the animation has started over from its first frame `times` times more.
   bool SeeItLoop(int times) {
     int loops = 0;
@@ -328,17 +327,17 @@ TEST_F(AnimationTest, AFreshAnimationPlaysAndLoopsAsItsFileSays) {
   PreviewAnimation();
   EXPECT_TRUE(Picture().IsPlaying());
   EXPECT_TRUE(SeeItLoop(2));
-  Form->Loopanimation1->trigger();
-  EXPECT_FALSE(Form->Loopanimation1->isChecked());
+  Loopanimation1()->trigger();
+  EXPECT_FALSE(Loopanimation1()->isChecked());
   EXPECT_FALSE(Picture().IsPlaying()) << "switching looping off stops a playing animation at once";
 }
 
 TEST_F(AnimationTest, PauseAndPlayByIconsAndShortcuts) {
   PreviewAnimation();
-  QTest::mouseClick(Form->ImagePauseAnim2, Qt::LeftButton);
+  QTest::mouseClick(ImagePauseAnim2(), Qt::LeftButton);
   EXPECT_FALSE(Picture().IsPlaying());
 
-  QTest::mouseClick(Form->ImagePlayAnim2, Qt::LeftButton);
+  QTest::mouseClick(ImagePlayAnim2(), Qt::LeftButton);
   EXPECT_TRUE(Picture().IsPlaying());
 
   QTest::keyClick(Form.get(), Qt::Key_U, Qt::ControlModifier);
@@ -350,17 +349,17 @@ TEST_F(AnimationTest, PauseAndPlayByIconsAndShortcuts) {
 
 TEST_F(AnimationTest, WithLoopOffPlayRunsToTheEndAndStopsWhereItWouldStartOver) {
   PreviewAnimation();
-  Form->Loopanimation1->trigger();  // off: stops it
+  Loopanimation1()->trigger();  // off: stops it
   ASSERT_FALSE(Picture().IsPlaying());
-  Form->ImagePlayAnim2Click();
+  Form->Preview().ImagePlayAnim2Click();
   EXPECT_TRUE(Picture().IsPlaying());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Picture().IsPlaying(); }, 5000));
   EXPECT_EQ(Picture().ShownFrame(), 2) << "stopped on the last frame";
 
   // Switching looping on again does not restart it; Play does, and it loops.
-  Form->Loopanimation1->trigger();
+  Loopanimation1()->trigger();
   EXPECT_FALSE(Picture().IsPlaying());
-  Form->ImagePlayAnim2Click();
+  Form->Preview().ImagePlayAnim2Click();
   EXPECT_EQ(Picture().ShownFrame(), 0);
   EXPECT_TRUE(SeeItLoop(2));
 }
@@ -369,23 +368,23 @@ TEST_F(ListFormTest, PlayAndPauseShortcutsDoNothingForAStillFile) {
   AddRow(WriteAnimation("anim.gif", 3, 40, 30));
   AddRow(WriteStill("still.gif", 40, 30));
   List().HighlightRow(0);
-  Form->ImagePauseAnim2Click();
+  Form->Preview().ImagePauseAnim2Click();
   List().HighlightRow(1);
-  ASSERT_TRUE(Form->ImagePlayAnim2->isHidden());
+  ASSERT_TRUE(ImagePlayAnim2()->isHidden());
   QTest::keyClick(Form.get(), Qt::Key_P, Qt::ControlModifier);
   QTest::keyClick(Form.get(), Qt::Key_U, Qt::ControlModifier);
-  EXPECT_FALSE(Form->ImageAnimatedGIF->HasPicture());
-  EXPECT_FALSE(Form->ImageAnimatedGIF->Animate());
-  EXPECT_TRUE(Form->ImageAnimatedGIF->isHidden());
-  EXPECT_TRUE(Form->ImagePlayAnim2->isHidden());
+  EXPECT_FALSE(ImageAnimatedGIF()->HasPicture());
+  EXPECT_FALSE(ImageAnimatedGIF()->Animate());
+  EXPECT_TRUE(ImageAnimatedGIF()->isHidden());
+  EXPECT_TRUE(ImagePlayAnim2()->isHidden());
 }
 
 TEST_F(ListFormTest, LoopSwitchedOffWithoutAnAnimationOnlyFlipsTheCheckMark) {
-  Form->Loopanimation1->trigger();
-  EXPECT_FALSE(Form->Loopanimation1->isChecked());
-  EXPECT_FALSE(Form->ImageAnimatedGIF->HasPicture());
-  Form->Loopanimation1->trigger();
-  EXPECT_TRUE(Form->Loopanimation1->isChecked());
+  Loopanimation1()->trigger();
+  EXPECT_FALSE(Loopanimation1()->isChecked());
+  EXPECT_FALSE(ImageAnimatedGIF()->HasPicture());
+  Loopanimation1()->trigger();
+  EXPECT_TRUE(Loopanimation1()->isChecked());
 }
 
 // ---- Hover pictures ----
@@ -397,24 +396,24 @@ void MoveMouseOver(QWidget* widget) {
 }
 
 TEST_F(ListFormTest, IconsShowTheirHoverPicturesUntilTheMouseMovesOnTheStrip) {
-  const QImage play = Form->ImagePlayAnim2->pixmap().toImage();
-  const QImage pause = Form->ImagePauseAnim2->pixmap().toImage();
-  const QImage playHot = Form->ImagePlayAnim1->pixmap().toImage();
-  const QImage pauseHot = Form->ImagePauseAnim1->pixmap().toImage();
+  const QImage play = ImagePlayAnim2()->pixmap().toImage();
+  const QImage pause = ImagePauseAnim2()->pixmap().toImage();
+  const QImage playHot = ImagePlayAnim1()->pixmap().toImage();
+  const QImage pauseHot = ImagePauseAnim1()->pixmap().toImage();
   ASSERT_NE(play, playHot);
   ASSERT_NE(pause, pauseHot);
-  EXPECT_EQ(Form->SavedPlayIcon.toImage(), play);
-  EXPECT_EQ(Form->SavedPauseIcon.toImage(), pause);
+  EXPECT_EQ(Form->Preview().SavedPlayIcon().toImage(), play);
+  EXPECT_EQ(Form->Preview().SavedPauseIcon().toImage(), pause);
   AddRow(WriteAnimation("anim.gif", 2, 40, 30));
   List().HighlightRow(0);
 
-  MoveMouseOver(Form->ImagePlayAnim2);
-  EXPECT_EQ(Form->ImagePlayAnim2->pixmap().toImage(), playHot);
-  MoveMouseOver(Form->ImagePauseAnim2);
-  EXPECT_EQ(Form->ImagePauseAnim2->pixmap().toImage(), pauseHot);
-  MoveMouseOver(Form->sPanel10);
-  EXPECT_EQ(Form->ImagePlayAnim2->pixmap().toImage(), play);
-  EXPECT_EQ(Form->ImagePauseAnim2->pixmap().toImage(), pause);
+  MoveMouseOver(ImagePlayAnim2());
+  EXPECT_EQ(ImagePlayAnim2()->pixmap().toImage(), playHot);
+  MoveMouseOver(ImagePauseAnim2());
+  EXPECT_EQ(ImagePauseAnim2()->pixmap().toImage(), pauseHot);
+  MoveMouseOver(sPanel10());
+  EXPECT_EQ(ImagePlayAnim2()->pixmap().toImage(), play);
+  EXPECT_EQ(ImagePauseAnim2()->pixmap().toImage(), pause);
 }
 
 }  // namespace

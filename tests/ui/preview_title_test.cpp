@@ -1,23 +1,39 @@
 // The preview's title (FitNameLabel) and its empty-area hint (UpdatePreviewHint).
-#include "form_fixture.h"
+#include "list_fixture.h"
 
-#include "ui/toolkit/ListView.h"
-#include "ui/toolkit/Panel.h"
+#include "ui/toolkit/job_thread.h"
+#include "ui/toolkit/list_view.h"
+#include "ui/toolkit/panel.h"
 
 #include <QLabel>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
 const QString kHint = QStringLiteral("Click on the list to preview an image");
 
-class FitNameLabelTest : public MainFormTest {
+class FitNameLabelTest : public ListFormTest {
  protected:
-  int Available() const { return Form->sPanel5->width() - (Form->sPanel11->width() + 30); }
+  // Previews a small GIF written at `name` under the test's folder (folders made
+  // as needed); returns its whole path.
+  QString PreviewFileAt(const std::string& name) {
+    std::filesystem::create_directories(std::filesystem::path(Folder.File(name)).parent_path());
+    const QString path = WriteStill(name, 8, 8);
+    AddRow(path);
+    List().HighlightRow(Model().Count() - 1);
+    EXPECT_EQ(Form->Preview().ShownPath(), path);
+    return path;
+  }
+
+  int Available() const { return sPanel5()->width() - (sPanel11()->width() + 30); }
 
   // Width the name label takes for a text, measured as the label sizes itself.
   int WidthOf(const QString& text) const {
     QLabel probe;
-    probe.setFont(Form->sLabelName->font());
+    probe.setFont(sLabelName()->font());
     probe.setText(text);
     probe.adjustSize();
     return probe.width();
@@ -25,49 +41,47 @@ class FitNameLabelTest : public MainFormTest {
 
   // Checks the caption is the head, "... " and the longest tail of path that fits.
   void ExpectShortenedToTheLongestTail(const QString& path) {
-    const QString caption = Form->sLabelName->text();
+    const QString caption = sLabelName()->text();
     ASSERT_TRUE(caption.startsWith(path.left(12) + QStringLiteral("... "))) << caption.toStdString();
     const QString tail = caption.mid(16);
     EXPECT_TRUE(path.endsWith(tail));
-    EXPECT_LE(Form->sLabelName->width(), Available());
+    EXPECT_LE(sLabelName()->width(), Available());
     const QString oneMore = path.left(12) + QStringLiteral("... ") + path.right(tail.size() + 1);
     EXPECT_GT(WidthOf(oneMore), Available()) << "a longer tail would have fit";
-    EXPECT_TRUE(Form->sLabelName->isVisible());
+    EXPECT_TRUE(sLabelName()->isVisible());
   }
 };
 
 TEST_F(FitNameLabelTest, EmptyPathShowsPreviewImage) {
-  Form->PreviewFileName.clear();
-  Form->FitNameLabel();
-  EXPECT_EQ(Form->sLabelName->text(), QStringLiteral("Preview Image"));
-  EXPECT_EQ(Form->sLabelName->pos(), QPoint(26, 10));
+  Form->FitNameLabel();  // nothing previewed yet
+  EXPECT_EQ(sLabelName()->text(), QStringLiteral("Preview Image"));
+  EXPECT_EQ(sLabelName()->pos(), QPoint(26, 10));
 }
 
 TEST_F(FitNameLabelTest, ShortPathIsShownWhole) {
-  Form->PreviewFileName = QStringLiteral("C:\\gifs\\cat.gif");
+  const QString path = PreviewFileAt("cat.gif");
   Form->FitNameLabel();
-  EXPECT_EQ(Form->sLabelName->text(), Form->PreviewFileName);
+  EXPECT_EQ(sLabelName()->text(), path);
 }
 
 TEST_F(FitNameLabelTest, LongPathKeepsItsHeadAndTheLongestTailThatFits) {
   EXPECT_EQ(Available(), 238);
+  // One long file name (backslashes are letters of a name here).
   const QString path =
-      QStringLiteral("C:\\Documents and Settings\\someone\\My Documents\\Pictures\\Animations\\holiday-2009-beach.gif");
-  Form->PreviewFileName = path;
+      PreviewFileAt("C:\\Documents and Settings\\someone\\My Documents\\Pictures\\Animations\\holiday-2009-beach.gif");
   Form->FitNameLabel();
   ExpectShortenedToTheLongestTail(path);
-  EXPECT_TRUE(Form->sLabelName->text().endsWith(QStringLiteral("holiday-2009-beach.gif")));
+  EXPECT_TRUE(sLabelName()->text().endsWith(QStringLiteral("holiday-2009-beach.gif")));
 }
 
 TEST_F(FitNameLabelTest, WiderWindowShowsMoreOfTheTail) {
-  const QString path = QStringLiteral("/home/someone/pictures/") + QString(40, QLatin1Char('x')) +
-                       QStringLiteral("/animations/a-long-file-name-of-an-animation.gif");
-  Form->PreviewFileName = path;
+  const QString path = PreviewFileAt("home/someone/pictures/" + std::string(40, 'x') +
+                                     "/animations/a-long-file-name-of-an-animation.gif");
   Form->FitNameLabel();
-  const qsizetype narrowTail = Form->sLabelName->text().size();
+  const qsizetype narrowTail = sLabelName()->text().size();
   ASSERT_TRUE(ResizeToOuterWidth(978));  // ResizeMainForm fits the label anew
   ExpectShortenedToTheLongestTail(path);
-  EXPECT_GT(Form->sLabelName->text().size(), narrowTail);
+  EXPECT_GT(sLabelName()->text().size(), narrowTail);
 }
 
 struct THintCase {
@@ -82,17 +96,33 @@ void PrintTo(const THintCase& c, std::ostream* os) { *os << c.Name; }
 
 class PreviewHint : public MainFormTest, public ::testing::WithParamInterface<THintCase> {};
 
+// A job that does nothing but wait until it is asked to stop (the window stops it
+// when it goes).
+class THeldJob final : public tarnwell::ui::TJobThread {
+ protected:
+  void Execute() override {
+    while (!Terminated()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
 TEST_P(PreviewHint, ShownOnlyForAListWithRowsButNoHighlightWhileNotConverting) {
   const THintCase& c = GetParam();
+  std::vector<tarnwell::ui::TImageRow> rows;
   for (int i = 0; i < c.Rows; ++i) {
-    Form->sListViewImages->AddRow(QStringLiteral("C:\\gifs\\%1.gif").arg(i), {});
+    rows.push_back(tarnwell::ui::MakeRow(QStringLiteral("C:\\gifs\\%1.gif").arg(i)));
   }
+  Form->ImageList().Model().Append(std::move(rows));
   if (c.Highlighted) {
-    Form->sListViewImages->setCurrentItem(Form->sListViewImages->topLevelItem(0));
+    sListViewImages()->HighlightRow(0);
   }
-  Form->IsConverting = c.Converting;
+  if (c.Converting) {
+    ASSERT_TRUE(Form->StartJob(std::make_unique<THeldJob>(), tarnwell::ui::TBusyKind::Conversion));
+    ASSERT_TRUE(Form->IsConverting());
+  }
   Form->UpdatePreviewHint();
-  EXPECT_EQ(Form->sPanelContent->Caption(), c.Hint ? kHint : QString());
+  EXPECT_EQ(sPanelContent()->Caption(), c.Hint ? kHint : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainForm, PreviewHint,

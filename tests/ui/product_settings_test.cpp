@@ -2,9 +2,13 @@
 // what the window derives from them.
 #include "startup_fixture.h"
 
-#include "ui/RegistryAccess.h"
-#include "ui/toolkit/Picture.h"
+#include "ui/registry_access.h"
+#include "ui/remembered_settings.h"
+#include "ui/toolkit/picture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace tarnwell::ui {
@@ -18,8 +22,8 @@ class RegistryAccessTest : public ::testing::Test {
 };
 
 TEST_F(RegistryAccessTest, ProgramsOwnFileLiesBesideItsExecutable) {
-  EXPECT_EQ(OwnSettingsFile(kProduct),
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/xdg/Velmora/Tarnwell.conf"));
+  // This program lies in the build's tests/ui folder.
+  EXPECT_EQ(QDir::cleanPath(OwnSettingsFile(kProduct)), QDir::cleanPath(TARNWELL_STARTUP_TESTS_OWN_SETTINGS));
 }
 
 TEST_F(RegistryAccessTest, EachValueComesFromTheFirstFolderHoldingIt) {
@@ -81,7 +85,7 @@ TEST_P(MissingSetting, ShowsItsErrorOnTheScreenAndEndsTheProgram) {
   EXPECT_EQ(Messages[0].Text, QString::fromLatin1(GetParam().Error));
   EXPECT_TRUE(Form->TerminationRequested());
   // The rest of the window's creation still ran.
-  EXPECT_EQ(Form->sLabelListInfo->text(), QStringLiteral("0 / 0"));
+  EXPECT_EQ(sLabelListInfo()->text(), QStringLiteral("0 / 0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,21 +100,53 @@ TEST_F(StartupTest, WebsiteOnTheMakersHostGivesHostFeedbackAddressAndLink) {
   MakeForm();
   EXPECT_TRUE(Messages.empty());
   EXPECT_FALSE(Form->TerminationRequested());
-  EXPECT_EQ(Form->ProductVersion, QStringLiteral("1.0"));
-  EXPECT_EQ(Form->ProductWebsite, QString::fromLatin1(MakerWebsite()));
-  EXPECT_EQ(Form->WebsiteHost, QString::fromLatin1(MakerWebHost));
-  EXPECT_EQ(Form->FeedbackAddress,
+  EXPECT_EQ(Form->Product().Version, QStringLiteral("1.0"));
+  EXPECT_EQ(Form->Product().Website, QString::fromLatin1(MakerWebsite()));
+  EXPECT_EQ(Form->Product().WebsiteHost, QString::fromLatin1(MakerWebHost));
+  EXPECT_EQ(Form->Product().FeedbackAddress,
             QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@') + QLatin1String(MakerWebHost));
-  EXPECT_EQ(Form->sLabelFXWebpage->text(), QString::fromLatin1(MakerWebHost));
+  EXPECT_EQ(sLabelFXWebpage()->text(), QString::fromLatin1(MakerWebHost));
+}
+
+// The user's own settings file, where the window remembers its things, is never
+// where the installer's values come from.
+TEST_F(StartupTest, ProductSettingsAreNeverReadFromTheUsersFile) {
+  const QString user = UserSettingsFile();
+  ASSERT_TRUE(user.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + QLatin1Char('/'))) << "the tests' own folder";
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(user).absolutePath()));
+  QFile file(user);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(SettingsText("1.0", MakerWebsite()));
+  file.close();
+  Settings.Remove();
+  MakeForm();
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Text, QString::fromLatin1(kVersionError));
+  EXPECT_TRUE(Form->TerminationRequested());
+  QFile::remove(user);
+}
+
+// What the window remembers goes to the user's file alone.
+TEST_F(StartupTest, RememberingLeavesTheProductsFileAlone) {
+  const QByteArray product = Settings.Content();
+  const QString user = UserSettingsFile();
+  MakeForm(std::nullopt, user);
+  DestroyForm();
+  EXPECT_EQ(Settings.Content(), product);
+  QFile written(user);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().contains("[Window]"));
+  written.close();
+  QFile::remove(user);
 }
 
 TEST_F(StartupTest, HostInAnotherLetterCaseIsNotRecognised) {
   Settings.Write(SettingsText("1.0", "http://" + QByteArray(MakerWebHost).toUpper() + "/tarnwell.html"));
   MakeForm();
   EXPECT_TRUE(Messages.empty());
-  EXPECT_EQ(Form->WebsiteHost, QString());
-  EXPECT_EQ(Form->FeedbackAddress, QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@'));
-  EXPECT_EQ(Form->sLabelFXWebpage->text(), QString::fromLatin1(MakerWebHost));
+  EXPECT_EQ(Form->Product().WebsiteHost, QString());
+  EXPECT_EQ(Form->Product().FeedbackAddress, QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@'));
+  EXPECT_EQ(sLabelFXWebpage()->text(), QString::fromLatin1(MakerWebHost));
 }
 
 }  // namespace

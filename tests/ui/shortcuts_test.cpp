@@ -1,8 +1,8 @@
 // Menu shortcuts: they work while idle and do nothing while a job runs.
 #include "form_fixture.h"
 
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/ListView.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/list_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,13 +22,13 @@ TEST_F(MainFormTest, AltAndTheFirstLetterOpenEachMenu) {
   const struct {
     Qt::Key Key;
     QMenu* Menu;
-  } menus[] = {{Qt::Key_F, Form->FileMenu},
-               {Qt::Key_E, Form->EditMenu},
-               {Qt::Key_A, Form->AnimationMenu},
-               {Qt::Key_H, Form->HelpMenu}};
+  } menus[] = {{Qt::Key_F, FileMenu()},
+               {Qt::Key_E, EditMenu()},
+               {Qt::Key_A, AnimationMenu()},
+               {Qt::Key_H, HelpMenu()}};
   for (const auto& m : menus) {
     SCOPED_TRACE(m.Menu->objectName().toStdString());
-    Form->sBitBtnStart->setFocus();
+    sBitBtnStart()->setFocus();
     QTest::keyClick(Form.get(), m.Key, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.Menu->isVisible(); }, 2000));
     QTest::keyClick(m.Menu, Qt::Key_Escape);
@@ -38,18 +38,18 @@ TEST_F(MainFormTest, AltAndTheFirstLetterOpenEachMenu) {
 }
 
 TEST_F(MainFormTest, ShortcutsRunTheirCommandsWhileIdle) {
-  Form->sBitBtnStart->setFocus();
+  sBitBtnStart()->setFocus();
   // The shortcut's road to the button is looked at here, not the dialog it opens.
-  QObject::disconnect(Form->sBitBtnAddImage, &QAbstractButton::clicked, Form.get(), nullptr);
-  QSignalSpy addImage(Form->sBitBtnAddImage, &QAbstractButton::clicked);
+  QObject::disconnect(sBitBtnAddImage(), &QAbstractButton::clicked, nullptr, nullptr);
+  QSignalSpy addImage(sBitBtnAddImage(), &QAbstractButton::clicked);
   QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(addImage.count(), 1);
 
   QTest::keyClick(Form.get(), Qt::Key_G, Qt::ControlModifier);
-  EXPECT_FALSE(Form->MenuItemShowgrid->isChecked());
-  EXPECT_FALSE(Form->sListViewImages->GridLines());
+  EXPECT_FALSE(MenuItemShowgrid()->isChecked());
+  EXPECT_FALSE(sListViewImages()->GridLines());
 
-  QSignalSpy about(Form->About1, &QAction::triggered);
+  QSignalSpy about(About1(), &QAction::triggered);
   // Ctrl+B opens the modal About dialog: closed again as soon as it is up.
   QTimer closeAbout;
   QObject::connect(&closeAbout, &QTimer::timeout, [] {
@@ -75,11 +75,11 @@ TEST_P(BusyShortcuts, DoNothingWhileBusy) {
   for (QAction* a : Form->actions()) {
     spies.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
   }
-  QSignalSpy addImage(Form->sBitBtnAddImage, &QAbstractButton::clicked);
-  QSignalSpy addFolder(Form->sBitBtnAddFolder, &QAbstractButton::clicked);
+  QSignalSpy addImage(sBitBtnAddImage(), &QAbstractButton::clicked);
+  QSignalSpy addFolder(sBitBtnAddFolder(), &QAbstractButton::clicked);
 
   Form->EnterBusyState(GetParam());
-  Form->sBitBtnStart->setFocus();
+  sBitBtnStart()->setFocus();
   for (const Qt::Key key : kShortcutKeys) {
     QTest::keyClick(Form.get(), key, Qt::ControlModifier);
   }
@@ -89,13 +89,13 @@ TEST_P(BusyShortcuts, DoNothingWhileBusy) {
   EXPECT_EQ(addImage.count(), 0);
   EXPECT_EQ(addFolder.count(), 0);
   EXPECT_TRUE(Form->isVisible());                   // Ctrl+W did not close it
-  EXPECT_TRUE(Form->MenuItemShowgrid->isChecked());  // Ctrl+G did not toggle
-  EXPECT_TRUE(Form->sListViewImages->GridLines());
+  EXPECT_TRUE(MenuItemShowgrid()->isChecked());  // Ctrl+G did not toggle
+  EXPECT_TRUE(sListViewImages()->GridLines());
 
   // Back to idle, the same keys work again.
   Form->LeaveBusyState(GetParam());
   QTest::keyClick(Form.get(), Qt::Key_G, Qt::ControlModifier);
-  EXPECT_FALSE(Form->MenuItemShowgrid->isChecked());
+  EXPECT_FALSE(MenuItemShowgrid()->isChecked());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainForm, BusyShortcuts, ::testing::Values(TBusyKind::Conversion, TBusyKind::Reading),

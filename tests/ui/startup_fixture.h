@@ -3,9 +3,11 @@
 // the desktop recorded (nothing is opened for real).
 #pragma once
 
-#include "ui/MainWindow.h"
-#include "ui/toolkit/JobThread.h"
-#include "ui/toolkit/MessageBox.h"
+#include "ui/main_window.h"
+#include "ui/preview_part.h"
+#include "window_controls.h"
+#include "ui/toolkit/job_thread.h"
+#include "ui/toolkit/message_box.h"
 
 #include "temp_folder.h"
 
@@ -66,6 +68,11 @@ class TSettingsFolders {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "Tarnwell.conf", std::ios::binary) << content.toStdString();
   }
+  // What the file in the first folder (or the second) holds; empty when there is none.
+  QByteArray Content(bool second = false) const {
+    std::ifstream in((second ? Second() : First()) / "Velmora" / "Tarnwell.conf", std::ios::binary);
+    return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
   // Removes every settings file.
   void Remove() const {
     std::filesystem::remove_all(First());
@@ -81,7 +88,7 @@ class TSettingsFolders {
   bool hadValue_;
 };
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, public test_support::TWindowControls {
  protected:
   void SetUp() override {
     Settings.Write(SettingsText("1.0", MakerWebsite()));
@@ -96,10 +103,11 @@ class StartupTest : public ::testing::Test {
     SetMessageResponder({});
   }
 
-  // Makes the window as the program does, its requests going to `server` if given.
-  void MakeForm(std::optional<TOnlineServer> server = std::nullopt) {
-    Form = std::make_unique<TMainForm>(nullptr, std::move(server));
-    Form->ShellOpener = [this](const std::string& target) { Opened.push_back(target); };
+  // Makes the window as the program does, its requests going to `server` if given,
+  // remembering in `rememberIn` if given.
+  void MakeForm(std::optional<TOnlineServer> server = std::nullopt, const QString& rememberIn = QString()) {
+    Form = std::make_unique<TMainForm>(nullptr, std::move(server), rememberIn);
+    Form->SetShellOpener([this](const std::string& target) { Opened.push_back(target); });
   }
 
   // Destroys the window and waits until a job it ran has freed itself.
@@ -111,6 +119,8 @@ class StartupTest : public ::testing::Test {
     Form.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 10000));
   }
+
+  const QObject* Window() const override { return Form.get(); }
 
   TSettingsFolders Settings;
   std::unique_ptr<TMainForm> Form;

@@ -6,8 +6,8 @@
 
 #include "local_http_server.h"
 
-#include "ui/CheckForNewVersionProcess.h"
-#include "ui/toolkit/Buttons.h"
+#include "ui/check_for_new_version_process.h"
+#include "ui/toolkit/buttons.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -42,7 +42,12 @@ class UpdateCheckTest : public StartupTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 30000));
   }
 
-  bool TutorialShown() const { return Form->sBitBtnTutorial->isVisibleTo(Form.get()) && Form->Videotutorial1->isVisible(); }
+  // The request's time-out for a reply case: short for a server that never answers
+  // (the case waits it out), generous for one that answers (a slow reply, as under
+  // the sanitizers on a busy machine, must not look like none).
+  static std::chrono::milliseconds Deadline(const TCannedReply& reply) { return reply.Hang ? 500ms : 10s; }
+
+  bool TutorialShown() const { return sBitBtnTutorial()->isVisibleTo(Form.get()) && Videotutorial1()->isVisible(); }
 
   TLocalHttpServer Server;
 };
@@ -93,7 +98,7 @@ class TutorialReply : public UpdateCheckTest, public ::testing::WithParamInterfa
 TEST_P(TutorialReply, ShowsTheTutorialControlsUnlessFalseOrNoAnswer) {
   Server.SetReply(kTutorialPath, GetParam().Reply);
   Server.SetReply(kVersionPath, {200, "false"});
-  RunCheck(500ms);
+  RunCheck(Deadline(GetParam().Reply));
   EXPECT_EQ(TutorialShown(), GetParam().Shown);
   EXPECT_TRUE(Messages.empty());
   if (GetParam().Shown && qEnvironmentVariableIsSet("TARNWELL_SAVE_TUTORIAL_WINDOW")) {
@@ -140,7 +145,7 @@ TEST_P(VersionReply, AsksOnlyForAHigherNumber) {
   Server.SetReply(kTutorialPath, {200, "false"});
   Server.SetReply(kVersionPath, GetParam().Reply);
   Answer = TAnswer::No;
-  RunCheck(500ms);
+  RunCheck(Deadline(GetParam().Reply));
   if (GetParam().Shown == nullptr) {
     EXPECT_TRUE(Messages.empty());
     return;
@@ -224,9 +229,9 @@ TEST_F(UpdateCheckTest, TutorialButtonAndMenuOpenTheWebsiteToPlayTheVideo) {
   RunCheck();
   ASSERT_TRUE(TutorialShown());
   const std::string address = MakerWebsite().toStdString() + "?playvideo";
-  Form->sBitBtnTutorial->click();
+  sBitBtnTutorial()->click();
   EXPECT_EQ(Opened, std::vector<std::string>{address});
-  Form->Videotutorial1->trigger();
+  Videotutorial1()->trigger();
   EXPECT_EQ(Opened, (std::vector<std::string>{address, address}));
 }
 

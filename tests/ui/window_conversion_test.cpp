@@ -3,9 +3,9 @@
 // stopping, errors, and the faults of running a job beside the window.
 #include "window_fixture.h"
 
-#include "ui/toolkit/AnimatedPicture.h"
-#include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/JobThread.h"
+#include "ui/toolkit/animated_picture.h"
+#include "ui/toolkit/buttons.h"
+#include "ui/toolkit/job_thread.h"
 
 #include "imaging/multi_frame_image.h"
 #include "jobs/job_texts.h"
@@ -44,18 +44,6 @@ std::string WithoutDates(const std::string& pdf) {
   return std::regex_replace(pdf, kDate, "(D:00000000000000)");
 }
 
-// What a preview does with the shared image: opens a file and makes a bitmap
-// of one of its frames, all under FrameAccessLock, leaving the file open.
-void OpenLikeAPreview(tarnwell::imaging::TMultiFrameImage& images, const std::string& path, int frame) {
-  const std::lock_guard lock(images.FrameAccessLock);
-  images.OpenMultiFrameImage(path);
-  images.CurrentPageIndex = frame;
-  const tarnwell::imaging::TFrameLock locked(images, frame);
-  if (locked.Locked()) {
-    (void)images.CreateFrameBitmap();
-  }
-}
-
 class WindowConversion : public WindowJobsTest {
  protected:
   void SetUp() override {
@@ -71,7 +59,7 @@ class WindowConversion : public WindowJobsTest {
 
   // Clicks Start and waits until the job's thread has finished.
   void ConvertWithStart() {
-    Form->sBitBtnStart->click();
+    sBitBtnStart()->click();
     ASSERT_TRUE(WaitForJobEnd());
   }
 
@@ -99,14 +87,14 @@ class WindowConversion : public WindowJobsTest {
 
   void ExpectIdle() const {
     EXPECT_FALSE(Form->JobRunning());
-    EXPECT_FALSE(Form->IsConverting.load());
-    EXPECT_EQ(Form->sBitBtnStart->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(Form->IsConverting());
+    EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
     for (const QWidget* control : Form->BusyControls()) {
       EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     }
-    EXPECT_TRUE(Form->sLabelFXCurrentImage->isHidden());
-    EXPECT_EQ(Form->sGaugeProcess->value(), 0);
-    EXPECT_FALSE(Form->sGaugeProcess->isTextVisible());
+    EXPECT_TRUE(sLabelFXCurrentImage()->isHidden());
+    EXPECT_EQ(sGaugeProcess()->value(), 0);
+    EXPECT_FALSE(sGaugeProcess()->isTextVisible());
   }
 
   GifImage animation_, single_, noisy_;
@@ -118,12 +106,12 @@ class WindowConversion : public WindowJobsTest {
 // document whole under a UTF-8 locale.
 TEST_F(WindowConversion, WritesWhatTheConverterWritesForTheSameRowsTicksAndTexts) {
   AddRows({a_, b_, c_});
-  Form->sListViewImages->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+  Form->ImageList().Model().SetTicked(1, false);
   const QString title = QStringLiteral("Grüße € 漢字");
-  TypeText(Form->sEditTextTitle, title);
-  TypeText(Form->sEditAuthor, QStringLiteral("Ann Author"));
-  TypeText(Form->sEditKeywords, QStringLiteral(" gif, pdf "));
-  Form->sCheckBoxThumbnails->click();
+  TypeText(sEditTextTitle(), title);
+  TypeText(sEditAuthor(), QStringLiteral("Ann Author"));
+  TypeText(sEditKeywords(), QStringLiteral(" gif, pdf "));
+  sCheckBoxThumbnails()->click();
   SetOutput(output_);
   ConvertWithStart();
 
@@ -159,10 +147,11 @@ TEST_F(WindowConversion, StatusLineAndProgressFollowTheRows) {
   const std::string longPath = Gif((deep / "long name.gif").lexically_relative(Folder.Path()).string(), noisy_);
   AddRows({a_, b_, longPath});
   SetOutput(output_);
+  FollowEveryReport();
   bool busy = true;
   OnStatusShown = [&](const TStatusShown&) {
-    busy = busy && Form->sBitBtnStart->text() == "Stop" && !Form->sEditTextTitle->isEnabled() &&
-           !Form->FileMenu->isEnabled() && Form->sBitBtnStart->isEnabled();
+    busy = busy && sBitBtnStart()->text() == "Stop" && !sEditTextTitle()->isEnabled() &&
+           !FileMenu()->isEnabled() && sBitBtnStart()->isEnabled();
   };
   ConvertWithStart();
 
@@ -183,11 +172,11 @@ TEST_F(WindowConversion, StatusLineAndProgressFollowTheRows) {
     EXPECT_TRUE(StatusShown[i].Text.startsWith(head)) << StatusShown[i].Text.toStdString();
     EXPECT_TRUE(StatusShown[i].Text.endsWith("long name.gif" + page)) << StatusShown[i].Text.toStdString();
     // Shortened to end inside its panel, not under the next one.
-    EXPECT_LE(StatusShown[i].LabelRight, Form->sStatusBar1->PanelRect(2).right());
+    EXPECT_LE(StatusShown[i].LabelRight, sStatusBar1()->PanelRect(2).right());
   }
-  EXPECT_EQ(Form->sLabelFXCurrentImage->text(), QString::fromLatin1(tarnwell::jobs::kWritingStatusText));
+  EXPECT_EQ(sLabelFXCurrentImage()->text(), QString::fromLatin1(tarnwell::jobs::kWritingStatusText));
   ExpectIdle();
-  EXPECT_TRUE(Form->sBitBtnStart->ShowFocus());
+  EXPECT_TRUE(sBitBtnStart()->ShowFocus());
   EXPECT_TRUE(Messages.empty());
 }
 
@@ -205,12 +194,13 @@ class WindowConversionStop : public WindowConversion, public ::testing::WithPara
 // writes nothing (the file there stays as it was); No lets the job run on.
 TEST_P(WindowConversionStop, AsksAndStopsOnlyOnYes) {
   const TStopCase& c = GetParam();
+  FollowEveryReport();
   tarnwell::test_support::WriteBytes(output_, {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'});
   AddRows({a_, b_, c_});
   SetOutput(output_);
   OnStatusShown = [&](const TStatusShown& shown) {
     if (shown.Text.endsWith(" - Page 1 of 3")) {
-      Form->sBitBtnStart->click();
+      sBitBtnStart()->click();
     }
   };
   OnMessage = [&](const TMessageRequest& m) {
@@ -254,6 +244,7 @@ class WindowConversionStopWhileWriting : public WindowConversion,
 // opened and no error is shown.
 TEST_P(WindowConversionStopWhileWriting, WritesNothingAndKeepsTheFileThere) {
   const TStopWhileWritingCase& c = GetParam();
+  FollowEveryReport();
   tarnwell::test_support::WriteBytes(output_, {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'});
   AddRows({a_, b_, c_});
   SetOutput(output_);
@@ -271,7 +262,7 @@ TEST_P(WindowConversionStopWhileWriting, WritesNothingAndKeepsTheFileThere) {
     if (c.ByClosing) {
       Form->close();
     } else {
-      Form->sBitBtnStart->click();
+      sBitBtnStart()->click();
     }
   };
   ConvertWithStart();
@@ -299,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowConversionStopWhileWriting,
 // screen; the job goes on with the rest. (Previews are off: the preview would
 // report the same frame once more when the job highlights its row.)
 TEST_F(WindowConversion, FrameErrorsAreShownAndTheJobGoesOn) {
-  Form->sCheckBoxShowPreviewDuringConversion->click();
+  sCheckBoxShowPreviewDuringConversion()->click();
   GifImage huge = tarnwell::test_support::SingleFrame(16, 16, 6);
   huge.ScreenWidth = huge.Frames[0].Width = 17000;
   huge.ScreenHeight = huge.Frames[0].Height = 17000;
@@ -320,6 +311,7 @@ struct TSaveFailureCase {
   const char* Name;
   bool ReadableInput;
   bool FolderExists;
+  const char* Reason;  // shown beneath the fixed text
 };
 
 void PrintTo(const TSaveFailureCase& c, std::ostream* os) { *os << c.Name; }
@@ -327,12 +319,13 @@ void PrintTo(const TSaveFailureCase& c, std::ostream* os) { *os << c.Name; }
 class WindowSaveFailure : public WindowConversion, public ::testing::WithParamInterface<TSaveFailureCase> {};
 
 // A file that cannot be written, and a document that received no page, are
-// one error box centred on the window; nothing is opened, and a file already
+// one error box centred on the window, saying why beneath its fixed text;
+// nothing is opened, and a file already
 // at the output path stays as it was. (Previews are off: the preview would
 // report an unreadable file by its path when the job highlights its row.)
 TEST_P(WindowSaveFailure, IsReportedAndKeepsWhatWasThere) {
   const TSaveFailureCase& c = GetParam();
-  Form->sCheckBoxShowPreviewDuringConversion->click();
+  sCheckBoxShowPreviewDuringConversion()->click();
   const std::string unreadable = Folder.File("text.gif");
   tarnwell::test_support::WriteBytes(unreadable, {'h', 'e', 'l', 'l', 'o'});
   const std::string output = c.FolderExists ? output_ : Folder.File("missing folder/out.pdf");
@@ -343,7 +336,8 @@ TEST_P(WindowSaveFailure, IsReportedAndKeepsWhatWasThere) {
   SetOutput(output);
   ConvertWithStart();
 
-  EXPECT_EQ(MessagesOf(TMessageKind::Error), QStringList{QString::fromLatin1(tarnwell::jobs::kSaveErrorText)});
+  EXPECT_EQ(MessagesOf(TMessageKind::Error),
+            QStringList{QString::fromLatin1(tarnwell::jobs::kSaveErrorText) + "\r\n\r\n" + c.Reason});
   EXPECT_EQ(Messages.back().Placement, TPlacement::CenterOnMainWindow);
   EXPECT_TRUE(Opened.empty());
   if (c.FolderExists) {
@@ -355,14 +349,14 @@ TEST_P(WindowSaveFailure, IsReportedAndKeepsWhatWasThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, WindowSaveFailure,
-                         ::testing::Values(TSaveFailureCase{"NoSuchFolder", true, false},
-                                           TSaveFailureCase{"NoPageConverted", false, true}),
+                         ::testing::Values(TSaveFailureCase{"NoSuchFolder", true, false, "No such file or directory"},
+                                           TSaveFailureCase{"NoPageConverted", false, true, "No page was converted."}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowConversion, WithOpenAfterConversionOffTheFileIsNotOpened) {
   AddRows({b_});
   SetOutput(output_);
-  Form->sSpeedButtonOpenPDF->click();
+  sSpeedButtonOpenPDF()->click();
   ConvertWithStart();
   EXPECT_TRUE(fs::exists(output_));
   EXPECT_TRUE(Opened.empty());
@@ -381,16 +375,16 @@ TEST_F(WindowConversion, NoSecondJobStartsWhileOneIsEnding) {
   bool dialogShown = false;
   std::size_t messagesInGap = 0;
   OnShellOpen = [&] {
-    looksIdle = Form->sBitBtnStart->text() == "Start" && Form->sBitBtnAddFolder->isEnabled() && !Form->IsConverting;
+    looksIdle = sBitBtnStart()->text() == "Start" && sBitBtnAddFolder()->isEnabled() && !Form->IsConverting();
     const std::size_t before = Messages.size();
     const auto watch = WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
       dialogShown = true;
       dialog.reject();
     });
-    Form->sBitBtnStart->click();  // the output exists by now: a start would ask to replace it
-    Form->Startconversion1->trigger();
-    Form->Addfolder1->trigger();
-    Form->Addimage1->trigger();
+    sBitBtnStart()->click();  // the output exists by now: a start would ask to replace it
+    Startconversion1()->trigger();
+    Addfolder1()->trigger();
+    Addimage1()->trigger();
     dropTaken = DropOnList({QString::fromStdString(a_)});
     messagesInGap = Messages.size() - before;
     stillRunning = Form->JobRunning();
@@ -407,7 +401,7 @@ TEST_F(WindowConversion, NoSecondJobStartsWhileOneIsEnding) {
   // Once the thread has finished, Start works again.
   OnShellOpen = nullptr;
   OnMessage = [](const TMessageRequest&) { return TAnswer::No; };
-  Form->sBitBtnStart->click();
+  sBitBtnStart()->click();
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(Messages[0].Text, QString::fromStdString(output_) + " already exists.\r\nDo you want to replace it?");
 }
@@ -420,7 +414,6 @@ class TFailingJob final : public tarnwell::ui::TJobThread {
 
  protected:
   void Execute() override {
-    form_.IsConverting = true;
     Synchronize([this] { form_.EnterJobState(tarnwell::ui::TBusyKind::Conversion); });
     throw std::bad_alloc();
   }
@@ -432,10 +425,10 @@ class TFailingJob final : public tarnwell::ui::TJobThread {
 TEST_F(WindowConversion, AnErrorEndingAJobIsShownAndTheWindowReturnsToIdle) {
   bool idleWhenShown = false;
   OnMessage = [&](const TMessageRequest&) {
-    idleWhenShown = !Form->IsConverting && Form->sBitBtnStart->text() == "Start" && Form->sEditTextTitle->isEnabled();
+    idleWhenShown = !Form->IsConverting() && sBitBtnStart()->text() == "Start" && sEditTextTitle()->isEnabled();
     return TAnswer::Ok;
   };
-  ASSERT_TRUE(Form->StartJob(std::make_unique<TFailingJob>(*Form)));
+  ASSERT_TRUE(Form->StartJob(std::make_unique<TFailingJob>(*Form), tarnwell::ui::TBusyKind::Conversion));
   ASSERT_TRUE(WaitForJobEnd());
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(Messages[0].Kind, TMessageKind::Error);
@@ -449,15 +442,15 @@ TEST_F(WindowConversion, AnErrorEndingAJobIsShownAndTheWindowReturnsToIdle) {
   EXPECT_EQ(Rows().size(), 1);
 }
 
-// The preview and the job share the one open image. Whatever the window opens,
-// locks or plays through it while the job waits for the window, and whatever
-// it plays between the job's calls, each page is still its own row's frame.
+// The preview reads its files beside the job, through an image of its own over
+// the same library. Whatever the window previews, opens or plays, at the job's
+// calls and between them, each page is still its own row's frame.
 struct TInterferenceCase {
   const char* Name;
   bool PreviewsOn;
   // What the window does, and when: "preview" is the real preview, moved to
   // another row through the list at each page status, with its play and
-  // pause icons pressed then and between the job's calls; "status" opens
+  // pause icons pressed then and between the job's calls; "status" previews
   // another file at each page status, "error" while the frame error box is
   // shown.
   const char* When;
@@ -465,9 +458,9 @@ struct TInterferenceCase {
 
 void PrintTo(const TInterferenceCase& c, std::ostream* os) { *os << c.Name; }
 
-class SharedImage : public WindowConversion, public ::testing::WithParamInterface<TInterferenceCase> {};
+class PreviewBesideAJob : public WindowConversion, public ::testing::WithParamInterface<TInterferenceCase> {};
 
-TEST_P(SharedImage, NoUiActionDuringAJobChangesWhatItConverts) {
+TEST_P(PreviewBesideAJob, NoUiActionDuringAJobChangesWhatItConverts) {
   const TInterferenceCase& c = GetParam();
   // Three frames, the middle one too large to convert: an error box in the
   // middle of a file.
@@ -483,23 +476,24 @@ TEST_P(SharedImage, NoUiActionDuringAJobChangesWhatItConverts) {
   AddRows({a_, brokenPath, b_, c_});
   SetOutput(output_);
   if (!c.PreviewsOn) {
-    Form->sCheckBoxShowPreviewDuringConversion->click();
+    sCheckBoxShowPreviewDuringConversion()->click();
   }
-  tarnwell::imaging::TMultiFrameImage& images = Form->Images();
+  tarnwell::ui::TPreviewPart& preview = Form->Preview();
   int interventions = 0;
   int pausedAndPlayed = 0;
   QSet<QString> previewed;
   QTimer between;
   const std::string when = c.When;
   if (when == "preview") {
+    FollowEveryReport();  // the preview moves on at every page status
     // On an animation, Pause and then Play pressed as a person presses them:
     // the icons stay usable during a job, so also between the job's calls.
     const auto pauseAndPlay = [&] {
-      if (Form->ImagePauseAnim2->isVisible() && Form->ImagePlayAnim2->isVisible()) {
-        QTest::mouseClick(Form->ImagePauseAnim2, Qt::LeftButton);
-        const bool paused = !Form->ImageAnimatedGIF->Animate();
-        QTest::mouseClick(Form->ImagePlayAnim2, Qt::LeftButton);
-        pausedAndPlayed += paused && Form->ImageAnimatedGIF->Animate() ? 1 : 0;
+      if (ImagePauseAnim2()->isVisible() && ImagePlayAnim2()->isVisible()) {
+        QTest::mouseClick(ImagePauseAnim2(), Qt::LeftButton);
+        const bool paused = !ImageAnimatedGIF()->Animate();
+        QTest::mouseClick(ImagePlayAnim2(), Qt::LeftButton);
+        pausedAndPlayed += paused && ImageAnimatedGIF()->Animate() ? 1 : 0;
       }
     };
     // At each page status the next row is highlighted through the list: the
@@ -507,9 +501,9 @@ TEST_P(SharedImage, NoUiActionDuringAJobChangesWhatItConverts) {
     // during a job, so a highlight comes only while the job waits, as the
     // job's own do.)
     OnStatusShown = [&, pauseAndPlay](const TStatusShown&) {
-      auto& list = *Form->sListViewImages;
-      list.HighlightRow((list.HighlightedRow() + 1) % list.topLevelItemCount());
-      previewed.insert(Form->PreviewFileName);
+      auto& list = *sListViewImages();
+      list.HighlightRow((list.HighlightedRow() + 1) % Form->ImageList().Model().Count());
+      previewed.insert(Form->Preview().ShownPath());
       ++interventions;
       pauseAndPlay();
     };
@@ -517,13 +511,13 @@ TEST_P(SharedImage, NoUiActionDuringAJobChangesWhatItConverts) {
     between.start(1);
   } else if (when == "status") {
     OnStatusShown = [&](const TStatusShown&) {
-      OpenLikeAPreview(images, otherPath, interventions % 3);
+      preview.Show(interventions % 2 == 0 ? otherPath : a_);  // a file it does not show yet
       ++interventions;
     };
   } else {
     OnMessage = [&](const TMessageRequest& m) {
       if (m.Kind == TMessageKind::Error) {
-        OpenLikeAPreview(images, otherPath, 2);
+        preview.Show(otherPath);
         ++interventions;
       }
       return TAnswer::Ok;
@@ -550,7 +544,7 @@ TEST_P(SharedImage, NoUiActionDuringAJobChangesWhatItConverts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Window, SharedImage,
+    Window, PreviewBesideAJob,
     ::testing::Values(TInterferenceCase{"PreviewOfOtherRowsPlayedAndPaused", true, "preview"},
                       TInterferenceCase{"AnotherFileOpenedAtEachPageStatus", false, "status"},
                       TInterferenceCase{"AnotherFileOpenedWhileAFrameErrorIsShown", false, "error"}),

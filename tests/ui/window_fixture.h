@@ -6,7 +6,7 @@
 
 #include "form_fixture.h"
 
-#include "ui/toolkit/MessageBox.h"
+#include "ui/toolkit/message_box.h"
 
 #include "jobs/job_texts.h"
 
@@ -95,14 +95,14 @@ class WindowJobsTest : public MainFormTest {
       return request.Buttons == tarnwell::ui::TButtons::YesNo ? tarnwell::ui::TAnswer::Yes
                                                               : tarnwell::ui::TAnswer::Ok;
     });
-    Form->ShellOpener = [this](const std::string& target) {
+    Form->SetShellOpener([this](const std::string& target) {
       Opened.push_back(target);
       if (OnShellOpen) {
         OnShellOpen();
       }
-    };
-    statusWatch_.Watch(Form->sLabelFXCurrentImage, Form->sGaugeProcess);
-    QObject::connect(Form->sGaugeProcess, &QProgressBar::valueChanged, Form.get(),
+    });
+    statusWatch_.Watch(sLabelFXCurrentImage(), sGaugeProcess());
+    QObject::connect(sGaugeProcess(), &QProgressBar::valueChanged, Form.get(),
                      [this](int value) { ProgressValues.push_back(value); });
   }
 
@@ -117,6 +117,10 @@ class WindowJobsTest : public MainFormTest {
     tarnwell::test_support::WriteGif(path, image);
     return path;
   }
+
+  // Makes every report of the jobs started from now on wait until the window has
+  // shown it (OnStatusShown then sees each status while the job waits for it).
+  void FollowEveryReport() { Form->SetReportPacing(tarnwell::ui::TReportPacing::EachReport); }
 
   // Waits until no job runs any more (its thread has finished).
   bool WaitForJobEnd() {
@@ -135,19 +139,19 @@ class WindowJobsTest : public MainFormTest {
   // The list's rows: caption and sub-items, one string per row.
   QStringList Rows() const {
     QStringList rows;
-    for (int i = 0; i < Form->sListViewImages->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* row = Form->sListViewImages->topLevelItem(i);
-      rows << row->text(0) + " | " + row->text(1) + " | " + row->text(2) + " | " + row->text(3) +
-                  (row->checkState(0) == Qt::Checked ? " | ticked" : " | not ticked");
+    const tarnwell::ui::TImageListModel& model = Form->ImageList().Model();
+    for (int i = 0; i < model.Count(); ++i) {
+      rows << model.PathText(i) + " | " + tarnwell::ui::SubItems(model, i).join(" | ") +
+                  (model.Row(i).Ticked ? " | ticked" : " | not ticked");
     }
     return rows;
   }
 
-  void SetOutput(const std::string& path) { Form->sFilenameEditOutput->setText(QString::fromStdString(path)); }
+  void SetOutput(const std::string& path) { sFilenameEditOutput()->setText(QString::fromStdString(path)); }
 
   // Drops local paths onto the list's viewport the way Qt delivers a drop;
   // returns whether the list took the drag.
-  bool DropOnList(const QStringList& paths) { return Drop(Form->sListViewImages->viewport(), paths); }
+  bool DropOnList(const QStringList& paths) { return Drop(sListViewImages()->viewport(), paths); }
 
   static bool Drop(QWidget* target, const QStringList& paths) {
     QMimeData data;
@@ -168,11 +172,11 @@ class WindowJobsTest : public MainFormTest {
   }
 
   // Every time the current-image label was shown, in order; OnStatusShown runs
-  // right then (inside the job's call onto this thread, while the job waits).
+  // right then (while the job waits, when every report is followed).
   std::vector<tarnwell::test_support::TStatusShown> StatusShown;
   std::function<void(const tarnwell::test_support::TStatusShown&)> OnStatusShown;
-  // Runs when the status line turns to "Writing PDF document..." (also inside
-  // the job's call, while the job waits: the save begins right after it).
+  // Runs when the status line turns to "Writing PDF document..." (while the job
+  // waits, when every report is followed: the save begins right after it).
   std::function<void()> OnWritingShown;
   // Every value the progress gauge took, in order.
   std::vector<int> ProgressValues;

@@ -1,0 +1,66 @@
+// The conversion job as the window runs it: jobs::TConversionProcess on a job
+// thread. It takes what it converts when it is made, on the UI thread at Start:
+// a snapshot of the list's rows and ticks, the four texts, the options and the
+// output path; it reads its frames through an image of its own. It reports to
+// the window's status line and list without waiting (see TWindowJob); the frame
+// error and save error boxes wait for the user.
+//
+// A stop confirmed while the document is being written reaches into the save
+// too (the job is its own save monitor): the save is abandoned before its file
+// replaces the output, so nothing is written and a file already there stays as
+// it was.
+//
+// Lifetime: created by the Start button and handed to TMainForm::StartJob();
+// it frees itself when its thread ends. The window outlives it (the window
+// stops and waits for it before it goes).
+#pragma once
+
+#include "ui/window_job.h"
+
+#include "jobs/conversion_host.h"
+#include "pdf/file_save.h"
+
+#include <atomic>
+
+namespace tarnwell::ui {
+
+// The error box of a save that failed: the fixed text, and beneath it, after an
+// empty line, why: the system's text for the failing call ("No such file or
+// directory", "No space left on device"), or the save's own reason when no call
+// failed ("No page was converted.").
+[[nodiscard]] QString SaveErrorText(const jobs::TSaveFailure& failure);
+
+class TConversionJob final : public TWindowJob, private jobs::IConversionHost, private pdf::ISaveMonitor {
+ public:
+  // UI thread: takes the job's inputs from the window as they are now.
+  explicit TConversionJob(TMainForm& form);
+
+ protected:
+  void Execute() override;
+
+ private:
+  // jobs::IConversionHost, called on the job's thread.
+  jobs::TConversionInputs ReadInputs() override { return inputs_; }
+  bool ShowPreviewsDuringConversion() override { return previews_.load(); }
+  void UpdatePreviewHint() override;
+  void EnterBusyState() override;
+  void SelectCurrentRow(int itemNumber) override;
+  void ShowPageStatus(const jobs::TPageStatus& status) override;
+  void ShowFrameError(const std::string& message) override;
+  void ShowWritingStatus() override;
+  void ShowSaveError(const jobs::TSaveFailure& failure) override;
+  void LeaveBusyState() override;
+  void OpenWithShell(const std::string& path) override;
+  bool StopRequested() override { return Terminated(); }
+  pdf::ISaveMonitor* SaveMonitor() override { return this; }
+
+  // pdf::ISaveMonitor, polled on this job's thread while the document is saved.
+  bool CancelRequested() override { return Terminated(); }
+
+  jobs::TConversionInputs inputs_;
+  // The show-previews check box, which stays usable during the job; kept up to
+  // date from the UI thread.
+  std::atomic<bool> previews_;
+};
+
+}  // namespace tarnwell::ui
