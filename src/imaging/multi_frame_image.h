@@ -90,7 +90,25 @@ class TMultiFrameImage {
   // pdf::TBitmap::kMaxPixels or memory runs out ("Frame 3 of PATH is too large
   // (W x H pixels)", "Not enough memory for frame 3 of PATH"), or for a pixel
   // layout it does not read. Frame numbers in messages count from 1.
-  std::unique_ptr<pdf::TBitmap> CreateFrameBitmap() const;
+  // With `keepIndices` a palette frame comes as pf8bit instead, each pixel its
+  // index, the palette the frame's (entries past its table black): the same colours
+  // in a quarter of the memory. Other frames come as without it.
+  std::unique_ptr<pdf::TBitmap> CreateFrameBitmap(bool keepIndices = false) const;
+  // The locked frame as FreeImage holds it, checked as CreateFrameBitmap checks it
+  // (same errors), for readers that need its palette indices and metadata. Owned
+  // by this object; valid until the frame is unlocked.
+  FIBITMAP* DecodedFrame() const;
+
+  struct TFrameSize {
+    unsigned Width = 0;
+    unsigned Height = 0;
+  };
+  // The logical screen of the open GIF file, as its header declares it (frames are
+  // placed on it by their offsets); nothing for other file types or no open file.
+  std::optional<TFrameSize> LogicalScreen() const;
+  // Throws EImageError "Frame 3 of PATH is too large (W x H pixels)" for the frame
+  // asked for last, naming `size`: its own, or that of the screen it is shown on.
+  [[noreturn]] void ThrowTooLarge(const TFrameSize& size) const;
 
   // The open image's handle; null when none is open (or the last open failed).
   FIMULTIBITMAP* CurrentImage() const { return currentImage_; }
@@ -114,15 +132,9 @@ class TMultiFrameImage {
   mutable std::recursive_mutex FrameAccessLock;
 
  private:
-  struct TFrameSize {
-    unsigned Width = 0;
-    unsigned Height = 0;
-  };
-
   // The size frame `index` declares, read without decoding its pixels; nothing when
   // it cannot be told.
   std::optional<TFrameSize> DeclaredSize(int index);
-  [[noreturn]] void ThrowTooLarge(const TFrameSize& size) const;
   // "frame N of PATH" for the frame asked for last, counting from 1.
   std::string FrameName() const;
 
