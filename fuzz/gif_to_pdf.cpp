@@ -117,7 +117,7 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
     budget -= std::min(pixels, budget);
     // The converter's own step; anything it raises is a finding.
     bool pageAdded = false;
-    jobs::AddFramePage(document, std::move(bitmap), pageAdded);
+    jobs::AddFramePage(document, std::move(bitmap), nullptr, false, pageAdded);
     ++counts.Pages;
   }
   if (counts.Pages == 0) return counts;

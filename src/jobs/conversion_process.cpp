@@ -3,7 +3,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 
+#include "imaging/animation_canvas.h"
 #include "imaging/multi_frame_image.h"
 #include "jobs/frame_page.h"
 #include "jobs/job_texts.h"
@@ -33,6 +35,8 @@ TConversionResult TConversionProcess::Execute() {
 
   try {
     inputs = host_.ReadInputs();
+    asShown_ = inputs.AsShown;
+    keepPalette_ = inputs.KeepPalette;
     for (const TImageListRow& row : inputs.Rows) {
       if (row.Ticked) {
         ++checkedCount_;
@@ -89,11 +93,18 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
 
   const int failedBefore = result.FailedFrames;
   int frameCount = 0;
+  // Frames as shown are drawn on the animation's screen, which a GIF's header
+  // declares; files of other types (FreeImage reads them too) have no screen, and
+  // their frames are pages of their own size as they are without the choice.
+  std::optional<imaging::TAnimationCanvas> canvas;
   {
     const std::lock_guard lock(images_.FrameAccessLock);
     try {
       images_.OpenMultiFrameImage(row.Path);
       frameCount = images_.FrameCount();
+      if (asShown_) {
+        if (const auto screen = images_.LogicalScreen()) canvas.emplace(*screen);
+      }
     } catch (const std::exception&) {
       // A file the image library cannot take (even by running out of memory while
       // opening it) contributes no page, like a file of an unknown type.
@@ -117,7 +128,7 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     status.FrameCount = frameCount;
     status.Progress = PercentOf(itemsStarted_, checkedCount_);
     host_.ShowPageStatus(status);
-    ConvertCurrentFrame(document, row.Path, frame, result);
+    ConvertCurrentFrame(document, row.Path, frame, canvas ? &*canvas : nullptr, result);
   }
   // The row's file is still the open image: keep what the library said about it
   // when something of it was lost, so a host can say why (once per file).
@@ -134,7 +145,8 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
 }
 
 bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
-                                             int frameIndex, TConversionResult& result) {
+                                             int frameIndex, imaging::TAnimationCanvas* canvas,
+                                             TConversionResult& result) {
   std::string error;
   bool pageAdded = false;  // the page stays even when its image then fails
   {
@@ -151,7 +163,15 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
       images_.CurrentPageIndex = frameIndex;
       // The frame stays locked only inside this block.
       const imaging::TFrameLock frame(images_, frameIndex);
-      AddFramePage(document, images_.CreateFrameBitmap(), pageAdded);
+      if (canvas != nullptr) {
+        canvas->DrawFrame(images_);
+        imaging::TShownFrame shown = canvas->Shown();
+        AddFramePage(document, std::move(shown.Pixels), std::move(shown.Mask), keepPalette_, pageAdded);
+      } else {
+        // The frame's palette indices when they are to be kept: the engine need
+        // not find its colours again.
+        AddFramePage(document, images_.CreateFrameBitmap(keepPalette_), nullptr, keepPalette_, pageAdded);
+      }
     } catch (...) {
       error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
     }

@@ -9,6 +9,7 @@
 #include "jobs/conversion_host.h"
 
 namespace tarnwell::imaging {
+class TAnimationCanvas;
 class TMultiFrameImage;
 }
 
@@ -74,10 +75,12 @@ class TConversionProcess {
   void ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row,
                   TConversionResult& result);
   // Turns frame `frameIndex` of `path` into one page, opening `path` again first
-  // when the host has opened another file meanwhile. Returns false after reporting
-  // an error through ShowFrameError.
+  // when the host has opened another file meanwhile: the frame itself, or, with a
+  // `canvas` (frames as shown), the canvas once the frame is drawn on it. Returns
+  // false after reporting an error through ShowFrameError.
   bool ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
-                           int frameIndex, TConversionResult& result);
+                           int frameIndex, imaging::TAnimationCanvas* canvas,
+                           TConversionResult& result);
   void WriteDocument(pdf::TPdfDocument& document, const TConversionInputs& inputs,
                      TConversionResult& result);
 
@@ -86,6 +89,9 @@ class TConversionProcess {
   std::int32_t itemNumber_ = 0;
   std::int32_t itemsStarted_ = 0;
   std::int32_t checkedCount_ = 0;
+  // The output choices of the inputs (TConversionInputs::AsShown, KeepPalette).
+  bool asShown_ = false;
+  bool keepPalette_ = false;
 };
 
 }  // namespace tarnwell::jobs
