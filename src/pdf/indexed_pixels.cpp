@@ -50,10 +50,26 @@ std::uint32_t Rgb(const TPaletteEntry& color) {
 bool Masked(const std::uint8_t* maskRow, int x) { return maskRow != nullptr && (maskRow[x >> 3] >> (7 - (x & 7)) & 1); }
 
 // Indexes one row into `out`; false at the colour that is one too many. The formats
-// the converter passes are read straight from the row; the others colour by colour.
-bool IndexRow(const TBitmap& picture, int y, const std::uint8_t* maskRow, TColorTable& table, std::uint8_t* out) {
+// the converter passes are read straight from the row (a palette format through
+// `remap`, each palette index's colour looked up once, -1 until then); the others
+// colour by colour.
+bool IndexRow(const TBitmap& picture, int y, const std::uint8_t* maskRow, TColorTable& table,
+              std::array<int, 256>& remap, std::uint8_t* out) {
   const TPixelFormat format = picture.PixelFormat();
   const std::uint8_t* const row = picture.ScanLine(y);
+  if (TBitmap::IsPaletteFormat(format)) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (Masked(maskRow, x)) {
+        out[x] = 0;
+        continue;
+      }
+      const std::uint8_t index = format == TPixelFormat::pf8bit ? row[x] : picture.PixelIndex(x, y);
+      if (remap[index] < 0) remap[index] = table.IndexOf(Rgb(picture.Palette()[index]));
+      if (remap[index] < 0) return false;
+      out[x] = static_cast<std::uint8_t>(remap[index]);
+    }
+    return true;
+  }
   const std::size_t step = format == TPixelFormat::pf24bit ? 3 : 4;
   const bool direct = format == TPixelFormat::pfDevice || format == TPixelFormat::pf32bit ||
                       format == TPixelFormat::pf24bit;
@@ -125,9 +141,11 @@ std::optional<TIndexedPixels> IndexPixels(const TBitmap& picture, const TBitmap*
   // every colour has been seen.
   const auto indices = std::make_unique_for_overwrite<std::uint8_t[]>(rowSize * static_cast<std::size_t>(height));
   TColorTable table;
+  std::array<int, 256> remap;
+  remap.fill(-1);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* maskRow = mask != nullptr ? mask->ScanLine(y) : nullptr;
-    if (!IndexRow(picture, y, maskRow, table, indices.get() + rowSize * static_cast<std::size_t>(y))) {
+    if (!IndexRow(picture, y, maskRow, table, remap, indices.get() + rowSize * static_cast<std::size_t>(y))) {
       return std::nullopt;
     }
   }

@@ -82,17 +82,35 @@ std::string Save(const std::vector<TPicture>& pictures, const test_support::TTem
   return path;
 }
 
+// A palette picture whose eight indices name four colours, each twice.
+TBitmap PalettePicture() {
+  TBitmap bitmap(19, 14, TPixelFormat::pf8bit);
+  const std::vector<TPaletteEntry> colors = Colors(4);
+  for (std::size_t i = 0; i < 8; ++i) bitmap.Palette()[i] = colors[i % 4];
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) bitmap.ScanLine(y)[x] = static_cast<std::uint8_t>((x + y) % 8);
+  }
+  return bitmap;
+}
+
 // Pictures of 1 to 257 colours: each becomes an indexed image of its own colours in
 // the fewest bits that index them, showing the same pixels, until one colour more
-// than an index of 8 bits reaches keeps it RGB.
+// than an index of 8 bits reaches keeps it RGB. A palette picture counts colours,
+// not indices.
 TEST(IndexedImages, HoldTheSamePixelsInTheFewestBits) {
   struct Case {
+    TBitmap Bitmap;
     int Colors;
     int Bits;  // 0: stays DeviceRGB
   };
-  const std::vector<Case> cases = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}, {257, 0}};
+  std::vector<Case> cases;
+  for (const auto& [colors, bits] : std::vector<std::pair<int, int>>{
+           {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}, {257, 0}}) {
+    cases.push_back({Picture(colors), colors, bits});
+  }
+  cases.push_back({PalettePicture(), 4, 2});
   std::vector<TPicture> pictures;
-  for (const Case& c : cases) pictures.push_back({Picture(c.Colors)});
+  for (const Case& c : cases) pictures.push_back({c.Bitmap});
   const test_support::TTempFolder folder;
   const std::string path = Save(pictures, folder);
   const std::string pdf = test_support::ReadFileBytes(path);
@@ -100,8 +118,8 @@ TEST(IndexedImages, HoldTheSamePixelsInTheFewestBits) {
   const std::vector<RgbImage> images = test_support::ImageObjects(path);
   ASSERT_EQ(images.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    SCOPED_TRACE(std::to_string(cases[i].Colors) + " colours");
-    EXPECT_EQ(images[i], Shown(pictures[i].Bitmap));
+    SCOPED_TRACE(std::to_string(cases[i].Colors) + " colours, page " + std::to_string(i + 1));
+    EXPECT_EQ(images[i], Shown(cases[i].Bitmap));
     const std::string dictionary = ObjectValue(pdf, 7 + 3 * static_cast<int>(i));
     if (cases[i].Bits == 0) {
       EXPECT_NE(dictionary.find("/ColorSpace /DeviceRGB\n"), std::string::npos) << dictionary;
@@ -118,7 +136,7 @@ TEST(IndexedImages, HoldTheSamePixelsInTheFewestBits) {
   EXPECT_EQ(pdf.substr(0, 9), "%PDF-1.3\n");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE("page " + std::to_string(i + 1));
-    test::ExpectPageShowsBitmap(path, static_cast<int>(i) + 1, pictures[i].Bitmap, folder.Path());
+    test::ExpectPageShowsBitmap(path, static_cast<int>(i) + 1, cases[i].Bitmap, folder.Path());
   }
 }
 
