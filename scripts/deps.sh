@@ -20,12 +20,14 @@ TARNWELL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils mupdf-tools
   xvfb xauth x11-apps xdotool
-  img2pdf graphicsmagick time
+  img2pdf graphicsmagick time imagemagick
   locales python3 desktop-file-utils
 )
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
 # xdotool: scripts/drive-window types and presses keys in the real window.
 # time: GNU time, which measures the peak memory of the bench scripts' runs.
+# imagemagick: the independent GIF decoder the pages drawn as shown are checked
+# against (convert-im6.q16 -coalesce).
 # desktop-file-utils: the install test validates the desktop entry.
 
 # Only for fuzzing with libFuzzer (fuzz/README.md); the build and the tests never

@@ -38,6 +38,65 @@ GifImage MixedAnimation() {
   return image;
 }
 
+GifImage ComposedAnimation() {
+  GifImage image;
+  image.ScreenWidth = 40;
+  image.ScreenHeight = 30;
+  image.GlobalPalette = {{200, 40, 40}, {40, 160, 40}, {40, 40, 200}, {0, 0, 0}};
+  image.LoopCount = 0;
+  const auto frame = [](int left, int top, int width, int height, int disposal) {
+    GifFrame f;
+    f.Left = left;
+    f.Top = top;
+    f.Width = width;
+    f.Height = height;
+    f.Disposal = disposal;
+    f.ForceControlExtension = true;
+    return f;
+  };
+
+  GifFrame holes = frame(3, 2, 20, 14, 1);
+  holes.Indices = PatternIndices(20, 14, 4, 4);
+  holes.TransparentIndex = 3;
+  image.Frames.push_back(holes);
+
+  GifFrame manyColors = frame(10, 8, 16, 16, 0);
+  manyColors.LocalPalette = DistinctPalette(256, 50);
+  for (int i = 0; i < 256; ++i) manyColors.Indices.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+  image.Frames.push_back(manyColors);
+
+  GifFrame overlay = frame(20, 12, 24, 20, 2);
+  overlay.LocalPalette = DistinctPalette(16, 90);
+  overlay.Indices = PatternIndices(24, 20, 16, 5);
+  overlay.TransparentIndex = 0;
+  overlay.Interlaced = true;
+  image.Frames.push_back(overlay);
+
+  GifFrame restored = frame(0, 0, 8, 8, 3);
+  restored.Indices = PatternIndices(8, 8, 3, 6);
+  image.Frames.push_back(restored);
+
+  GifFrame corner = frame(30, 0, 10, 10, 1);
+  corner.Indices = PatternIndices(10, 10, 2, 7);
+  image.Frames.push_back(corner);
+  return image;
+}
+
+GifImage SmallStill() {
+  GifImage image;
+  image.ScreenWidth = 12;
+  image.ScreenHeight = 10;
+  image.GlobalPalette = {{90, 20, 140}, {20, 140, 90}};
+  GifFrame frame;
+  frame.Left = 3;
+  frame.Top = 4;
+  frame.Width = 6;
+  frame.Height = 5;
+  frame.Indices = PatternIndices(6, 5, 2, 8);
+  image.Frames.push_back(frame);
+  return image;
+}
+
 GifImage SingleFrame(int width, int height, unsigned seed) {
   GifImage image;
   image.ScreenWidth = width;
