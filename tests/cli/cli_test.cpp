@@ -120,6 +120,7 @@ struct PartialCase {
   int ExitCode;
   // Messages expected on stderr; "%" stands for the temp folder.
   std::vector<std::string> Messages;
+  std::vector<std::string> Choices = {};  // --as-shown, --palette
 };
 
 void PrintTo(const PartialCase& partial, std::ostream* out) { *out << partial.Name; }
@@ -127,8 +128,9 @@ void PrintTo(const PartialCase& partial, std::ostream* out) { *out << partial.Na
 class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterface<PartialCase> {
  protected:
   // Makes the input of that name in the temp folder: a text file, a folder, a file
-  // that only claims to be a GIF, a GIF whose frame is too large to convert, or a
-  // GIF cut short inside its image data.
+  // that only claims to be a GIF, a GIF whose frame is too large to convert, one of
+  // tiny frames on a screen too large to show them on, or a GIF cut short inside its
+  // image data.
   std::string Input(const std::string& name) {
     if (name == "empty") {
       fs::create_directory(folder.Path() / name);
@@ -137,6 +139,10 @@ class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterfa
       huge.ScreenWidth = huge.Frames[0].Width = 17000;
       huge.ScreenHeight = huge.Frames[0].Height = 17000;
       Gif(name, huge);
+    } else if (name == "screen.gif") {
+      ts::GifImage screen = ts::NoisyAnimation(2, 3, 2, 8);
+      screen.ScreenWidth = screen.ScreenHeight = 65535;
+      Gif(name, screen);
     } else if (name == "cut.gif") {
       std::vector<std::uint8_t> bytes = ts::EncodeGif(ts::NoisyAnimation(2, 40, 40, 5));
       bytes.resize(bytes.size() / 2);
@@ -153,6 +159,7 @@ class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterfa
 TEST_P(ConvertPartial, WritesTheFileAndTheExitStatusSaysWhetherItIsWhole) {
   const ts::GifImage good = ts::SingleFrame(9, 9, 1);
   std::vector<std::string> arguments = {"--quiet", "-o", output};
+  arguments.insert(arguments.end(), GetParam().Choices.begin(), GetParam().Choices.end());
   for (const std::string& name : GetParam().Inputs) {
     arguments.push_back(Input(name));
   }
@@ -193,7 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"huge.gif"},
                     3,
                     {"tarnwell-convert: Frame 1 of %/huge.gif is too large",
-                     "tarnwell-convert: not every frame became a page: 1 frame failed, 0 files not read"}}),
+                     "tarnwell-convert: not every frame became a page: 1 frame failed, 0 files not read"}},
+        // Shown on their screen, tiny frames take its size: refused as large frames are.
+        PartialCase{"HugeScreenAsShown",
+                    {"screen.gif"},
+                    3,
+                    {"tarnwell-convert: Frame 1 of %/screen.gif is too large (65535 x 65535 pixels)\n",
+                     "tarnwell-convert: Frame 2 of %/screen.gif is too large (65535 x 65535 pixels)\n",
+                     "tarnwell-convert: not every frame became a page: 2 frames failed, 0 files not read"},
+                    {"--as-shown", "--palette"}},
+        PartialCase{"HugeScreenAsStored", {"screen.gif"}, 0, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Under the C locale the bytes typed still come from a terminal, which sends UTF-8:
@@ -273,7 +289,8 @@ TEST_F(ConvertProgram, HelpAndVersion) {
   const support::TProcessResult help = Run({"-h"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: tarnwell-convert --output OUT.pdf", 0), 0U);
-  for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  3    written, but not every frame"}) {
+  for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  --as-shown  ", "  --palette  ",
+                           "  3    written, but not every frame"}) {
     EXPECT_NE(help.Out.find(line), std::string::npos) << line;
   }
   const support::TProcessResult version = Run({"--version"});

@@ -24,6 +24,7 @@ namespace tarnwell::jobs {
 namespace {
 
 using test_support::ExpectedPage;
+using test_support::GifFrame;
 using test_support::GifImage;
 using test_support::RgbImage;
 using test_support::TTempFolder;
@@ -218,6 +219,58 @@ TEST_F(ConversionJob, WhatTheHostOpensMeanwhileChangesNoPage) {
             (std::vector<RgbImage>{ExpectedPage(mixed, 0), ExpectedPage(mixed, 1), ExpectedPage(mixed, 2)}));
 }
 
+// Frames as shown, with the palette kept: the canvas goes on from frame to frame
+// whatever happens between them. A frame that fails (here one declared too large)
+// adds no page and leaves the canvas as it was; the host opening other files and
+// moving the frame index meanwhile changes nothing. The pages equal those of the
+// same animation without the failing frame.
+TEST_F(ConversionJob, FramesAsShownGoOnOverAFailedFrameAndWhatTheHostOpens) {
+  GifImage animation;
+  animation.ScreenWidth = 12;
+  animation.ScreenHeight = 8;
+  animation.GlobalPalette = test_support::DistinctPalette(4, 9);
+  GifFrame base;
+  base.Width = 12;
+  base.Height = 6;
+  base.Indices = test_support::PatternIndices(12, 6, 3, 1);
+  GifFrame huge;
+  huge.Width = huge.Height = 17000;
+  huge.Indices = {1, 2, 3};
+  GifFrame overlay;
+  overlay.Left = 5;
+  overlay.Top = 3;
+  overlay.Width = 4;
+  overlay.Height = 4;
+  overlay.Indices = test_support::PatternIndices(4, 4, 4, 2);
+  overlay.TransparentIndex = 2;
+  animation.Frames = {base, huge, overlay};
+  GifImage withoutTheFailure = animation;
+  withoutTheFailure.Frames = {base, overlay};
+  const std::string other = Gif("other.gif", test_support::NoisyAnimation(3, 11, 9, 77));
+  host.Inputs.Rows = {{Gif("reference.gif", withoutTheFailure), true}};
+  host.Inputs.OutputPath = folder.File("reference.pdf");
+  host.Inputs.AsShown = host.Inputs.KeepPalette = true;
+  ASSERT_TRUE(Run().Written);
+  const std::vector<RgbImage> expected = test_support::ImageObjects(host.Inputs.OutputPath);
+  ASSERT_EQ(expected.size(), 2U);
+  EXPECT_EQ(std::tie(expected[0].Width, expected[0].Height), std::tie(animation.ScreenWidth, animation.ScreenHeight));
+
+  host.Inputs.Rows = {{Gif("failing.gif", animation), true}};
+  host.Inputs.OutputPath = output;
+  host.OnPageStatus = [&](const TPageStatus& status) {
+    const std::lock_guard lock(images.FrameAccessLock);
+    images.OpenMultiFrameImage(other);
+    images.CurrentPageIndex = 2 - status.FrameIndex;
+  };
+  const TConversionResult result = Run();
+
+  ASSERT_TRUE(result.Written);
+  EXPECT_EQ(host.FrameErrors, std::vector<std::string>{"Frame 2 of " + host.Inputs.Rows[0].Path +
+                                                       " is too large (17000 x 17000 pixels)"});
+  EXPECT_EQ(test_support::ImageObjects(output), expected);
+  EXPECT_TRUE(test_support::QpdfCheckClean(output));
+}
+
 TEST_F(ConversionJob, InformationEntriesAndPageMode) {
   host.Inputs.Rows = {{Gif("a.gif", test_support::SingleFrame(8, 8, 1)), true}};
   host.Inputs.OutputPath = output;
@@ -286,6 +339,7 @@ struct StopCase {
   const char* Name;
   int StopAtStatus;         // the page status (1-based) at which Stop is pressed
   std::size_t StatusesSeen;  // page statuses shown in all
+  bool Choices = false;      // frames as shown, palette kept
 };
 
 void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.Name; }
@@ -302,6 +356,7 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
                       {Gif("c.gif", test_support::SingleFrame(8, 8, 3)), true}};
   host.Inputs.OutputPath = output;
   host.Inputs.OpenAfter = true;
+  host.Inputs.AsShown = host.Inputs.KeepPalette = GetParam().Choices;
   host.OnPageStatus = [this](const TPageStatus&) {
     if (static_cast<int>(host.Statuses.size()) == GetParam().StopAtStatus) {
       host.Stop = true;
@@ -326,7 +381,8 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, ConversionStop,
                          ::testing::Values(StopCase{"DuringFirstRow", 1, 3},
-                                           StopCase{"BeforeWriting", 5, 5}),
+                                           StopCase{"BeforeWriting", 5, 5},
+                                           StopCase{"DuringFirstRowWithBothChoices", 1, 3, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
