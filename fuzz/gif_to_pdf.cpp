@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <typeinfo>
 #include <vector>
 
+#include "imaging/animation_canvas.h"
 #include "imaging/buffered_file.h"
 #include "imaging/errors.h"
 #include "imaging/gif_index.h"
@@ -89,6 +91,16 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
 
   pdf::TPdfDocument document(false, 0, false);
   std::uint64_t budget = kPixelBudget;
+  // The same frames as shown, the palette kept, on a screen the budget allows; one
+  // over the engine's limit is taken too, as the canvas must refuse it by itself.
+  std::optional<imaging::TAnimationCanvas> canvas;
+  std::uint64_t screenPixels = 0;
+  if (const auto screen = images.LogicalScreen()) {
+    screenPixels = std::uint64_t{screen->Width} * screen->Height;
+    if (screenPixels != 0 && (screenPixels <= budget || screenPixels > pdf::TBitmap::kMaxPixels)) {
+      canvas.emplace(*screen);
+    }
+  }
   for (int index = 0; index < counts.Frames; ++index) {
     if (index >= kFrameBudget) {
       counts.SkippedFrames += counts.Frames - index;
@@ -118,6 +130,22 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
     // The converter's own step; anything it raises is a finding.
     bool pageAdded = false;
     jobs::AddFramePage(document, std::move(bitmap), nullptr, false, pageAdded);
+    ++counts.Pages;
+    if (!canvas) continue;
+    try {
+      canvas->DrawFrame(images);
+    } catch (const imaging::EImageError& e) {
+      if (counts.FailedFrames++ == 0) counts.FirstFailure = e.what();
+      canvas.reset();
+      continue;
+    }
+    if (screenPixels > budget) {
+      canvas.reset();
+      continue;
+    }
+    budget -= screenPixels;
+    imaging::TShownFrame shown = canvas->Shown();
+    jobs::AddFramePage(document, std::move(shown.Pixels), std::move(shown.Mask), true, pageAdded);
     ++counts.Pages;
   }
   if (counts.Pages == 0) return counts;
