@@ -128,6 +128,16 @@ class ConversionJob : public ::testing::Test {
     return job.Execute();
   }
 
+  // At each page status the host opens `other` and moves the frame index, as the
+  // window's preview may while the job waits on it.
+  void OpenAtEachStatus(const std::string& other) {
+    host.OnPageStatus = [this, other](const TPageStatus& status) {
+      const std::lock_guard lock(images.FrameAccessLock);
+      images.OpenMultiFrameImage(other);
+      images.CurrentPageIndex = 2 - status.FrameIndex;
+    };
+  }
+
   TTempFolder folder;
   const imaging::TImageLibrary library;
   imaging::TMultiFrameImage images{library};
@@ -207,11 +217,7 @@ TEST_F(ConversionJob, WhatTheHostOpensMeanwhileChangesNoPage) {
   const std::string other = Gif("other.gif", test_support::NoisyAnimation(3, 11, 9, 77));
   host.Inputs.Rows = {{Gif("mixed.gif", mixed), true}};
   host.Inputs.OutputPath = output;
-  host.OnPageStatus = [&](const TPageStatus& status) {
-    const std::lock_guard lock(images.FrameAccessLock);
-    images.OpenMultiFrameImage(other);
-    images.CurrentPageIndex = 2 - status.FrameIndex;
-  };
+  OpenAtEachStatus(other);
 
   ASSERT_TRUE(Run().Written);
 
@@ -257,11 +263,7 @@ TEST_F(ConversionJob, FramesAsShownGoOnOverAFailedFrameAndWhatTheHostOpens) {
 
   host.Inputs.Rows = {{Gif("failing.gif", animation), true}};
   host.Inputs.OutputPath = output;
-  host.OnPageStatus = [&](const TPageStatus& status) {
-    const std::lock_guard lock(images.FrameAccessLock);
-    images.OpenMultiFrameImage(other);
-    images.CurrentPageIndex = 2 - status.FrameIndex;
-  };
+  OpenAtEachStatus(other);
   const TConversionResult result = Run();
 
   ASSERT_TRUE(result.Written);
