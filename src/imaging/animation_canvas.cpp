@@ -75,6 +75,7 @@ void TAnimationCanvas::Dispose() {
 void TAnimationCanvas::CopyRect(const TRect& rect, bool save) {
   const std::size_t rowBytes = 4 * std::size_t{rect.Right - rect.Left};
   if (save) saved_.resize(rowBytes * (rect.Bottom - rect.Top));
+  if (rowBytes == 0) return;
   for (unsigned y = rect.Top; y < rect.Bottom; ++y) {
     std::uint8_t* const onCanvas = canvas_->ScanLine(static_cast<int>(y)) + 4 * std::size_t{rect.Left};
     std::uint8_t* const kept = saved_.data() + rowBytes * (y - rect.Top);
