@@ -97,13 +97,13 @@ TEST_F(ConvertChoices, PagesShowWhatAViewerShowsAndThePaletteChangesNoPixel) {
 
   const ts::TTempFolder viewer;
   const std::vector<RgbImage> asAViewerShows = ts::CoalescedFramesImageMagick(inputs, viewer.Path().string());
-  ASSERT_EQ(asAViewerShows.size(), 7U);
+  ASSERT_EQ(asAViewerShows.size(), 8U);
   // Every page has its screen's size; white is where nothing was drawn.
-  for (int page = 0; page < 5; ++page) {
+  for (int page = 0; page < 6; ++page) {
     EXPECT_EQ(std::tie(asAViewerShows[page].Width, asAViewerShows[page].Height), std::tuple(40, 30));
   }
-  EXPECT_EQ(std::tie(asAViewerShows[5].Width, asAViewerShows[5].Height), std::tuple(12, 10));
-  EXPECT_EQ(std::tie(asAViewerShows[6].Width, asAViewerShows[6].Height), std::tuple(7, 5));
+  EXPECT_EQ(std::tie(asAViewerShows[6].Width, asAViewerShows[6].Height), std::tuple(12, 10));
+  EXPECT_EQ(std::tie(asAViewerShows[7].Width, asAViewerShows[7].Height), std::tuple(7, 5));
 
   // Frames as shown: what the viewer shows, in MuPDF (exact at one pixel a unit) and
   // poppler, with or without the palette.
@@ -115,7 +115,7 @@ TEST_F(ConvertChoices, PagesShowWhatAViewerShowsAndThePaletteChangesNoPixel) {
   std::vector<RgbImage> frames;
   for (std::size_t frame = 0; frame < animation.Frames.size(); ++frame) frames.push_back(ts::ExpectedPage(animation, frame));
   frames.push_back(ts::ExpectedPage(still, 0));
-  frames.push_back(asAViewerShows[6]);
+  frames.push_back(asAViewerShows[7]);
   EXPECT_EQ(ts::ImageObjects(raw), frames);
   EXPECT_EQ(ts::ImageObjects(palette), frames);
   EXPECT_EQ(ts::RenderPagesMuPdf(palette), frames);

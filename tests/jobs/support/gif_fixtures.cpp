@@ -79,6 +79,10 @@ GifImage ComposedAnimation() {
   GifFrame corner = frame(30, 0, 10, 10, 1);
   corner.Indices = PatternIndices(10, 10, 2, 7);
   image.Frames.push_back(corner);
+
+  GifFrame outside = frame(41, 31, 3, 3, 3);
+  outside.Indices = PatternIndices(3, 3, 3, 9);
+  image.Frames.push_back(outside);
   return image;
 }
 
