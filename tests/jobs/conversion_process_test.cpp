@@ -273,6 +273,43 @@ TEST_F(ConversionJob, FramesAsShownGoOnOverAFailedFrameAndWhatTheHostOpens) {
   EXPECT_TRUE(test_support::QpdfCheckClean(output));
 }
 
+// A header that declares no screen (0 x 0) cannot give the pages their size: the
+// first frame's extent, offset included, does. Later frames are cut off at it, and
+// what no frame covers shows the page beneath.
+TEST_F(ConversionJob, AScreenOfNoSizeTakesTheFirstFramesExtent) {
+  GifImage animation;
+  animation.GlobalPalette = {{90, 20, 140}, {20, 140, 90}};
+  GifFrame frame;
+  frame.Left = 2;
+  frame.Top = 1;
+  frame.Width = 4;
+  frame.Height = 3;
+  frame.Indices = test_support::PatternIndices(4, 3, 2, 8);
+  GifFrame further = frame;
+  further.Left = further.Top = 3;
+  animation.Frames = {frame, further};
+  host.Inputs.Rows = {{Gif("no-screen.gif", animation), true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.AsShown = true;
+
+  ASSERT_TRUE(Run().Written);
+
+  // The first frame on white at (2, 1) of 6 x 4; then the second drawn over it at
+  // (3, 3), of which only the first three pixels of its top row are on the page.
+  const auto put = [](RgbImage& page, const RgbImage& frame, int frameX, int frameY, int x, int y) {
+    std::copy_n(frame.Pixels.begin() + (frameY * frame.Width + frameX) * 3, 3,
+                page.Pixels.begin() + (y * page.Width + x) * 3);
+  };
+  std::vector<RgbImage> expected(1, RgbImage{6, 4, std::vector<std::uint8_t>(6 * 4 * 3, 255)});
+  const RgbImage first = ExpectedPage(animation, 0);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) put(expected[0], first, x, y, 2 + x, 1 + y);
+  }
+  expected.push_back(expected[0]);
+  for (int x = 0; x < 3; ++x) put(expected[1], ExpectedPage(animation, 1), x, 0, 3 + x, 3);
+  EXPECT_EQ(test_support::RenderPagesMuPdf(output), expected);
+}
+
 TEST_F(ConversionJob, InformationEntriesAndPageMode) {
   host.Inputs.Rows = {{Gif("a.gif", test_support::SingleFrame(8, 8, 1)), true}};
   host.Inputs.OutputPath = output;
