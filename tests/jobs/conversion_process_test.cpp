@@ -235,19 +235,11 @@ TEST_F(ConversionJob, FramesAsShownGoOnOverAFailedFrameAndWhatTheHostOpens) {
   animation.ScreenWidth = 12;
   animation.ScreenHeight = 8;
   animation.GlobalPalette = test_support::DistinctPalette(4, 9);
-  GifFrame base;
-  base.Width = 12;
-  base.Height = 6;
-  base.Indices = test_support::PatternIndices(12, 6, 3, 1);
+  const GifFrame base = test_support::PatternFrame(0, 0, 12, 6, 3, 1);
   GifFrame huge;
   huge.Width = huge.Height = 17000;
   huge.Indices = {1, 2, 3};
-  GifFrame overlay;
-  overlay.Left = 5;
-  overlay.Top = 3;
-  overlay.Width = 4;
-  overlay.Height = 4;
-  overlay.Indices = test_support::PatternIndices(4, 4, 4, 2);
+  GifFrame overlay = test_support::PatternFrame(5, 3, 4, 4, 4, 2);
   overlay.TransparentIndex = 2;
   animation.Frames = {base, huge, overlay};
   GifImage withoutTheFailure = animation;
@@ -279,15 +271,7 @@ TEST_F(ConversionJob, FramesAsShownGoOnOverAFailedFrameAndWhatTheHostOpens) {
 TEST_F(ConversionJob, AScreenOfNoSizeTakesTheFirstFramesExtent) {
   GifImage animation;
   animation.GlobalPalette = {{90, 20, 140}, {20, 140, 90}};
-  GifFrame frame;
-  frame.Left = 2;
-  frame.Top = 1;
-  frame.Width = 4;
-  frame.Height = 3;
-  frame.Indices = test_support::PatternIndices(4, 3, 2, 8);
-  GifFrame further = frame;
-  further.Left = further.Top = 3;
-  animation.Frames = {frame, further};
+  animation.Frames = {test_support::PatternFrame(2, 1, 4, 3, 2, 8), test_support::PatternFrame(3, 3, 4, 3, 2, 8)};
   host.Inputs.Rows = {{Gif("no-screen.gif", animation), true}};
   host.Inputs.OutputPath = output;
   host.Inputs.AsShown = true;

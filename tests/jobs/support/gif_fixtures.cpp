@@ -38,51 +38,43 @@ GifImage MixedAnimation() {
   return image;
 }
 
+GifFrame PatternFrame(int left, int top, int width, int height, int colors, unsigned seed, int disposal) {
+  GifFrame frame;
+  frame.Left = left;
+  frame.Top = top;
+  frame.Width = width;
+  frame.Height = height;
+  frame.Indices = PatternIndices(width, height, colors, seed);
+  frame.Disposal = disposal;
+  return frame;
+}
+
 GifImage ComposedAnimation() {
   GifImage image;
   image.ScreenWidth = 40;
   image.ScreenHeight = 30;
   image.GlobalPalette = {{200, 40, 40}, {40, 160, 40}, {40, 40, 200}, {0, 0, 0}};
   image.LoopCount = 0;
-  const auto frame = [](int left, int top, int width, int height, int disposal) {
-    GifFrame f;
-    f.Left = left;
-    f.Top = top;
-    f.Width = width;
-    f.Height = height;
-    f.Disposal = disposal;
-    f.ForceControlExtension = true;
-    return f;
-  };
 
-  GifFrame holes = frame(3, 2, 20, 14, 1);
-  holes.Indices = PatternIndices(20, 14, 4, 4);
+  GifFrame holes = PatternFrame(3, 2, 20, 14, 4, 4, 1);
   holes.TransparentIndex = 3;
   image.Frames.push_back(holes);
 
-  GifFrame manyColors = frame(10, 8, 16, 16, 0);
+  GifFrame manyColors = PatternFrame(10, 8, 16, 16, 256, 0, 0);
+  manyColors.ForceControlExtension = true;  // disposal 0 said, not left out
   manyColors.LocalPalette = DistinctPalette(256, 50);
-  for (int i = 0; i < 256; ++i) manyColors.Indices.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+  for (int i = 0; i < 256; ++i) manyColors.Indices[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 37 + 11);
   image.Frames.push_back(manyColors);
 
-  GifFrame overlay = frame(20, 12, 24, 20, 2);
+  GifFrame overlay = PatternFrame(20, 12, 24, 20, 16, 5, 2);
   overlay.LocalPalette = DistinctPalette(16, 90);
-  overlay.Indices = PatternIndices(24, 20, 16, 5);
   overlay.TransparentIndex = 0;
   overlay.Interlaced = true;
   image.Frames.push_back(overlay);
 
-  GifFrame restored = frame(0, 0, 8, 8, 3);
-  restored.Indices = PatternIndices(8, 8, 3, 6);
-  image.Frames.push_back(restored);
-
-  GifFrame corner = frame(30, 0, 10, 10, 1);
-  corner.Indices = PatternIndices(10, 10, 2, 7);
-  image.Frames.push_back(corner);
-
-  GifFrame outside = frame(41, 31, 3, 3, 3);
-  outside.Indices = PatternIndices(3, 3, 3, 9);
-  image.Frames.push_back(outside);
+  image.Frames.push_back(PatternFrame(0, 0, 8, 8, 3, 6, 3));
+  image.Frames.push_back(PatternFrame(30, 0, 10, 10, 2, 7, 1));
+  image.Frames.push_back(PatternFrame(41, 31, 3, 3, 3, 9, 3));
   return image;
 }
 
@@ -91,13 +83,7 @@ GifImage SmallStill() {
   image.ScreenWidth = 12;
   image.ScreenHeight = 10;
   image.GlobalPalette = {{90, 20, 140}, {20, 140, 90}};
-  GifFrame frame;
-  frame.Left = 3;
-  frame.Top = 4;
-  frame.Width = 6;
-  frame.Height = 5;
-  frame.Indices = PatternIndices(6, 5, 2, 8);
-  image.Frames.push_back(frame);
+  image.Frames.push_back(PatternFrame(3, 4, 6, 5, 2, 8));
   return image;
 }
 

@@ -21,6 +21,11 @@ GifImage SingleFrame(int width, int height, unsigned seed);
 // `frames` frames of `width` x `height` with a 256-colour palette and noisy content.
 GifImage NoisyAnimation(int frames, int width, int height, unsigned seed);
 
+// A frame of `width` x `height` at (`left`, `top`) whose indices cycle through
+// `colors` entries of its colour table (PatternIndices with `seed`), of disposal
+// method `disposal`.
+GifFrame PatternFrame(int left, int top, int width, int height, int colors, unsigned seed, int disposal = 0);
+
 // Six frames on a 40 x 30 screen that take every road a viewer composes frames by,
 // for the pages drawn as shown: a frame at an offset with holes of its transparent
 // colour on the first, transparent canvas (disposal 1, keep); a frame with 256
