@@ -1,6 +1,6 @@
 // The pixels of a frame FreeImage decoded, row by row in the display format (blue,
-// green, red and a fourth byte): what a frame bitmap and the animation canvas are
-// made of.
+// green, red and a fourth byte) or as palette indices: what a frame bitmap and the
+// animation canvas are made of.
 //
 // FreeImage keeps a frame as a DIB: rows bottom-up, each padded to 32 bits, palette
 // frames with 1, 4 or 8 bits a pixel (high bits first) and a table of RGBQUADs.
