@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <typeinfo>
 #include <vector>
 
+#include "imaging/animation_canvas.h"
 #include "imaging/buffered_file.h"
 #include "imaging/errors.h"
 #include "imaging/gif_index.h"
@@ -90,6 +92,16 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
 
   pdf::TPdfDocument document(false, 0, false);
   std::uint64_t budget = kPixelBudget;
+  // The same frames as shown, the palette kept, on a screen the budget allows; one
+  // over the engine's limit is taken too, as the canvas must refuse it by itself.
+  std::optional<imaging::TAnimationCanvas> canvas;
+  std::uint64_t screenPixels = 0;
+  if (const auto screen = images.LogicalScreen()) {
+    screenPixels = std::uint64_t{screen->Width} * screen->Height;
+    if (screenPixels != 0 && (screenPixels <= budget || screenPixels > pdf::TBitmap::kMaxPixels)) {
+      canvas.emplace(*screen);
+    }
+  }
   for (int index = 0; index < counts.Frames; ++index) {
     if (index >= kFrameBudget) {
       counts.SkippedFrames += counts.Frames - index;
@@ -112,8 +124,10 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
     // refusal of the frame (before any page is added) is a finding.
     bool pageAdded = false;
     try {
-      jobs::AddFramePage(document, images.FrameWidth(), images.FrameHeight(),
-                         [&images] { return images.CreateFrameBitmap(); }, pageAdded);
+      jobs::AddFramePage(
+          document,
+          pdf::TBitmap::PixelBytes(images.FrameWidth(), images.FrameHeight(), pdf::TPixelFormat::pfDevice),
+          [&images] { return jobs::TFramePicture{images.CreateFrameBitmap(), nullptr}; }, false, pageAdded);
     } catch (const imaging::EImageError& e) {
       if (pageAdded) throw;
       if (counts.FailedFrames++ == 0) counts.FirstFailure = e.what();
@@ -121,6 +135,26 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
     }
     counts.IncompleteFrames += images.IncompleteFrameText().empty() ? 0 : 1;
     budget -= std::min(pixels, budget);
+    ++counts.Pages;
+    if (!canvas) continue;
+    try {
+      canvas->DrawFrame(images);
+    } catch (const imaging::EImageError& e) {
+      if (counts.FailedFrames++ == 0) counts.FirstFailure = e.what();
+      canvas.reset();
+      continue;
+    }
+    if (screenPixels > budget) {
+      canvas.reset();
+      continue;
+    }
+    budget -= screenPixels;
+    // The same frame as shown, its palette kept; anything it raises is a finding.
+    pageAdded = false;
+    jobs::AddFramePage(document, canvas->ShownBytes(), [&canvas] {
+      imaging::TShownFrame shown = canvas->Shown();
+      return jobs::TFramePicture{std::move(shown.Pixels), std::move(shown.Mask)};
+    }, true, pageAdded);
     ++counts.Pages;
   }
   if (counts.Pages == 0) return counts;

@@ -10,16 +10,19 @@
 // it as the conversion job does (a damaged GIF with the frames that lie whole
 // before the damage), every frame is locked and made into a frame bitmap, and each bitmap becomes a
 // page of its own size showing it (AddPage, SetPageWidth, SetPageHeight,
-// ImageForBitmap, DrawXObject). A document with pages is written with
+// ImageForBitmap, DrawXObject). A GIF's frames are also drawn on its animation
+// canvas, each picture of it a page of the screen's size with its mask, indexed
+// where it can be (both output choices). A document with pages is written with
 // WriteToStream to a THeapMemoryStream and its layout checked (see pdf_layout.h).
 //
 // What one input may cost is capped so a fuzzer is not held up by huge but valid
 // frames or by many of them: at most kFrameBudget frames are decoded, frames are
-// converted until kPixelBudget pixels are used, and a frame that would pass that
-// budget is skipped before its pixels are decoded (for GIF content, from the size
-// its descriptor declares). Frames declaring more than
-// pdf::TBitmap::kMaxPixels are never skipped: refusing them cheaply is the image
-// source's own duty, and a failure of it must show.
+// converted until kPixelBudget pixels are used (a canvas page costs its screen's),
+// and a frame that would pass that budget is skipped before its pixels are decoded
+// (for GIF content, from the size its descriptor declares). Frames and screens
+// declaring more than pdf::TBitmap::kMaxPixels are never skipped: refusing them
+// cheaply is the image source's own duty, and a failure of it must show. A screen
+// of width or height 0 (its size then taken from a frame) is not drawn on.
 #pragma once
 
 #include <cstddef>

@@ -20,13 +20,15 @@ TARNWELL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils mupdf-tools
   xvfb xauth x11-apps xdotool
-  img2pdf graphicsmagick time
+  img2pdf graphicsmagick time imagemagick
   locales python3 desktop-file-utils
   lintian appstream man-db
 )
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
 # xdotool: scripts/drive-window types and presses keys in the real window.
 # time: GNU time, which measures the peak memory of the bench scripts' runs.
+# imagemagick: the independent GIF decoder the pages drawn as shown are checked
+# against (convert-im6.q16 -coalesce).
 # desktop-file-utils: the install test validates the desktop entry.
 # lintian: scripts/package checks the package with it. appstream: the packaging
 # tests validate the AppStream metadata (appstreamcli); man-db: they render the

@@ -88,6 +88,8 @@ jobs::TConversionInputs MakeInputs(const TOptions& options,
   inputs.Subject = options.Subject;
   inputs.Keywords = options.Keywords;
   inputs.Thumbnails = options.Thumbnails;
+  inputs.AsShown = options.AsShown;
+  inputs.KeepPalette = options.Palette;
   inputs.OpenAfter = options.Open;
   inputs.OutputPath = options.Output;
   return inputs;

@@ -24,7 +24,8 @@ constexpr TValueOption kValueOptions[] = {
 };
 
 constexpr TFlagOption kFlagOptions[] = {
-    {"--thumbnails", &TOptions::Thumbnails}, {"--open", &TOptions::Open},
+    {"--thumbnails", &TOptions::Thumbnails}, {"--as-shown", &TOptions::AsShown},
+    {"--palette", &TOptions::Palette},       {"--open", &TOptions::Open},
     {"--force", &TOptions::Force},           {"--quiet", &TOptions::Quiet},
     {"--help", &TOptions::Help},             {"--version", &TOptions::Version},
 };
@@ -115,12 +116,12 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
   return "Usage: tarnwell-convert --output OUT.pdf [--title T] [--author A] [--subject S]\n"
-         "                        [--keywords K] [--thumbnails] [--open] [--force]\n"
-         "                        [--quiet] INPUT...\n"
+         "                        [--keywords K] [--thumbnails] [--as-shown] [--palette]\n"
+         "                        [--open] [--force] [--quiet] INPUT...\n"
          "\n"
          "Turns every frame of every GIF image into one page of OUT.pdf, each page the\n"
-         "frame's size, in the order the inputs are given and, within a file, in frame\n"
-         "order.\n"
+         "frame's size (with --as-shown the animation's), in the order the inputs are\n"
+         "given and, within a file, in frame order.\n"
          "\n"
          "INPUT is a GIF file or a folder. A folder contributes the GIF files directly\n"
          "inside it (not hidden ones, not those in subfolders), in the natural order\n"
@@ -133,6 +134,14 @@ std::string UsageText() {
          "  --title T, --author A, --subject S, --keywords K\n"
          "                        the document's information texts (empty by default)\n"
          "  --thumbnails          the document opens with its thumbnails pane\n"
+         "  --as-shown            frames as shown: every page of an animation has its\n"
+         "                        screen size and shows the frame as a viewer shows it,\n"
+         "                        drawn at its offset over what the frames before it\n"
+         "                        left; what is transparent there stays transparent\n"
+         "                        (without it, each frame as stored, its own size)\n"
+         "  --palette             keep the palette: a page of at most 256 colours is\n"
+         "                        written as an indexed image of its own colours, the\n"
+         "                        same pixels in a smaller file\n"
          "  --open                open the finished file with the desktop's viewer\n"
          "  --force               replace OUT.pdf if it exists\n"
          "  --quiet               show no progress\n"

@@ -14,6 +14,8 @@ struct TOptions {
   std::string Subject;
   std::string Keywords;
   bool Thumbnails = false;
+  bool AsShown = false;
+  bool Palette = false;
   bool Open = false;
   bool Force = false;
   bool Quiet = false;

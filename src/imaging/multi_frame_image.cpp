@@ -224,6 +224,14 @@ unsigned TMultiFrameImage::FrameBitsPerPixel() const {
   return currentPage_ ? FreeImage_GetBPP(currentPage_) : 0;
 }
 
+std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::LogicalScreen() const {
+  std::lock_guard hold(FrameAccessLock);
+  // The header: "GIF89a", then the screen's width and height, 16 bits each.
+  const std::vector<std::uint8_t>& header = gifIndex_.Screen;
+  if (imageType_ != FIF_GIF || header.size() < 10) return std::nullopt;
+  return TFrameSize{LittleEndian(header.data() + 6, 2), LittleEndian(header.data() + 8, 2)};
+}
+
 std::string TMultiFrameImage::DecoderMessage() const {
   std::lock_guard hold(FrameAccessLock);
   return decoderMessage_;

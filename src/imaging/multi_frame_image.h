@@ -111,7 +111,27 @@ class TMultiFrameImage {
   // is larger than pdf::TBitmap::kMaxPixels or memory runs out ("Frame 3 of PATH is
   // too large (W x H pixels)", "Not enough memory for frame 3 of PATH"), or for a
   // pixel layout it does not read. Frame numbers in messages count from 1.
-  std::unique_ptr<pdf::TBitmap> CreateFrameBitmap() const;
+  // With `keepIndices` a palette frame comes as pf8bit instead, each pixel its
+  // index, the palette the frame's (entries past its table black): the same colours
+  // in a quarter of the memory. Other frames come as without it.
+  std::unique_ptr<pdf::TBitmap> CreateFrameBitmap(bool keepIndices = false) const;
+  // The locked frame as FreeImage holds it, checked as CreateFrameBitmap checks it
+  // (same errors), for readers that need its palette indices and metadata. Owned
+  // by this object; valid until the frame is unlocked.
+  FIBITMAP* DecodedFrame() const;
+
+  struct TFrameSize {
+    unsigned Width = 0;
+    unsigned Height = 0;
+  };
+  // The logical screen of the open GIF file, as its header declares it (frames are
+  // placed on it by their offsets); nothing for other file types or no open file.
+  std::optional<TFrameSize> LogicalScreen() const;
+  // Throws the EImageError of a frame refused for its size, for the frame asked
+  // for last, naming `size` (its own, or that of the screen it is shown on): "Frame
+  // 3 of PATH has no pixels (0 x 5)" when a side is 0, else "Frame 3 of PATH is too
+  // large (W x H pixels)".
+  [[noreturn]] void ThrowForSize(const TFrameSize& size) const;
 
   // For a locked GIF frame whose image data ends before all the pixels it declares,
   // the sentence that says so: "Frame 2 of PATH is incomplete: its image data ends
@@ -142,16 +162,9 @@ class TMultiFrameImage {
   mutable std::recursive_mutex FrameAccessLock;
 
  private:
-  struct TFrameSize {
-    unsigned Width = 0;
-    unsigned Height = 0;
-  };
-
   // The size frame `index` declares, read without decoding its pixels; nothing when
   // it cannot be told.
   std::optional<TFrameSize> DeclaredSize(int index);
-  // The error for a frame refused for its size: no pixels, or too many.
-  [[noreturn]] void ThrowForSize(const TFrameSize& size) const;
   // "PATH is not a GIF image (it is a PNG image)" for the open file.
   std::string NotAGifText() const;
   // "frame N of PATH" for the frame asked for last, counting from 1.

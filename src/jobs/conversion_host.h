@@ -28,6 +28,14 @@ struct TConversionInputs {
   bool Thumbnails = false;  // the document opens with its thumbnails pane
   bool OpenAfter = false;   // open the written file with the desktop's viewer
   std::string OutputPath;
+  // "Frames as shown": each page of a GIF file has the animation's logical screen
+  // size and shows the frame as a viewer shows it, drawn at its offset over what
+  // the frames before it left (see imaging::TAnimationCanvas); transparent pixels
+  // stay transparent in the PDF. Off: every frame as stored, its own size.
+  bool AsShown = false;
+  // "Keep palette": a page of at most 256 colours is written as an indexed image
+  // over its own colours (the same pixels, a smaller file); others stay RGB.
+  bool KeepPalette = false;
 };
 
 // The status of the frame about to be converted.

@@ -1,8 +1,11 @@
 #include "jobs/conversion_process.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 
+#include "imaging/animation_canvas.h"
 #include "imaging/multi_frame_image.h"
 #include "jobs/frame_page.h"
 #include "jobs/job_texts.h"
@@ -31,6 +34,8 @@ TConversionResult TConversionProcess::Execute() {
 
   try {
     inputs = host_.ReadInputs();
+    asShown_ = inputs.AsShown;
+    keepPalette_ = inputs.KeepPalette;
     for (const TImageListRow& row : inputs.Rows) {
       if (row.Ticked) {
         ++checkedCount_;
@@ -88,10 +93,17 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
   const int failedBefore = result.FailedFrames;
   int frameCount = 0;
   std::string damage;
+  // Frames as shown are drawn on the animation's screen, which a GIF's header
+  // declares; files of other types (FreeImage reads them too) have no screen, and
+  // their frames are pages of their own size as they are without the choice.
+  std::optional<imaging::TAnimationCanvas> canvas;
   try {
     images_.OpenMultiFrameImage(row.Path, imaging::TDamagedGif::WholeFrames);
     frameCount = images_.FrameCount();
     damage = images_.DamageText();
+    if (asShown_) {
+      if (const auto screen = images_.LogicalScreen()) canvas.emplace(*screen);
+    }
   } catch (const std::exception&) {
     // A file the image library cannot take (even by running out of memory while
     // opening it) contributes no page, like a file of an unknown type.
@@ -111,7 +123,7 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     status.FrameCount = frameCount;
     status.Progress = PercentOf(itemsStarted_, checkedCount_);
     host_.ShowPageStatus(status);
-    ConvertCurrentFrame(document, row.Path, frame, result);
+    ConvertCurrentFrame(document, row.Path, frame, canvas ? &*canvas : nullptr, result);
   }
   // The damage says why the file ends where it does, in place of what the library
   // said when it gave up on the file.
@@ -131,18 +143,33 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
 }
 
 bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
-                                             int frameIndex, TConversionResult& result) {
+                                             int frameIndex, imaging::TAnimationCanvas* canvas,
+                                             TConversionResult& result) {
   std::string error;
   std::string incomplete;  // a page made of a frame whose data ends early
   bool pageAdded = false;  // the page stays even when its image then fails
-  // Making the bitmap is guarded too: a frame the library could not decode, or one
+  // Making the picture is guarded too: a frame the library could not decode, or one
   // too large to hold, is reported like an engine error instead of ending the job.
   // It fails before AddPage, so such a frame leaves no empty page behind.
   try {
     // The frame stays locked only inside this block.
     const imaging::TFrameLock frame(images_, frameIndex);
-    AddFramePage(document, images_.FrameWidth(), images_.FrameHeight(),
-                 [this] { return images_.CreateFrameBitmap(); }, pageAdded);
+    if (canvas != nullptr) {
+      canvas->DrawFrame(images_);
+      AddFramePage(document, canvas->ShownBytes(), [canvas] {
+        imaging::TShownFrame shown = canvas->Shown();
+        return TFramePicture{std::move(shown.Pixels), std::move(shown.Mask)};
+      }, keepPalette_, pageAdded);
+    } else {
+      // The frame's palette indices when they are to be kept: the engine need not
+      // find its colours again.
+      const bool indices = keepPalette_ && images_.FrameBitsPerPixel() <= 8;
+      const std::uint64_t bytes =
+          pdf::TBitmap::PixelBytes(images_.FrameWidth(), images_.FrameHeight(),
+                                   indices ? pdf::TPixelFormat::pf8bit : pdf::TPixelFormat::pfDevice);
+      AddFramePage(document, bytes, [this] { return TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr}; },
+                   keepPalette_, pageAdded);
+    }
     incomplete = images_.IncompleteFrameText();
   } catch (...) {
     error = FrameErrorText(std::current_exception(), frameIndex + 1, path);

@@ -9,6 +9,10 @@
 #include "imaging/multi_frame_image.h"
 #include "jobs/conversion_host.h"
 
+namespace tarnwell::imaging {
+class TAnimationCanvas;
+}
+
 namespace tarnwell::pdf {
 class TPdfDocument;
 }
@@ -81,10 +85,12 @@ class TConversionProcess {
  private:
   void ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row,
                   TConversionResult& result);
-  // Turns frame `frameIndex` of the open file `path` into one page. Returns false
-  // after reporting an error through ShowFrameError.
+  // Turns frame `frameIndex` of the open file `path` into one page: the frame
+  // itself, or, with a `canvas` (frames as shown), the canvas once the frame is
+  // drawn on it. Returns false after reporting an error through ShowFrameError.
   bool ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
-                           int frameIndex, TConversionResult& result);
+                           int frameIndex, imaging::TAnimationCanvas* canvas,
+                           TConversionResult& result);
   void WriteDocument(pdf::TPdfDocument& document, const TConversionInputs& inputs,
                      TConversionResult& result);
 
@@ -93,6 +99,9 @@ class TConversionProcess {
   std::int32_t itemNumber_ = 0;
   std::int32_t itemsStarted_ = 0;
   std::int32_t checkedCount_ = 0;
+  // The output choices of the inputs (TConversionInputs::AsShown, KeepPalette).
+  bool asShown_ = false;
+  bool keepPalette_ = false;
 };
 
 }  // namespace tarnwell::jobs

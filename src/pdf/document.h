@@ -30,7 +30,8 @@
 //
 // Numbering in a document of N images made as the converter does: 1 catalog,
 // 2 default information, 3 page tree, 4 information from SetInformation, then for
-// each frame k: 5+3k page, 6+3k its content stream, 7+3k its image.
+// each frame k: 5+3k page, 6+3k its content stream, 7+3k its image. (An image
+// with an explicit mask is followed by the mask, which moves every later number.)
 #pragma once
 
 #include <cstdint>
@@ -105,6 +106,17 @@ class TPdfDocument {
   // waits, or helps, while the pool holds as much as it may. Otherwise the image
   // keeps the bitmap until the save. EPdfInvalidValue "TPdfImage" for null.
   std::string ImageForBitmap(std::unique_ptr<TBitmap> bitmap);
+  // The same with two further choices; with neither it is the form above. `mask`
+  // (pf1bit, the bitmap's size, a 1 bit for each pixel the page beneath shows
+  // through) becomes the image's explicit stencil mask (TPdfImageMask, registered
+  // right after the image, named by its "Mask"). With `indexed`, a bitmap whose
+  // pixels show at most 256 colours (those the mask hides not counted) becomes an
+  // indexed image over its own colours (TPdfImage::Indexed), the same pixels in a
+  // third of the bytes or fewer; a bitmap of more colours stays RGB. Either way the
+  // samples are handed to the deflate pool, and both objects are registered or
+  // neither. EPdfInvalidValue "TPdfImage" for a null bitmap or a mask of another
+  // format or size.
+  std::string ImageForBitmap(std::unique_ptr<TBitmap> bitmap, std::unique_ptr<TBitmap> mask, bool indexed);
   // For a caller about to make a bitmap of `bytes` (TBitmap::PixelBytes) to hand
   // over: waits until the deflate pool has room for it within its budget, running
   // waiting work on this thread meanwhile (TDeflatePool::WaitForRoom). The bitmap
@@ -184,6 +196,9 @@ class TPdfDocument {
   void CreateInformation();
   TPdfDictionary* AddPagesNode();
   TPdfInfo* AddInfoWrapper(TPdfDictionary* dictionary);
+  // Hands a complete stream's data to the deflate pool (when background compression
+  // is on and the pool can take it) and brings the stream to the memory it needs.
+  void HandToPool(TPdfStream& stream);
 
   bool useOutlines_;
   bool pdfA_;

@@ -7,6 +7,7 @@
 
 #include "pdf/document.h"
 #include "pdf/errors.h"
+#include "pdf/indexed_pixels.h"
 
 namespace tarnwell::pdf {
 
@@ -31,21 +32,7 @@ std::optional<std::size_t> IndexOfImageName(std::string_view name) {
 
 }  // namespace
 
-std::string PaletteHex(const TBitmap& bitmap) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(1 + 256 * 7 + 1);
-  text += '<';
-  for (const TPaletteEntry& entry : bitmap.Palette()) {
-    for (const std::uint8_t value : {entry.Red, entry.Green, entry.Blue}) {
-      text += kHex[value >> 4];
-      text += kHex[value & 0x0F];
-    }
-    text += ' ';
-  }
-  text += '>';
-  return text;
-}
+std::string PaletteHex(const TBitmap& bitmap) { return PaletteHex(std::span<const TPaletteEntry>(bitmap.Palette())); }
 
 TImageSamples::TImageSamples(std::unique_ptr<TBitmap> bitmap)
     : owned_(bitmap ? std::move(bitmap) : throw EPdfInvalidValue("TPdfImage")), bitmap_(*owned_) {}
@@ -158,6 +145,39 @@ std::unique_ptr<TPdfImage> TPdfImage::Deflated(TPdfDocument& document, const TBi
   return image;
 }
 
+TPdfImage::TPdfImage(TPdfDocument& document, std::int32_t width, std::int32_t height)
+    : TPdfXObject(nullptr, document.CompressStreams, document.CodePage()), width_(width), height_(height) {
+  Attributes().SetName("Type", "XObject");
+  Attributes().SetName("Subtype", "Image");
+}
+
+std::unique_ptr<TPdfImage> TPdfImage::Indexed(TPdfDocument& document, TIndexedPixels pixels) {
+  std::unique_ptr<TPdfImage> image(new TPdfImage(document, pixels.Width, pixels.Height));
+  auto colorSpace = TPdfArray::CreateFromNames(nullptr, {"Indexed", "DeviceRGB"});
+  colorSpace->Add(std::make_unique<TPdfNumber>(static_cast<std::int32_t>(pixels.Colors.size()) - 1));
+  colorSpace->Add(std::make_unique<TPdfRawText>(PaletteHex(pixels.Colors)));
+  image->Attributes().Set("ColorSpace", std::move(colorSpace));
+  image->Attributes().SetInteger("Width", pixels.Width);
+  image->Attributes().SetInteger("Height", pixels.Height);
+  image->Attributes().SetInteger("BitsPerComponent", pixels.BitsPerSample);
+  const std::uint64_t size = pixels.Samples->Size();
+  image->SetRawData(std::make_unique<TMemoryData>(std::move(pixels.Samples), size));
+  return image;
+}
+
+TPdfImageMask::TPdfImageMask(TPdfDocument& document, const TBitmap& mask)
+    : TPdfXObject(nullptr, document.CompressStreams, document.CodePage()) {
+  std::unique_ptr<THeapMemoryStream> samples = MaskSamples(mask);
+  Attributes().SetName("Type", "XObject");
+  Attributes().SetName("Subtype", "Image");
+  Attributes().Set("ImageMask", std::make_unique<TPdfRawText>("true"));
+  Attributes().SetInteger("Width", mask.Width());
+  Attributes().SetInteger("Height", mask.Height());
+  Attributes().SetInteger("BitsPerComponent", 1);
+  const std::uint64_t size = samples->Size();
+  SetRawData(std::make_unique<TMemoryData>(std::move(samples), size));
+}
+
 std::string TPdfDocument::ImageForBitmap(const TBitmap& bitmap) {
   // With background compression the samples are deflated here, as they are made:
   // the caller's bitmap is not kept, so they could otherwise only wait whole.
@@ -173,18 +193,56 @@ std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap) {
   TPdfImage* const made = image.get();
   std::string name = ImageName(xobjects_.size());
   AddXObject(name, std::move(image));
-  // Nothing appends to an image after this point.
+  HandToPool(*made);
+  return name;
+}
+
+std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap, std::unique_ptr<TBitmap> mask,
+                                         bool indexed) {
+  if (!mask && !indexed) return ImageForBitmap(std::move(bitmap));
+  if (!bitmap) throw EPdfInvalidValue("TPdfImage");
+  if (mask && (mask->Width() != bitmap->Width() || mask->Height() != bitmap->Height())) {
+    throw EPdfInvalidValue("TPdfImage");
+  }
+  // Everything that may fail comes before anything is registered: an image is
+  // added with its mask or not at all.
+  std::unique_ptr<TPdfImage> image;
+  if (indexed) {
+    if (std::optional<TIndexedPixels> pixels = IndexPixels(*bitmap, mask.get())) {
+      bitmap.reset();
+      image = TPdfImage::Indexed(*this, std::move(*pixels));
+    }
+  }
+  if (!image) image = std::make_unique<TPdfImage>(*this, std::move(bitmap));
+  std::unique_ptr<TPdfImageMask> maskImage;
+  if (mask) {
+    maskImage = std::make_unique<TPdfImageMask>(*this, *mask);
+    mask.reset();
+  }
+  TPdfImage* const made = image.get();
+  std::string name = ImageName(xobjects_.size());
+  AddXObject(name, std::move(image));
+  if (maskImage) {
+    TPdfImageMask* const registered = xref_->Register(std::move(maskImage));
+    made->Attributes().SetValue("Mask", registered);
+    HandToPool(*registered);
+  }
+  HandToPool(*made);
+  return name;
+}
+
+void TPdfDocument::HandToPool(TPdfStream& stream) {
+  // Nothing appends to the stream after this point.
   if (backgroundCompression_) {
     try {
       if (!deflatePool_) deflatePool_ = std::make_unique<TDeflatePool>();
-      made->HandToCompressor(*deflatePool_);
+      stream.HandToCompressor(*deflatePool_);
     } catch (const std::exception&) {
-      // The pool could not take the bitmap (no memory for it): the image keeps it
+      // The pool could not take the data (no memory for it): the stream keeps it
       // and the save deflates it, as for any other stream.
     }
   }
-  made->Compact();
-  return name;
+  stream.Compact();
 }
 
 void TPdfDocument::WaitForImageRoom(std::uint64_t bytes) {

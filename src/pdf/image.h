@@ -2,7 +2,10 @@
 //
 // An image holds 8-bit samples: DeviceRGB, three bytes a pixel, rows from the top,
 // no padding; or, for palette bitmaps (1, 4, 8 bits a pixel), one index a pixel
-// with an "Indexed" colour space over the 256-entry palette. The samples are made
+// with an "Indexed" colour space over the 256-entry palette. An image made indexed
+// over its own colours (TPdfImage::Indexed) holds 1, 2, 4 or 8 bits a pixel, rows
+// padded to whole bytes. An image may name an explicit stencil mask
+// (TPdfImageMask) that leaves some of its pixels unpainted. The samples are made
 // from the bitmap piece by piece (TImageSamples) and are never held whole while
 // they are deflated: an image keeps either its deflated samples, or the bitmap
 // they are made from, or (when they will not be deflated, or are to be deflated
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "pdf/bitmap.h"
+#include "pdf/indexed_pixels.h"
 #include "pdf/stream_object.h"
 
 namespace tarnwell::pdf {
@@ -59,15 +63,33 @@ class TPdfImage final : public TPdfXObject {
   // thread, fed to the compressor as they are made, when writing would deflate
   // them; otherwise as the first constructor. The caller keeps its bitmap.
   static std::unique_ptr<TPdfImage> Deflated(TPdfDocument& document, const TBitmap& picture);
+  // Makes the indexed image of `pixels`, not yet registered: "ColorSpace" is
+  // [/Indexed /DeviceRGB n-1 <the n colours>], "BitsPerComponent" the pixels'
+  // BitsPerSample, and the samples are their packed indices, taken over.
+  static std::unique_ptr<TPdfImage> Indexed(TPdfDocument& document, TIndexedPixels pixels);
 
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
 
  private:
   TPdfImage(TPdfDocument& document, std::unique_ptr<TImageSamples> samples);
+  // The dictionary's "Type" and "Subtype"; the rest is the caller's.
+  TPdfImage(TPdfDocument& document, std::int32_t width, std::int32_t height);
 
   std::int32_t width_;
   std::int32_t height_;
+};
+
+// The explicit stencil mask of an image (named by the image's "Mask"): where one of
+// its samples is 1, the image leaves the page beneath as it is; where it is 0, the
+// image's pixel is painted. Its dictionary holds "Type" "XObject", "Subtype"
+// "Image", "ImageMask" true, "Width", "Height" and "BitsPerComponent" 1; it has no
+// name, as nothing draws it on its own.
+class TPdfImageMask final : public TPdfXObject {
+ public:
+  // The mask of `mask` (pf1bit, a 1 bit for each pixel left unpainted), its samples
+  // in the stream's memory. EPdfInvalidValue "TPdfImage" for another pixel format.
+  TPdfImageMask(TPdfDocument& document, const TBitmap& mask);
 };
 
 // "<" + "RRGGBB " for each of the 256 palette entries + ">": 1,794 characters.

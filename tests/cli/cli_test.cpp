@@ -137,6 +137,7 @@ struct PartialCase {
   int ExitCode;
   // Messages expected on stderr, in this order; "%" stands for the temp folder.
   std::vector<std::string> Messages;
+  std::vector<std::string> Choices = {};  // --as-shown, --palette
 };
 
 void PrintTo(const PartialCase& partial, std::ostream* out) { *out << partial.Name; }
@@ -146,7 +147,8 @@ class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterfa
   // Makes the input of that name in the temp folder: a text file, a folder, a file
   // that only claims to be a GIF, a PNG named .gif, a GIF whose frame is too large
   // to convert, one with a frame of no pixels, one whose frame's data ends early,
-  // one cut short inside its image data, one without its trailer.
+  // one cut short inside its image data, one without its trailer, one of tiny
+  // frames on a screen too large to show them on.
   std::string Input(const std::string& name) {
     ts::GifImage gif = ts::SingleFrame(16, 16, 6);
     if (name == "empty") {
@@ -158,6 +160,10 @@ class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterfa
     } else if (name == "short.gif") {
       gif.Frames[0].Indices.resize(100);
       Gif(name, gif);
+    } else if (name == "screen.gif") {
+      ts::GifImage screen = ts::NoisyAnimation(2, 3, 2, 8);
+      screen.ScreenWidth = screen.ScreenHeight = 65535;
+      Gif(name, screen);
     } else if (name == "cut.gif" || name == "no-trailer.gif") {
       std::vector<std::uint8_t> bytes = ts::EncodeGif(ts::NoisyAnimation(2, 40, 40, 5));
       bytes.resize(name == "cut.gif" ? bytes.size() * 3 / 4 : bytes.size() - 1);
@@ -178,6 +184,7 @@ class ConvertPartial : public ConvertProgram, public ::testing::WithParamInterfa
 TEST_P(ConvertPartial, WritesTheFileAndTheExitStatusSaysWhetherItIsWhole) {
   const ts::GifImage good = ts::SingleFrame(9, 9, 1);
   std::vector<std::string> arguments = {"--quiet", "-o", output};
+  arguments.insert(arguments.end(), GetParam().Choices.begin(), GetParam().Choices.end());
   for (const std::string& name : GetParam().Inputs) {
     arguments.push_back(Input(name));
   }
@@ -239,7 +246,16 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     {"tarnwell-convert: Frame 1 of %/short.gif is incomplete: its image data ends after 100 of 256 "
                      "pixels\n",
-                     "tarnwell-convert: written with problems: 1 frame incomplete\n"}}),
+                     "tarnwell-convert: written with problems: 1 frame incomplete\n"}},
+        // Shown on their screen, tiny frames take its size: refused as large frames are.
+        PartialCase{"HugeScreenAsShown",
+                    {"screen.gif"},
+                    3,
+                    {"tarnwell-convert: Frame 1 of %/screen.gif is too large (65535 x 65535 pixels)\n",
+                     "tarnwell-convert: Frame 2 of %/screen.gif is too large (65535 x 65535 pixels)\n",
+                     "tarnwell-convert: written with problems: 2 frames failed\n"},
+                    {"--as-shown", "--palette"}},
+        PartialCase{"HugeScreenAsStored", {"screen.gif"}, 0, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // With no page at all nothing is written: the input that gave none is named
@@ -332,7 +348,8 @@ TEST_F(ConvertProgram, HelpAndVersion) {
   const support::TProcessResult help = Run({"-h"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: tarnwell-convert --output OUT.pdf", 0), 0U);
-  for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  3    written with problems"}) {
+  for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  --as-shown  ", "  --palette  ",
+                           "  3    written with problems"}) {
     EXPECT_NE(help.Out.find(line), std::string::npos) << line;
   }
   const support::TProcessResult version = Run({"--version"});

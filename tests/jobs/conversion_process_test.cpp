@@ -23,6 +23,7 @@ namespace tarnwell::jobs {
 namespace {
 
 using test_support::ExpectedPage;
+using test_support::GifFrame;
 using test_support::GifImage;
 using test_support::RgbImage;
 using test_support::TTempFolder;
@@ -114,6 +115,19 @@ class ConversionJob : public ::testing::Test {
     return job.Execute();
   }
 
+  // At each page status the host opens `other` (three frames, 11 pixels wide) in
+  // its own image and locks one of its frames, as the window's preview may while
+  // the job waits on it.
+  void OpenAtEachStatus(const std::string& other) {
+    host.OnPageStatus = [this, other](const TPageStatus& status) {
+      imaging::TMultiFrameImage& images = host.Images();
+      images.OpenMultiFrameImage(other);
+      const imaging::TFrameLock frame(images, 2 - status.FrameIndex);
+      ASSERT_TRUE(frame.Locked());
+      EXPECT_EQ(images.CreateFrameBitmap()->Width(), 11U);
+    };
+  }
+
   TTempFolder folder;
   const imaging::TImageLibrary library;
   TRecordingHost host{library};
@@ -190,18 +204,81 @@ TEST_F(ConversionJob, WhatTheHostOpensMeanwhileChangesNoPage) {
   const std::string other = Gif("other.gif", test_support::NoisyAnimation(3, 11, 9, 77));
   host.Inputs.Rows = {{Gif("mixed.gif", mixed), true}};
   host.Inputs.OutputPath = output;
-  host.OnPageStatus = [&](const TPageStatus& status) {
-    imaging::TMultiFrameImage& images = host.Images();
-    images.OpenMultiFrameImage(other);
-    const imaging::TFrameLock frame(images, 2 - status.FrameIndex);
-    ASSERT_TRUE(frame.Locked());
-    EXPECT_EQ(images.CreateFrameBitmap()->Width(), 11U);
-  };
+  OpenAtEachStatus(other);
 
   ASSERT_TRUE(Run().Written);
 
   EXPECT_EQ(test_support::ImageObjects(output),
             (std::vector<RgbImage>{ExpectedPage(mixed, 0), ExpectedPage(mixed, 1), ExpectedPage(mixed, 2)}));
+}
+
+// Frames as shown, with the palette kept: the canvas goes on from frame to frame
+// whatever happens between them. A frame that fails (here one declared too large)
+// adds no page and leaves the canvas as it was; the host opening other files and
+// moving the frame index meanwhile changes nothing. The pages equal those of the
+// same animation without the failing frame.
+TEST_F(ConversionJob, FramesAsShownGoOnOverAFailedFrameAndWhatTheHostOpens) {
+  GifImage animation;
+  animation.ScreenWidth = 12;
+  animation.ScreenHeight = 8;
+  animation.GlobalPalette = test_support::DistinctPalette(4, 9);
+  const GifFrame base = test_support::PatternFrame(0, 0, 12, 6, 3, 1);
+  GifFrame huge;
+  huge.Width = huge.Height = 17000;
+  huge.Indices = {1, 2, 3};
+  GifFrame overlay = test_support::PatternFrame(5, 3, 4, 4, 4, 2);
+  overlay.TransparentIndex = 2;
+  animation.Frames = {base, huge, overlay};
+  GifImage withoutTheFailure = animation;
+  withoutTheFailure.Frames = {base, overlay};
+  const std::string other = Gif("other.gif", test_support::NoisyAnimation(3, 11, 9, 77));
+  host.Inputs.Rows = {{Gif("reference.gif", withoutTheFailure), true}};
+  host.Inputs.OutputPath = folder.File("reference.pdf");
+  host.Inputs.AsShown = host.Inputs.KeepPalette = true;
+  ASSERT_TRUE(Run().Written);
+  const std::vector<RgbImage> expected = test_support::ImageObjects(host.Inputs.OutputPath);
+  ASSERT_EQ(expected.size(), 2U);
+  EXPECT_EQ(std::tie(expected[0].Width, expected[0].Height), std::tie(animation.ScreenWidth, animation.ScreenHeight));
+
+  host.Inputs.Rows = {{Gif("failing.gif", animation), true}};
+  host.Inputs.OutputPath = output;
+  OpenAtEachStatus(other);
+  const TConversionResult result = Run();
+
+  ASSERT_TRUE(result.Written);
+  EXPECT_EQ(host.FrameErrors, std::vector<std::string>{"Frame 2 of " + host.Inputs.Rows[0].Path +
+                                                       " is too large (17000 x 17000 pixels)"});
+  EXPECT_EQ(test_support::ImageObjects(output), expected);
+  EXPECT_TRUE(test_support::QpdfCheckClean(output));
+}
+
+// A header that declares no screen (0 x 0) cannot give the pages their size: the
+// first frame's extent, offset included, does. Later frames are cut off at it, and
+// what no frame covers shows the page beneath.
+TEST_F(ConversionJob, AScreenOfNoSizeTakesTheFirstFramesExtent) {
+  GifImage animation;
+  animation.GlobalPalette = {{90, 20, 140}, {20, 140, 90}};
+  animation.Frames = {test_support::PatternFrame(2, 1, 4, 3, 2, 8), test_support::PatternFrame(3, 3, 4, 3, 2, 8)};
+  host.Inputs.Rows = {{Gif("no-screen.gif", animation), true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.AsShown = true;
+
+  ASSERT_TRUE(Run().Written);
+
+  // The first frame on white at (2, 1) of 6 x 4; then the second drawn over it at
+  // (3, 3), of which only the first three pixels of its top row are on the page.
+  const auto put = [](RgbImage& page, const RgbImage& frame, int frameX, int frameY, int x, int y) {
+    std::copy_n(frame.Pixels.begin() + (frameY * frame.Width + frameX) * 3, 3,
+                page.Pixels.begin() + (y * page.Width + x) * 3);
+  };
+  std::vector<RgbImage> expected(1, RgbImage{6, 4, std::vector<std::uint8_t>(6 * 4 * 3, 255)});
+  const RgbImage first = ExpectedPage(animation, 0);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) put(expected[0], first, x, y, 2 + x, 1 + y);
+  }
+  expected.push_back(expected[0]);
+  for (int x = 0; x < 3; ++x) put(expected[1], ExpectedPage(animation, 1), x, 0, 3 + x, 3);
+  EXPECT_EQ(test_support::RenderPagesMuPdf(output), expected);
 }
 
 TEST_F(ConversionJob, InformationEntriesAndPageMode) {
@@ -319,6 +396,7 @@ struct StopCase {
   const char* Name;
   int StopAtStatus;         // the page status (1-based) at which Stop is pressed
   std::size_t StatusesSeen;  // page statuses shown in all
+  bool Choices = false;      // frames as shown, palette kept
 };
 
 void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.Name; }
@@ -335,6 +413,7 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
                       {Gif("c.gif", test_support::SingleFrame(8, 8, 3)), true}};
   host.Inputs.OutputPath = output;
   host.Inputs.OpenAfter = true;
+  host.Inputs.AsShown = host.Inputs.KeepPalette = GetParam().Choices;
   host.OnPageStatus = [this](const TPageStatus&) {
     if (static_cast<int>(host.Statuses.size()) == GetParam().StopAtStatus) {
       host.Stop = true;
@@ -358,7 +437,8 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, ConversionStop,
                          ::testing::Values(StopCase{"DuringFirstRow", 1, 3},
-                                           StopCase{"BeforeWriting", 5, 5}),
+                                           StopCase{"BeforeWriting", 5, 5},
+                                           StopCase{"DuringFirstRowWithBothChoices", 1, 3, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {

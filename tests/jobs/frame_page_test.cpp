@@ -36,10 +36,10 @@ TEST(FramePage, BitmapIsMadeOnlyWhenThePoolHasRoomForIt) {
   std::vector<std::uint64_t> heldWhenMade;
   for (int frame = 0; frame < 3; ++frame) {
     bool pageAdded = false;
-    AddFramePage(document, kWidth, kHeight, [&] {
+    AddFramePage(document, bytes, [&] {
       heldWhenMade.push_back(pool.HeldBytes());
-      return std::make_unique<pdf::TBitmap>(kWidth, kHeight, pdf::TPixelFormat::pfDevice);
-    }, pageAdded);
+      return TFramePicture{std::make_unique<pdf::TBitmap>(kWidth, kHeight, pdf::TPixelFormat::pfDevice), nullptr};
+    }, false, pageAdded);
     EXPECT_TRUE(pageAdded);
     if (frame == 0) gate.WaitUntilEntered();
   }
@@ -59,9 +59,9 @@ TEST(FramePage, PagesLeaveMemoryAsObjects) {
   document.SetBackgroundCompression(false);
   for (int frame = 0; frame < 20; ++frame) {
     bool pageAdded = false;
-    AddFramePage(document, 3, 2, [] {
-      return std::make_unique<pdf::TBitmap>(3, 2, pdf::TPixelFormat::pfDevice);
-    }, pageAdded);
+    AddFramePage(document, pdf::TBitmap::PixelBytes(3, 2, pdf::TPixelFormat::pfDevice), [] {
+      return TFramePicture{std::make_unique<pdf::TBitmap>(3, 2, pdf::TPixelFormat::pfDevice), nullptr};
+    }, false, pageAdded);
     EXPECT_EQ(document.Xref().ObjectsInMemory(), 3u) << "frame " << frame;
   }
   EXPECT_EQ(document.PageCount(), 20);

@@ -71,6 +71,12 @@ RgbImage RenderPageMupdf(const std::string& pdfPath, int page, const std::string
 // files are written to `workDir`, which must hold no other "page*" files.
 std::vector<RgbImage> RenderAllPages(const std::string& pdfPath, const std::string& workDir, int scale = 1);
 std::vector<RgbImage> RenderAllPagesMupdf(const std::string& pdfPath, const std::string& workDir);
+// Every frame of each of `files`, in order, as ImageMagick shows the animation
+// (-coalesce: each frame drawn over what the frames before it left, on the
+// animation's screen, which starts transparent as in a browser), flattened on white. Runs ImageMagick 6's own program
+// (convert-im6.q16), not whatever "convert" comes first on PATH. The frame files
+// are written to `workDir`, which must hold no other "page*" files.
+std::vector<RgbImage> CoalescedFramesImageMagick(const std::vector<std::string>& files, const std::string& workDir);
 // Parses a binary PPM (P6, maxval 255).
 RgbImage ParsePpm(std::string_view bytes);
 

@@ -73,5 +73,17 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ImageObjectsSize,
                                            ImageCase{"Long", "abcdefg", false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Indices of 2 bits, high bits first, each row padded to a byte: 3 x 2 pixels read
+// as 0 1 2 / 2 1 0 through a table of three colours.
+TEST(ImageObjects, ReadsIndexedSamplesThroughTheirColourTable) {
+  const TTempFolder folder;
+  const std::string path = folder.File("indexed.pdf");
+  WriteText(path, std::string("%PDF-1.3\n1 0 obj\n<< /Type /XObject /Subtype /Image /Width 3 /Height 2 "
+                              "/ColorSpace [/Indexed /DeviceRGB 2 <0A0B0C 141516 1E1F20 >] /BitsPerComponent 2 "
+                              "/Length 2 >>\nstream\n\x18\x93\nendstream\nendobj\n"));
+  const RgbImage want{3, 2, {10, 11, 12, 20, 21, 22, 30, 31, 32, 30, 31, 32, 20, 21, 22, 10, 11, 12}};
+  EXPECT_EQ(ImageObjects(path), std::vector<RgbImage>{want});
+}
+
 }  // namespace
 }  // namespace tarnwell::test_support

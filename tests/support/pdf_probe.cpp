@@ -1,6 +1,7 @@
 #include "pdf_probe.h"
 
 #include <algorithm>
+#include <cctype>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -91,33 +92,77 @@ std::vector<RgbImage> RenderPagesMuPdf(const fs::path& pdf) {
   return RenderAllPagesMupdf(pdf.string(), scratch.Path().string());
 }
 
+namespace {
+
+// The colours of an indexed colour space written as [/Indexed /DeviceRGB hival
+// <RRGGBB ...>]: hival + 1 of them. Throws for any other form.
+std::vector<std::uint8_t> IndexedColors(const std::string& dictionary, int number) {
+  static const std::regex kIndexed(R"(/ColorSpace\s*\[\s*/Indexed\s*/DeviceRGB\s+(\d+)\s*<([0-9A-Fa-f\s]*)>\s*\])");
+  std::smatch match;
+  if (!std::regex_search(dictionary, match, kIndexed)) {
+    throw std::runtime_error("image object " + std::to_string(number) + " is neither DeviceRGB nor Indexed");
+  }
+  std::string hex = match[2].str();
+  hex.erase(std::remove_if(hex.begin(), hex.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+            hex.end());
+  const std::size_t count = std::stoul(match[1].str()) + 1;
+  if (hex.size() != count * 6) {
+    throw std::runtime_error("image object " + std::to_string(number) + ": the colour table's size is not hival + 1");
+  }
+  std::vector<std::uint8_t> colors;
+  for (std::size_t i = 0; i < hex.size(); i += 2) colors.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+  return colors;
+}
+
+}  // namespace
+
 std::vector<RgbImage> ImageObjects(const fs::path& pdf) {
   const std::string file = ReadFileBytes(pdf.string());
   std::vector<int> numbers = ObjectNumbers(file);
   std::sort(numbers.begin(), numbers.end());
   static const std::regex kImage(R"(/Subtype\s*/Image\b)");
+  static const std::regex kMask(R"(/ImageMask\s*true\b)");
   static const std::regex kRgb(R"(/ColorSpace\s*/DeviceRGB\b)");
   std::vector<RgbImage> images;
   for (const int number : numbers) {
     const std::string dictionary = ObjectValue(file, number);
-    if (!std::regex_search(dictionary, kImage)) {
+    if (!std::regex_search(dictionary, kImage) || std::regex_search(dictionary, kMask)) {
       continue;
     }
-    if (!std::regex_search(dictionary, kRgb) || NumberAfter(dictionary, "/BitsPerComponent") != 8) {
-      throw std::runtime_error("image object " + std::to_string(number) + " is not 8-bit RGB");
+    const bool rgb = std::regex_search(dictionary, kRgb);
+    const long long bits = NumberAfter(dictionary, "/BitsPerComponent");
+    if (rgb ? bits != 8 : bits != 1 && bits != 2 && bits != 4 && bits != 8) {
+      throw std::runtime_error("image object " + std::to_string(number) + " has " + std::to_string(bits) +
+                               " bits a component");
     }
+    const std::vector<std::uint8_t> colors = rgb ? std::vector<std::uint8_t>() : IndexedColors(dictionary, number);
     RgbImage image;
     image.Width = static_cast<int>(NumberAfter(dictionary, "/Width"));
     image.Height = static_cast<int>(NumberAfter(dictionary, "/Height"));
     // StreamData inflates what /FlateDecode names and throws for corrupt or
     // truncated data and for a /Length that does not end at "endstream".
     const std::string data = StreamData(file, number);
-    const std::size_t expected = static_cast<std::size_t>(image.Width) * image.Height * 3;
-    if (image.Width < 0 || image.Height < 0 || data.size() != expected) {
-      throw std::runtime_error("image object " + std::to_string(number) +
-                               " does not hold Width * Height * 3 bytes");
+    const std::size_t width = static_cast<std::size_t>(std::max(image.Width, 0));
+    const std::size_t rowBytes = rgb ? width * 3 : (width * static_cast<std::size_t>(bits) + 7) / 8;
+    if (image.Width < 0 || image.Height < 0 || data.size() != rowBytes * static_cast<std::size_t>(image.Height)) {
+      throw std::runtime_error("image object " + std::to_string(number) + " does not hold " +
+                               (rgb ? "Width * Height * 3 bytes" : "Height rows of Width indices"));
     }
-    image.Pixels.assign(data.begin(), data.end());
+    if (rgb) {
+      image.Pixels.assign(data.begin(), data.end());
+    }
+    for (std::size_t y = 0; !rgb && y < static_cast<std::size_t>(image.Height); ++y) {
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::size_t bit = x * static_cast<std::size_t>(bits);
+        const unsigned byte = static_cast<unsigned char>(data[y * rowBytes + bit / 8]);
+        const std::size_t index = (byte >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+        if (index * 3 >= colors.size()) {
+          throw std::runtime_error("image object " + std::to_string(number) + ": index past the colour table");
+        }
+        image.Pixels.insert(image.Pixels.end(), colors.begin() + static_cast<std::ptrdiff_t>(index * 3),
+                            colors.begin() + static_cast<std::ptrdiff_t>(index * 3 + 3));
+      }
+    }
     images.push_back(std::move(image));
   }
   return images;

@@ -34,9 +34,11 @@ std::vector<RgbImage> RenderPages(const std::filesystem::path& pdf);
 // Every page as MuPDF's mutool draw renders it at 72 dpi (one PDF unit, one pixel).
 std::vector<RgbImage> RenderPagesMuPdf(const std::filesystem::path& pdf);
 
-// The image XObjects of the file in object-number order, their samples inflated
-// with zlib. Throws std::runtime_error for an image the probe cannot read (not
-// 8-bit DeviceRGB, or a stream that does not inflate to Width * Height * 3 bytes).
+// The image XObjects of the file in object-number order (stencil masks left out),
+// their samples inflated with zlib and, for indexed images, looked up in their
+// colour table. Throws std::runtime_error for an image the probe cannot read (not
+// 8-bit DeviceRGB or [/Indexed /DeviceRGB ...] of 1, 2, 4 or 8 bits, a stream that
+// does not inflate to Height whole rows, an index past the table).
 std::vector<RgbImage> ImageObjects(const std::filesystem::path& pdf);
 
 // The value of the document information object that the trailer's /Info names

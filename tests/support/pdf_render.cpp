@@ -128,6 +128,18 @@ std::vector<RgbImage> RenderAllPagesMupdf(const std::string& pdfPath, const std:
   return ReadPageFiles(workDir);
 }
 
+std::vector<RgbImage> CoalescedFramesImageMagick(const std::vector<std::string>& files, const std::string& workDir) {
+  std::vector<std::string> argv = {"convert-im6.q16"};
+  // "-alpha set" first: otherwise ImageMagick starts the screen of a file without
+  // a transparent colour filled with its background colour, where browsers show it
+  // transparent.
+  for (const std::string& file : files) argv.insert(argv.end(), {"(", file, "-alpha", "set", "-coalesce", ")"});
+  argv.insert(argv.end(), {"-background", "white", "-alpha", "remove", "-alpha", "off", "-depth", "8", "+adjoin",
+                           "ppm:" + workDir + "/page-%04d.ppm"});
+  RunRenderer(argv);
+  return ReadPageFiles(workDir);
+}
+
 RgbImage ParsePpm(std::string_view bytes) {
   std::size_t at = 0;
   auto token = [&]() {

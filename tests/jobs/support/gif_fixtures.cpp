@@ -38,6 +38,55 @@ GifImage MixedAnimation() {
   return image;
 }
 
+GifFrame PatternFrame(int left, int top, int width, int height, int colors, unsigned seed, int disposal) {
+  GifFrame frame;
+  frame.Left = left;
+  frame.Top = top;
+  frame.Width = width;
+  frame.Height = height;
+  frame.Indices = PatternIndices(width, height, colors, seed);
+  frame.Disposal = disposal;
+  return frame;
+}
+
+GifImage ComposedAnimation() {
+  GifImage image;
+  image.ScreenWidth = 40;
+  image.ScreenHeight = 30;
+  image.GlobalPalette = {{200, 40, 40}, {40, 160, 40}, {40, 40, 200}, {0, 0, 0}};
+  image.LoopCount = 0;
+
+  GifFrame holes = PatternFrame(3, 2, 20, 14, 4, 4, 1);
+  holes.TransparentIndex = 3;
+  image.Frames.push_back(holes);
+
+  GifFrame manyColors = PatternFrame(10, 8, 16, 16, 256, 0, 0);
+  manyColors.ForceControlExtension = true;  // disposal 0 said, not left out
+  manyColors.LocalPalette = DistinctPalette(256, 50);
+  for (int i = 0; i < 256; ++i) manyColors.Indices[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 37 + 11);
+  image.Frames.push_back(manyColors);
+
+  GifFrame overlay = PatternFrame(20, 12, 24, 20, 16, 5, 2);
+  overlay.LocalPalette = DistinctPalette(16, 90);
+  overlay.TransparentIndex = 0;
+  overlay.Interlaced = true;
+  image.Frames.push_back(overlay);
+
+  image.Frames.push_back(PatternFrame(0, 0, 8, 8, 3, 6, 3));
+  image.Frames.push_back(PatternFrame(30, 0, 10, 10, 2, 7, 1));
+  image.Frames.push_back(PatternFrame(41, 31, 3, 3, 3, 9, 3));
+  return image;
+}
+
+GifImage SmallStill() {
+  GifImage image;
+  image.ScreenWidth = 12;
+  image.ScreenHeight = 10;
+  image.GlobalPalette = {{90, 20, 140}, {20, 140, 90}};
+  image.Frames.push_back(PatternFrame(3, 4, 6, 5, 2, 8));
+  return image;
+}
+
 GifImage SingleFrame(int width, int height, unsigned seed) {
   GifImage image;
   image.ScreenWidth = width;
