@@ -43,9 +43,15 @@ void Fill(int rows, int distinct, const std::function<bool(int)>& ticked, bool c
   filled.reserve(static_cast<std::size_t>(rows));
   for (int i = 0; i < rows; ++i) {
     const int number = (countDown ? rows - 1 - i : i) % distinct;
-    filled.push_back({{"/home/someone/Pictures/animations/holiday-" + std::to_string(number) + ".gif", 12, 320, 240,
-                       87040},
-                      ticked(i)});
+    tarnwell::ui::TImageRow row;
+    row.File.Path = "/home/someone/Pictures/animations/holiday-";
+    row.File.Path.append(std::to_string(number)).append(".gif");
+    row.File.Frames = 12;
+    row.File.Width = 320;
+    row.File.Height = 240;
+    row.File.Size = 87040;
+    row.Ticked = ticked(i);
+    filled.push_back(std::move(row));
   }
   model.Append(std::move(filled));
   QApplication::processEvents();

@@ -75,8 +75,9 @@ TEST_F(FitNameLabelTest, LongPathKeepsItsHeadAndTheLongestTailThatFits) {
 }
 
 TEST_F(FitNameLabelTest, WiderWindowShowsMoreOfTheTail) {
-  const QString path = PreviewFileAt("home/someone/pictures/" + std::string(40, 'x') +
-                                     "/animations/a-long-file-name-of-an-animation.gif");
+  // A folder name of 40 letters makes the path too long for the narrow window.
+  const QString path = PreviewFileAt(
+      "home/someone/pictures/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/animations/a-long-file-name-of-an-animation.gif");
   Form->FitNameLabel();
   const qsizetype narrowTail = sLabelName()->text().size();
   ASSERT_TRUE(ResizeToOuterWidth(978));  // ResizeMainForm fits the label anew
