@@ -41,6 +41,24 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
   return edit;
 }
 
+// Between the rows of the document settings: the edits' tops are 26 apart.
+constexpr int kRowPitch = 26;
+// Between the two output choices on their row.
+constexpr int kChoiceGap = 12;
+
+// An output choice: one row high, as wide as its caption (box and text), left
+// edge at `left`, top at `top`. Its accessible name is its caption. Its hint is
+// a sentence in <qt> tags: rich text wraps in the hint's width, where plain text
+// would stay on one line and be cut off.
+TCheckBox* MakeChoiceBox(QWidget* parent, const char* name, const QString& caption, const QString& hint, int left,
+                         int top) {
+  auto* box = new TCheckBox(parent, QString::fromLatin1(name), QRect(left, top, 0, 19), caption);
+  box->setFont(MakeFont(TFace::MsSansSerif, 11));
+  box->setToolTip(HintHtml(hint));
+  box->resize(box->sizeHint().width(), 19);
+  return box;
+}
+
 QFont BoldCaptionFont() { return MakeFont(TFace::MsSansSerif, 11, true); }
 
 const QString kOpenAfterOn = QStringLiteral("Open PDF after conversion<br>Status: <b>on</b>");
@@ -51,11 +69,15 @@ const QString kOpenAfterOff = QStringLiteral("Open PDF after conversion<br>Statu
 TDocumentPart::TDocumentPart(QWidget* parent, const TIconList& large, const TIconList& glyphs,
                              const TIconList& small)
     : large_(large) {
-  sPanel6 = new TPanel(parent, QStringLiteral("sPanel6"), QRect(1, 250, 342, 194), TBorder::Raised);
+  // One row taller than the design's 194 for the output choices' row; everything
+  // below PDF Properties moves down by it, and the preview above gives it up.
+  sPanel6 = new TPanel(parent, QStringLiteral("sPanel6"), QRect(1, 250 - kRowPitch, 342, 194 + kRowPitch),
+                       TBorder::Raised);
   CreatePdfProperties();
   CreateOutput(glyphs, small);
 
-  sBitBtnStart = new TButton(sPanel6, QStringLiteral("sBitBtnStart"), QRect(252, 142, 84, 42), QStringLiteral("Start"));
+  sBitBtnStart = new TButton(sPanel6, QStringLiteral("sBitBtnStart"), QRect(252, 142 + kRowPitch, 84, 42),
+                             QStringLiteral("Start"));
   sBitBtnStart->setFont(MakeFont(TFace::MsSansSerif, 13, true));
   sBitBtnStart->setIcon(large_.Icon(0));
   sBitBtnStart->setIconSize(large_.Size());
@@ -73,7 +95,7 @@ TDocumentPart::TDocumentPart(QWidget* parent, const TIconList& large, const TIco
 void TDocumentPart::CreatePdfProperties() {
   sGroupBox5 = new QGroupBox(QStringLiteral("PDF Properties"), sPanel6);
   sGroupBox5->setObjectName(QStringLiteral("sGroupBox5"));
-  sGroupBox5->setGeometry(6, 4, 330, 128);
+  sGroupBox5->setGeometry(6, 4, 330, 128 + kRowPitch);
   sGroupBox5->setFont(BoldCaptionFont());
 
   sLabelTitle = MakeFieldLabel(sGroupBox5, "sLabelTitle", QStringLiteral("Title:"), 23, 62);
@@ -95,12 +117,26 @@ void TDocumentPart::CreatePdfProperties() {
   sCheckBoxThumbnails->setToolTip(HintHtml(QStringLiteral("Show thumbnails when PDF opened")));
   sCheckBoxThumbnails->setChecked(false);
   sCheckBoxThumbnails->SetShowFocus(false);
+
+  // The two output choices have a row of their own, one row below Keywords and
+  // Thumbnails, their boxes at Thumbnails' height within the row. Together their
+  // captions are too wide to begin under the edits, so the row begins at the
+  // labels' left edge (that of the widest, "Keywords:").
+  const int choiceTop = sCheckBoxThumbnails->y() + kRowPitch;
+  sCheckBoxFramesAsShown = MakeChoiceBox(sGroupBox5, "sCheckBoxFramesAsShown", QStringLiteral("Frames as shown"),
+                                         QStringLiteral("<qt>Every page at the animation's full size, "
+                                                        "the frame drawn as a GIF viewer shows it</qt>"),
+                                         sLabelKeywords->x(), choiceTop);
+  sCheckBoxKeepPalette = MakeChoiceBox(sGroupBox5, "sCheckBoxKeepPalette", QStringLiteral("Keep palette (smaller file)"),
+                                       QStringLiteral("<qt>Pages of up to 256 colours keep their palette: "
+                                                      "the same pixels in a smaller file</qt>"),
+                                       sCheckBoxFramesAsShown->geometry().right() + 1 + kChoiceGap, choiceTop);
 }
 
 void TDocumentPart::CreateOutput(const TIconList& glyphs, const TIconList& small) {
   sGroupBox4 = new QGroupBox(QStringLiteral("Output PDF"), sPanel6);
   sGroupBox4->setObjectName(QStringLiteral("sGroupBox4"));
-  sGroupBox4->setGeometry(6, 137, 240, 46);
+  sGroupBox4->setGeometry(6, 137 + kRowPitch, 240, 46);
   sGroupBox4->setFont(BoldCaptionFont());
   ImageClearOutput = MakePictureButton(sGroupBox4, "ImageClearOutput", {6, 20, 16, 16}, Picture("clear_output"),
                                        QStringLiteral("Clear output PDF"));
@@ -134,6 +170,8 @@ void TDocumentPart::TakeInputs(jobs::TConversionInputs& inputs) const {
   inputs.Subject = AnsiText(sEditSubject->text());
   inputs.Keywords = AnsiText(sEditKeywords->text());
   inputs.Thumbnails = sCheckBoxThumbnails->isChecked();
+  inputs.AsShown = sCheckBoxFramesAsShown->isChecked();
+  inputs.KeepPalette = sCheckBoxKeepPalette->isChecked();
   inputs.OpenAfter = sSpeedButtonOpenPDF->isChecked();
   inputs.OutputPath = PathBytes(sFilenameEditOutput->text());
 }

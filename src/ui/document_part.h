@@ -1,5 +1,6 @@
 // The lower right corner of the window: the document's Title, Author, Subject
-// and Keywords with the Thumbnails check box ("PDF Properties"), the output file
+// and Keywords with the Thumbnails check box and the two output choices, "Frames
+// as shown" and "Keep palette (smaller file)" ("PDF Properties"), the output file
 // with its clear icon and the open-after toggle ("Output PDF"), and the Start
 // button, which reads "Stop" while a job runs.
 //
@@ -44,8 +45,8 @@ class TDocumentPart final : public QObject {
   [[nodiscard]] TPanel* Panel() const { return sPanel6; }
 
   // What a conversion takes from here: the four texts in the program's ANSI code
-  // page, Thumbnails, the open-after toggle and the output path as the file
-  // system's bytes. The rows are not touched.
+  // page, Thumbnails, the two output choices, the open-after toggle and the
+  // output path as the file system's bytes. The rows are not touched.
   void TakeInputs(jobs::TConversionInputs& inputs) const;
   // The output path as the edit shows it; empty when none is chosen.
   [[nodiscard]] QString OutputPath() const;
@@ -92,6 +93,8 @@ class TDocumentPart final : public QObject {
   QLineEdit* sEditSubject = nullptr;
   QLineEdit* sEditKeywords = nullptr;
   TCheckBox* sCheckBoxThumbnails = nullptr;
+  TCheckBox* sCheckBoxFramesAsShown = nullptr;
+  TCheckBox* sCheckBoxKeepPalette = nullptr;
   QGroupBox* sGroupBox4 = nullptr;
   TImage* ImageClearOutput = nullptr;
   TFilenameEdit* sFilenameEditOutput = nullptr;

@@ -47,9 +47,9 @@ const char* const kBusyControls[] = {
     "sBitBtnAddImage",     "sBitBtnAddFolder",    "sButtonRemove",      "sBitBtnClear",
     "sBitBtnTutorial",     "sButtonMoveUp",       "sButtonMoveDown",    "sBitBtnPreviewPrev",
     "sBitBtnPreviewNext",  "sListViewImages",     "sEditTextTitle",     "sEditAuthor",
-    "sEditSubject",        "sEditKeywords",       "sCheckBoxThumbnails", "ImageClearOutput",
-    "sFilenameEditOutput", "sSpeedButtonOpenPDF", "sButtonSelectAll",   "sButtonDeselectAll",
-    "sButtonInverseSelection"};
+    "sEditSubject",        "sEditKeywords",       "sCheckBoxThumbnails", "sCheckBoxFramesAsShown",
+    "sCheckBoxKeepPalette", "ImageClearOutput",   "sFilenameEditOutput", "sSpeedButtonOpenPDF",
+    "sButtonSelectAll",    "sButtonDeselectAll",  "sButtonInverseSelection"};
 
 // The design's tab order, with the picture controls at their places in the
 // layout so that every command can be reached from the keyboard; hidden
@@ -61,7 +61,8 @@ const char* const kTabOrder[] = {
     "sBitBtnPreviewNext",  "sCheckBoxShowPreviewDuringConversion",      "ImagePlayAnim2",
     "ImagePauseAnim2",     "ImageClearOutput",    "sFilenameEditOutput", "sSpeedButtonOpenPDF",
     "sBitBtnStart",        "sEditTextTitle",      "sEditAuthor",        "sEditSubject",
-    "sEditKeywords",       "sCheckBoxThumbnails", "ImageDonate",        "sLabelFXWebpage"};
+    "sEditKeywords",       "sCheckBoxThumbnails", "sCheckBoxFramesAsShown", "sCheckBoxKeepPalette",
+    "ImageDonate",         "sLabelFXWebpage"};
 
 }  // namespace
 

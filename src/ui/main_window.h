@@ -111,11 +111,11 @@ class TMainForm : public QMainWindow {
   void ResizeMainForm();
 
   // Busy states; UI thread only (jobs reach them through their calls onto it).
-  // They disable the four menus and the 21 controls (below) and set the status
+  // They disable the four menus and the 23 controls (below) and set the status
   // line and Start for a job of that kind; leaving undoes it.
   void EnterBusyState(TBusyKind kind);
   void LeaveBusyState(TBusyKind kind);
-  // The four top-level menus and the 21 controls a busy state disables, in
+  // The four top-level menus and the 23 controls a busy state disables, in
   // the order they are switched.
   [[nodiscard]] const std::vector<QMenu*>& BusyMenus() const { return busyMenus_; }
   [[nodiscard]] const std::vector<QWidget*>& BusyControls() const { return busyControls_; }
@@ -213,7 +213,7 @@ class TMainForm : public QMainWindow {
   void RestoreRemembered();
   void KeepRemembered() const;
 
-  // Enables or disables the four menus and the 21 controls, in their order.
+  // Enables or disables the four menus and the 23 controls, in their order.
   void EnableBusySet(bool enabled);
   // Enables or disables a top-level menu together with its commands, so a
   // disabled menu's shortcuts do nothing either. A command's own enabled

@@ -57,6 +57,8 @@ QString Folder(const QSettings& settings, const QString& key) {
 const std::vector<TRememberedOption>& RememberedOptions() {
   static const std::vector<TRememberedOption> options = {
       {"sCheckBoxThumbnails", "Options/Thumbnails"},
+      {"sCheckBoxFramesAsShown", "Options/FramesAsShown"},
+      {"sCheckBoxKeepPalette", "Options/KeepPalette"},
       {"sSpeedButtonOpenPDF", "Options/OpenPdfAfterConversion"},
       {"sCheckBoxShowPreviewDuringConversion", "Options/ShowPreviewsDuringConversion"},
   };

@@ -76,6 +76,8 @@ TEST_F(Accessibility, EveryControlHasItsName) {
       {sEditSubject(), "Subject"},
       {sEditKeywords(), "Keywords"},
       {sCheckBoxThumbnails(), "Thumbnails"},
+      {sCheckBoxFramesAsShown(), "Frames as shown"},
+      {sCheckBoxKeepPalette(), "Keep palette (smaller file)"},
       {ImageClearOutput(), "Clear output PDF"},
       {sFilenameEditOutput(), "Output PDF"},
       {sSpeedButtonOpenPDF(), "Open PDF after conversion"},

@@ -17,8 +17,8 @@ const QStringList kDisabledControls = {
     "sBitBtnAddImage",     "sBitBtnAddFolder", "sButtonRemove",    "sBitBtnClear",        "sBitBtnTutorial",
     "sButtonMoveUp",       "sButtonMoveDown",  "sBitBtnPreviewPrev", "sBitBtnPreviewNext", "sListViewImages",
     "sEditTextTitle",      "sEditAuthor",      "sEditSubject",     "sEditKeywords",       "sCheckBoxThumbnails",
-    "ImageClearOutput",    "sFilenameEditOutput", "sSpeedButtonOpenPDF", "sButtonSelectAll", "sButtonDeselectAll",
-    "sButtonInverseSelection"};
+    "sCheckBoxFramesAsShown", "sCheckBoxKeepPalette", "ImageClearOutput", "sFilenameEditOutput",
+    "sSpeedButtonOpenPDF", "sButtonSelectAll", "sButtonDeselectAll", "sButtonInverseSelection"};
 
 class BusyState : public MainFormTest, public ::testing::WithParamInterface<TBusyKind> {
  protected:
@@ -39,7 +39,7 @@ class BusyState : public MainFormTest, public ::testing::WithParamInterface<TBus
   }
 };
 
-TEST_P(BusyState, DisablesTheFourMenusAndTheTwentyOneControlsInOrder) {
+TEST_P(BusyState, DisablesTheFourMenusAndTheTwentyThreeControlsInOrder) {
   QStringList names;
   for (const QWidget* control : Form->BusyControls()) {
     names << control->objectName();

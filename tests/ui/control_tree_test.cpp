@@ -79,30 +79,33 @@ const TControlCase kControls[] = {
     {"sBitBtnPreviewNext", "QPushButton", QRect(42, 2, 30, 25), QString(), QStringLiteral("Next image")},
     {"sPanel12", "QFrame", QRect(66, 0, 10, 28), {}, {}},
     {"sPanel7", "QFrame", QRect(1, 31, 344, 445), {}, {}},
-    {"sPanelPreviewImage", "QFrame", QRect(1, 1, 342, 249), {}, {}},
+    // The preview gives up the height of the output choices' row (26) to the
+    // document settings below it.
+    {"sPanelPreviewImage", "QFrame", QRect(1, 1, 342, 223), {}, {}},
     {"Image2", "QLabel", QRect(0, 0, 342, 4), {}, {}},
-    {"Image3", "QLabel", QRect(0, 4, 4, 241), {}, {}},
-    {"Image4", "QLabel", QRect(0, 245, 342, 4), {}, {}},
-    {"Image5", "QLabel", QRect(338, 4, 4, 241), {}, {}},
-    {"sPanel9", "QFrame", QRect(4, 4, 334, 241), {}, {}},
+    {"Image3", "QLabel", QRect(0, 4, 4, 215), {}, {}},
+    {"Image4", "QLabel", QRect(0, 219, 342, 4), {}, {}},
+    {"Image5", "QLabel", QRect(338, 4, 4, 215), {}, {}},
+    {"sPanel9", "QFrame", QRect(4, 4, 334, 215), {}, {}},
     // The hint is only shown once the list has rows.
-    {"sPanelContent", "QFrame", QRect(0, 0, 334, 218), QString(), {}},
+    {"sPanelContent", "QFrame", QRect(0, 0, 334, 192), QString(), {}},
     {"tImage32Preview", "QWidget", QRect(1, 1, 332, 216), {}, {}, true},
     {"ImageAnimatedGIF", "QWidget", QRect(0, 0, 200, 216), {}, {}, true},
-    {"sPanel10", "QFrame", QRect(0, 218, 334, 23), {}, {}},
+    {"sPanel10", "QFrame", QRect(0, 192, 334, 23), {}, {}},
     {"sLabelScale", "QLabel", QRect(300, 1, 33, 21), {}, {}},
     {"sLabelProperties", "QLabel", QRect(1, 1, 26, 21), {}, {}},
     {"ImagePlayAnim1", "QLabel", QRect(50, 6, 12, 12), {}, {}, true},
     {"ImagePauseAnim1", "QLabel", QRect(66, 6, 12, 12), {}, {}, true},
     {"ImagePlayAnim2", "QLabel", QRect(84, 6, 12, 12), {}, QStringLiteral("Play animation"), true},
     {"ImagePauseAnim2", "QLabel", QRect(100, 6, 12, 12), {}, QStringLiteral("Pause animation"), true},
-    {"sPanel6", "QFrame", QRect(1, 250, 342, 194), {}, {}},
-    {"sGroupBox5", "QGroupBox", QRect(6, 4, 330, 128), QStringLiteral("PDF Properties"), {}},
-    {"sGroupBox4", "QGroupBox", QRect(6, 137, 240, 46), QStringLiteral("Output PDF"), {}},
+    // One row taller for the output choices; what is below them moves down by it.
+    {"sPanel6", "QFrame", QRect(1, 224, 342, 220), {}, {}},
+    {"sGroupBox5", "QGroupBox", QRect(6, 4, 330, 154), QStringLiteral("PDF Properties"), {}},
+    {"sGroupBox4", "QGroupBox", QRect(6, 163, 240, 46), QStringLiteral("Output PDF"), {}},
     {"ImageClearOutput", "QLabel", QRect(6, 20, 16, 16), {}, QStringLiteral("Clear output PDF")},
     {"sFilenameEditOutput", "QLineEdit", QRect(25, 17, 184, 21), QString(), {}},
     {"sSpeedButtonOpenPDF", "QToolButton", QRect(212, 17, 22, 21), {}, QStringLiteral("Open PDF after conversion<br>Status: <b>on</b>")},
-    {"sBitBtnStart", "QPushButton", QRect(252, 142, 84, 42), QStringLiteral("Start"), {}},
+    {"sBitBtnStart", "QPushButton", QRect(252, 168, 84, 42), QStringLiteral("Start"), {}},
     {"sLabelTitle", "QLabel", {}, QStringLiteral("Title:"), {}},
     {"sLabel1", "QLabel", {}, QStringLiteral("Author:"), {}},
     {"sLabelSubject", "QLabel", {}, QStringLiteral("Subject:"), {}},
@@ -112,6 +115,11 @@ const TControlCase kControls[] = {
     {"sEditSubject", "QLineEdit", QRect(62, 72, 260, 21), QString(), {}},
     {"sEditKeywords", "QLineEdit", QRect(62, 98, 171, 21), QString(), {}},
     {"sCheckBoxThumbnails", "QCheckBox", QRect(242, 99, 82, 19), QStringLiteral("Thumbnails"), QStringLiteral("Show thumbnails when PDF opened")},
+    // Sized to their captions in the font at hand: their row is checked on its own.
+    {"sCheckBoxFramesAsShown", "QCheckBox", {}, QStringLiteral("Frames as shown"),
+     QStringLiteral("<qt>Every page at the animation's full size, the frame drawn as a GIF viewer shows it</qt>")},
+    {"sCheckBoxKeepPalette", "QCheckBox", {}, QStringLiteral("Keep palette (smaller file)"),
+     QStringLiteral("<qt>Pages of up to 256 colours keep their palette: the same pixels in a smaller file</qt>")},
     // Status bar
     {"ImageDonate", "QLabel", QRect(4, 5, 42, 16), {}, QStringLiteral("Donation")},
     {"sGaugeProcess", "QProgressBar", QRect(54, 3, 224, 19), {}, {}},
@@ -169,6 +177,8 @@ TEST_F(MainFormTest, StartStatesOfTheOtherControls) {
   EXPECT_TRUE(sCheckBoxShowPreviewDuringConversion()->isChecked());
   EXPECT_FALSE(sCheckBoxThumbnails()->isChecked());
   EXPECT_FALSE(sCheckBoxThumbnails()->ShowFocus());
+  EXPECT_FALSE(sCheckBoxFramesAsShown()->isChecked());
+  EXPECT_FALSE(sCheckBoxKeepPalette()->isChecked());
   EXPECT_FALSE(sBitBtnStart()->ShowFocus());
   EXPECT_EQ(sBitBtnStart()->icon().cacheKey(), Form->LargeIcons().Icon(0).cacheKey());
   EXPECT_TRUE(sSpeedButtonOpenPDF()->isCheckable());
@@ -187,6 +197,38 @@ TEST_F(MainFormTest, StartStatesOfTheOtherControls) {
   for (QWidget* w : {static_cast<QWidget*>(ImageDonate()), static_cast<QWidget*>(sLabelFXWebpage()),
                      static_cast<QWidget*>(ImagePlayAnim2()), static_cast<QWidget*>(ImageClearOutput())}) {
     EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor) << w->objectName().toStdString();
+  }
+}
+
+// The output choices have a row of their own, one row below Keywords and
+// Thumbnails and beginning at the labels' left edge, each as wide as its caption
+// in the font at hand; nothing in PDF Properties is cut off or overlaps.
+TEST_F(MainFormTest, OutputChoicesHaveARowOfTheirOwn) {
+  const QRect thumbnails = sCheckBoxThumbnails()->geometry();
+  const QRect asShown = sCheckBoxFramesAsShown()->geometry();
+  const QRect palette = sCheckBoxKeepPalette()->geometry();
+  EXPECT_EQ(sCheckBoxFramesAsShown()->parentWidget(), sGroupBox5());
+  EXPECT_EQ(sCheckBoxKeepPalette()->parentWidget(), sGroupBox5());
+  EXPECT_EQ(asShown.topLeft(), QPoint(sLabelKeywords()->x(), thumbnails.y() + 26));
+  EXPECT_EQ(palette.topLeft(), QPoint(asShown.right() + 1 + 12, asShown.y()));
+  for (const tarnwell::ui::TCheckBox* box : {sCheckBoxFramesAsShown(), sCheckBoxKeepPalette()}) {
+    EXPECT_EQ(box->height(), thumbnails.height());
+    EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
+    EXPECT_EQ(box->font(), sCheckBoxThumbnails()->font());
+  }
+  EXPECT_LE(palette.right(), thumbnails.right()) << "within the group's right margin";
+  // Below the row, the margin the design leaves below Thumbnails (128 - 118).
+  EXPECT_EQ(sGroupBox5()->height() - 1 - asShown.bottom(), 10);
+
+  const QList<QWidget*> controls = sGroupBox5()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(controls.size(), 11);
+  for (qsizetype i = 0; i < controls.size(); ++i) {
+    const std::string name = controls[i]->objectName().toStdString();
+    EXPECT_TRUE(sGroupBox5()->rect().contains(controls[i]->geometry())) << name;
+    for (qsizetype j = i + 1; j < controls.size(); ++j) {
+      EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+          << name << " and " << controls[j]->objectName().toStdString();
+    }
   }
 }
 
@@ -394,8 +436,8 @@ TEST_F(MainFormTest, TabOrderFollowsTheDesign) {
       sButtonMoveUp(),    sButtonMoveDown(),    sBitBtnPreviewPrev(), sBitBtnPreviewNext(),
       sCheckBoxShowPreviewDuringConversion(), ImageClearOutput(), sFilenameEditOutput(),
       sSpeedButtonOpenPDF(), sBitBtnStart(),    sEditTextTitle(),     sEditAuthor(),
-      sEditSubject(),     sEditKeywords(),      sCheckBoxThumbnails(), ImageDonate(),
-      sLabelFXWebpage(),  sBitBtnAddImage()};
+      sEditSubject(),     sEditKeywords(),      sCheckBoxThumbnails(), sCheckBoxFramesAsShown(),
+      sCheckBoxKeepPalette(), ImageDonate(),    sLabelFXWebpage(),    sBitBtnAddImage()};
   expected.front()->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected.front(); }, 2000));
   for (std::size_t i = 1; i < expected.size(); ++i) {

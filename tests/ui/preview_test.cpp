@@ -24,6 +24,10 @@ using tarnwell::ui::TPlacement;
 
 // ---- Scale and properties ----
 
+// The preview's view at the design size, once shown: the preview's area less its
+// margins, its properties line and the output choices' row below it.
+constexpr QSize kView(332, 190);
+
 struct TScaleCase {
   const char* Name;
   int Width;
@@ -38,30 +42,30 @@ class PreviewScale : public ListFormTest, public ::testing::WithParamInterface<T
 
 TEST_P(PreviewScale, ShrinksToFitNeverEnlargesAndCentres) {
   const TScaleCase& c = GetParam();
-  ASSERT_EQ(tImage32Preview()->size(), QSize(332, 216));
   AddRow(WriteStill("still.gif", c.Width, c.Height));
   List().HighlightRow(0);
 
   EXPECT_TRUE(tImage32Preview()->isVisible());
+  ASSERT_EQ(tImage32Preview()->size(), kView);
   EXPECT_EQ(tImage32Preview()->Image().size(), QSize(c.Width, c.Height));
   EXPECT_EQ(tImage32Preview()->Scale(), static_cast<double>(c.Scale));
   EXPECT_EQ(sLabelScale()->text(), QString::fromLatin1(c.ScaleLabel));
   const QRect shown = tImage32Preview()->PictureRect();
-  EXPECT_LE(std::abs(shown.center().x() - 332 / 2), 1);
-  EXPECT_LE(std::abs(shown.center().y() - 216 / 2), 1);
+  EXPECT_LE(std::abs(shown.center().x() - kView.width() / 2), 1);
+  EXPECT_LE(std::abs(shown.center().y() - kView.height() / 2), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Preview, PreviewScale,
                          ::testing::Values(TScaleCase{"SmallerThanTheView", 100, 50, 1.0F, "Scale: 100 %  "},
-                                           TScaleCase{"ExactlyTheView", 332, 216, 1.0F, "Scale: 100 %  "},
+                                           TScaleCase{"ExactlyTheView", 332, 190, 1.0F, "Scale: 100 %  "},
                                            TScaleCase{"WideByWidth", 1000, 500, 0.332F, "Scale: 33 %  "},
-                                           TScaleCase{"TallByHeight", 100, 864, 0.25F, "Scale: 25 %  "}),
+                                           TScaleCase{"TallByHeight", 100, 760, 0.25F, "Scale: 25 %  "}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ListFormTest, SmallPictureIsDrawnUnscaledInTheMiddle) {
   AddRow(WriteStill("small.gif", 100, 50));
   List().HighlightRow(0);
-  EXPECT_EQ(tImage32Preview()->PictureRect(), QRect(116, 83, 100, 50));
+  EXPECT_EQ(tImage32Preview()->PictureRect(), QRect(116, 70, 100, 50));
 }
 
 TEST_F(ListFormTest, PropertiesOfAStillAndOfAnAnimatedFile) {
@@ -103,7 +107,7 @@ TEST_F(ListFormTest, AnimationCoversTheStillPictureExactlyAtEverySize) {
   List().HighlightRow(0);
   ASSERT_TRUE(Form->Preview().IsAnimated());
   EXPECT_EQ(ImageAnimatedGIF()->geometry(), tImage32Preview()->PictureRect());
-  EXPECT_EQ(ImageAnimatedGIF()->geometry(), QRect(0, 25, 332, 166));
+  EXPECT_EQ(ImageAnimatedGIF()->geometry(), QRect(0, 12, 332, 166));
 
   ASSERT_TRUE(ResizeToOuterWidth(901));  // the view widens; the picture grows with it
   ASSERT_TRUE(QTest::qWaitFor([&] { return tImage32Preview()->width() > 332; }, 2000));

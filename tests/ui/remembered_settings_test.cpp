@@ -51,6 +51,8 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
   ASSERT_TRUE(ResizeToOuterWidth(900));
   sSplitter1()->MoveTo(500);
   sCheckBoxThumbnails()->click();
+  sCheckBoxFramesAsShown()->click();
+  sCheckBoxKeepPalette()->click();
   sSpeedButtonOpenPDF()->click();
   sCheckBoxShowPreviewDuringConversion()->click();
   {
@@ -78,6 +80,8 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
   EXPECT_EQ(Form->OuterWidth(), 900);
   EXPECT_EQ(sPanel1()->width(), 500);
   EXPECT_TRUE(sCheckBoxThumbnails()->isChecked());
+  EXPECT_TRUE(sCheckBoxFramesAsShown()->isChecked());
+  EXPECT_TRUE(sCheckBoxKeepPalette()->isChecked());
   EXPECT_FALSE(sSpeedButtonOpenPDF()->isChecked());
   EXPECT_FALSE(sCheckBoxShowPreviewDuringConversion()->isChecked());
   EXPECT_TRUE(Rows().isEmpty()) << "the list itself is not remembered";
@@ -116,6 +120,8 @@ TEST_P(FaultyRememberedSettings, GiveTheDefaultsAndNoError) {
   EXPECT_EQ(Form->OuterWidth(), tarnwell::ui::TMainForm::kDesignOuterWidth);
   EXPECT_EQ(sPanel1()->width(), 420);
   EXPECT_FALSE(sCheckBoxThumbnails()->isChecked());
+  EXPECT_FALSE(sCheckBoxFramesAsShown()->isChecked());
+  EXPECT_FALSE(sCheckBoxKeepPalette()->isChecked());
   EXPECT_TRUE(sSpeedButtonOpenPDF()->isChecked());
   EXPECT_TRUE(sCheckBoxShowPreviewDuringConversion()->isChecked());
   EXPECT_TRUE(Messages.empty());
@@ -129,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TFaultyFileCase{"NotAnIniFile", "\x89PNG\r\n\x1a\n[[[=\xff\xfe\n=\n[General", false},
                       TFaultyFileCase{"ValuesOfTheWrongKind",
                                       "[Window]\nGeometry=420\nLeftHalfWidth=wide\n"
-                                      "[Options]\nThumbnails=maybe\nOpenPdfAfterConversion=0\n"
+                                      "[Options]\nThumbnails=maybe\nFramesAsShown=1\nKeepPalette=yes\n"
+                                      "OpenPdfAfterConversion=0\n"
                                       "ShowPreviewsDuringConversion=@ByteArray(false)\n"
                                       "[Folders]\nAddImage=/no/such/folder\n",
                                       false},

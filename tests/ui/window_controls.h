@@ -88,6 +88,8 @@ class TWindowControls {
   QWidget* WebBrowserPlayer() const { return Named<QWidget>("WebBrowserPlayer"); }
   tarnwell::ui::TCheckBox* sCheckBoxShowPreviewDuringConversion() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxShowPreviewDuringConversion"); }
   tarnwell::ui::TCheckBox* sCheckBoxThumbnails() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxThumbnails"); }
+  tarnwell::ui::TCheckBox* sCheckBoxFramesAsShown() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxFramesAsShown"); }
+  tarnwell::ui::TCheckBox* sCheckBoxKeepPalette() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxKeepPalette"); }
   tarnwell::ui::TImage* Image2() const { return Named<tarnwell::ui::TImage>("Image2"); }
   tarnwell::ui::TImage* Image3() const { return Named<tarnwell::ui::TImage>("Image3"); }
   tarnwell::ui::TImage* Image4() const { return Named<tarnwell::ui::TImage>("Image4"); }

@@ -23,6 +23,7 @@
 #include <new>
 #include <regex>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -131,6 +132,43 @@ TEST_F(WindowConversion, WritesWhatTheConverterWritesForTheSameRowsTicksAndTexts
   const tarnwell::test_support::TProcessResult run = tarnwell::test_support::RunProcess(
       {TARNWELL_CONVERT_PATH, "--quiet", "--output", fromConverter, "--title", title.toStdString(), "--author",
        "Ann Author", "--subject", "", "--keywords", " gif, pdf ", "--thumbnails", a_, c_});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(WithoutDates(tarnwell::test_support::ReadFileBytes(output_)),
+            WithoutDates(tarnwell::test_support::ReadFileBytes(fromConverter)));
+#else
+  GTEST_SKIP() << "tarnwell-convert is not built here";
+#endif
+}
+
+// The two output choices reach the job as they are ticked at Start, together:
+// every page of an animation has its screen's size, a page of few colours is
+// kept indexed, and the bytes are tarnwell-convert's with --as-shown and
+// --palette, the dates apart. The composed animation has frames at offsets,
+// transparent colours, every disposal and a page of more than 256 colours.
+TEST_F(WindowConversion, WritesWhatTheConverterWritesWithBothOutputChoices) {
+  const GifImage composed = tarnwell::test_support::ComposedAnimation();
+  const std::string d = Gif("d composed.gif", composed);
+  AddRows({d, a_});
+  sCheckBoxFramesAsShown()->click();
+  sCheckBoxKeepPalette()->click();
+  SetOutput(output_);
+  ConvertWithStart();
+
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(tarnwell::test_support::QpdfCheckClean(output_));
+  const std::vector<RgbImage> pages = Pages(output_);
+  ASSERT_EQ(pages.size(), composed.Frames.size() + animation_.Frames.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const GifImage& image = i < composed.Frames.size() ? composed : animation_;
+    EXPECT_EQ(std::make_pair(pages[i].Width, pages[i].Height), std::make_pair(image.ScreenWidth, image.ScreenHeight))
+        << "page " << i + 1;
+  }
+  EXPECT_NE(tarnwell::test_support::ReadFileBytes(output_).find("/Indexed"), std::string::npos);
+
+#ifdef TARNWELL_CONVERT_PATH
+  const std::string fromConverter = Folder.File("converter.pdf");
+  const tarnwell::test_support::TProcessResult run = tarnwell::test_support::RunProcess(
+      {TARNWELL_CONVERT_PATH, "--quiet", "--as-shown", "--palette", "--output", fromConverter, d, a_});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(WithoutDates(tarnwell::test_support::ReadFileBytes(output_)),
             WithoutDates(tarnwell::test_support::ReadFileBytes(fromConverter)));
