@@ -61,21 +61,32 @@ class WindowProgram : public ::testing::Test {
     ts::WriteGif(gif_, ts::NoisyAnimation(2, 40, 30, 1));
   }
 
-  // Starts the window program with the hand loaded and `variables` added to its
-  // environment, listing the GIF file when it is to convert. No core file (SIGQUIT's
-  // default) may land anywhere.
-  void Start(const std::vector<std::string>& variables, bool convert) {
-    std::string asan = "verify_asan_link_order=0";  // the hand comes before the sanitizer's runtime
-    if (const char* options = std::getenv("ASAN_OPTIONS")) {
-      asan = std::string(options) + ":" + asan;
+  // The address sanitizer's options for the program (when it is built with it):
+  // the tests' own, then the hand's (it comes before the sanitizer's runtime), then
+  // `more`, which wins over them.
+  static std::string AsanOptions(const char* more = nullptr) {
+    std::string options;
+    if (const char* own = std::getenv("ASAN_OPTIONS")) {
+      options.append(own).append(":");
     }
+    options.append("verify_asan_link_order=0");
+    if (more != nullptr) {
+      options.append(":").append(more);
+    }
+    return options;
+  }
+
+  // Starts the window program with the hand loaded and `variables` added to its
+  // environment (a variable named twice takes the later value), listing the GIF
+  // file when it is to convert. No core file (SIGQUIT's default) may land anywhere.
+  void Start(const std::vector<std::string>& variables, bool convert) {
     std::vector<std::string> argv{"bash",
                                   "-c",
                                   "ulimit -c 0 && exec \"$@\"",
                                   "bash",
                                   "env",
                                   "LD_PRELOAD=" TARNWELL_WINDOW_DRIVER,
-                                  "ASAN_OPTIONS=" + asan,
+                                  "ASAN_OPTIONS=" + AsanOptions(),
                                   "XDG_RUNTIME_DIR=" + runtime_.Path().string(),
                                   "XDG_CONFIG_HOME=" + config_.Path().string(),
                                   "TARNWELL_WINDOW_TEST_SAVE_GATE=" + gate_};
@@ -197,7 +208,10 @@ TEST_F(WindowProgram, TheXServerGoingAwayDuringTheSaveLeavesNoTemporaryFile) {
     return !display.empty();
   })) << "Xvfb did not start";
 
-  StartSaving({"QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display});
+  // libxkbcommon-x11 bounds its strndup() by a length in a buffer with no NUL after
+  // it, which strict string checks take for an overflow.
+  StartSaving({"QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display,
+               "ASAN_OPTIONS=" + AsanOptions("strict_string_checks=0")});
   xServer.SendSignal(SIGTERM);
   const ts::TProcessResult result = program_->Wait();  // the gate stays shut
 
