@@ -191,4 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TEndCase{"ConversionThenSessionEnd", TEndCase::TOpen::Conversion, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The program takes the signals before its window exists: one that came while it
+// started is acted on once the event loop runs, not lost.
+TEST_F(MainFormTest, ASignalBeforeTheWatchClosesTheWindowOnceTheLoopRuns) {
+  tarnwell::platform::TTerminationSignals termination;
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  tarnwell::app::TTerminationWatch watch(termination);
+  watch.Watch(*Form);
+  Form->show();
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, ts::kJobTimeoutMs));
+  EXPECT_EQ(watch.ExitStatus(0), 128 + SIGTERM);
+}
+
 }  // namespace
