@@ -166,6 +166,11 @@ std::string HelpText() {
          "hidden ones, not those in subfolders). One copy of the window runs at a\n"
          "time for a user: a second start says so and ends.\n"
          "\n"
+         "SIGTERM, SIGHUP, SIGINT and SIGQUIT close the window without a question,\n"
+         "whatever box is open: a conversion stops as Stop stops it (nothing is\n"
+         "written, an existing output file stays as it was). A second signal ends\n"
+         "the program at once, still leaving no temporary file.\n"
+         "\n"
          "Options:\n"
          "  --screenshot FILE  once the window is shown, save a PNG picture of it to\n"
          "                     FILE and close the window\n"
@@ -176,10 +181,14 @@ std::string HelpText() {
          QtOptionList(false) + "and under X11:\n" + QtOptionList(true) +
          "\n"
          "Exit status:\n"
-         "  0  the window was closed, or another copy already runs\n"
-         "  1  a product setting is missing (the program has said which), or the\n"
-         "     screenshot could not be written\n"
-         "  2  a usage error\n";
+         "  0    the window was closed, or another copy already runs\n"
+         "  1    a product setting is missing (the program has said which), the\n"
+         "       screenshot could not be written, or the X display went away\n"
+         "  2    a usage error\n"
+         "  143  closed by SIGTERM\n"
+         "  129  closed by SIGHUP\n"
+         "  130  closed by SIGINT (Ctrl+C in the terminal it was started from)\n"
+         "  131  closed by SIGQUIT\n";
 }
 
 std::string VersionText() {

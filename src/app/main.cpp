@@ -6,12 +6,17 @@
 //   had been dropped on it (the desktop's "Open with Tarnwell" passes them so).
 //   --screenshot FILE: once the window is shown and painted, saves a PNG of it to
 //   FILE and quits (exit status 0 when written, 1 when not).
+// A termination signal or the session's end closes the window in good order
+// (app/termination_watch.h).
 // Exit status: 0 when the window was closed or another copy already runs; 1 when a
-// product setting is missing (the user has been told) or the screenshot failed;
-// 2 for a usage error. --help, --version and usage errors need no display.
+// product setting is missing (the user has been told), the screenshot failed or
+// (Qt's own) the X display went away; 2 for a usage error; 128 + its number after a
+// termination signal. --help, --version and usage errors need no display.
 #include "app/command_line.h"
 #include "app/single_instance_check.h"
+#include "app/termination_watch.h"
 #include "platform/codepage.h"
+#include "platform/termination_signals.h"
 #include "ui/main_window.h"
 #include "ui/remembered_settings.h"
 #include "ui/toolkit/icon_list.h"
@@ -37,9 +42,14 @@ int main(int argc, char* argv[]) {
     return *status;
   }
 
+  // From here to the end a termination signal only records itself; the watch acts
+  // on it once the event loop runs (a question's or an error box's own loop too).
+  tarnwell::platform::TTerminationSignals terminationSignals;
+
   // QApplication takes the locale from the environment (setlocale(LC_ALL, ""));
   // the texts typed into the window are then in that locale's code page.
   QApplication app(argc, argv);
+  tarnwell::app::TTerminationWatch watch(terminationSignals);
   tarnwell::platform::InitAnsiCodePage();
   const QString product = QString::fromLatin1(tarnwell::kProductName);
   QApplication::setApplicationName(product);
@@ -56,12 +66,16 @@ int main(int argc, char* argv[]) {
   // Held until the process ends.
   const auto instance = tarnwell::app::ClaimSingleInstance();
   if (!instance) {
-    return 0;
+    return watch.ExitStatus(0);
   }
 
   tarnwell::ui::TMainForm window(nullptr, tarnwell::ui::TOnlineServer::Maker(), tarnwell::ui::UserSettingsFile());
   if (window.TerminationRequested()) {
-    return 1;
+    return watch.ExitStatus(1);
+  }
+  watch.Watch(window);
+  if (watch.Ending()) {
+    return watch.ExitStatus(0);  // a signal came while a box was shown before the window
   }
   window.show();
 
@@ -93,5 +107,5 @@ int main(int argc, char* argv[]) {
   // Jobs that ended while the window closed free themselves through the event
   // loop, which no longer runs.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return grabResult != 0 ? grabResult : result;
+  return watch.ExitStatus(grabResult != 0 ? grabResult : result);
 }

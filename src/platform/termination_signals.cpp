@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -46,6 +47,17 @@ extern "C" void OnTerminationSignal(int number) {
   ::sigaction(number, &fallback, nullptr);
   ::raise(number);
   errno = savedErrno;
+}
+
+// Run by exit(). Registered when a file is first named rather than at start, so that
+// it runs before the libraries' own clean-up of what they made after the program
+// started (exit() runs those in reverse order): a thread still at work may trip
+// over that.
+extern "C" void RemoveNamedFileAtExit() {
+  if (installed.load() && removePathSet.load()) {
+    stopRequested.store(true);
+    ::unlink(removePath);
+  }
 }
 
 [[noreturn]] void ThrowErrno(const char* what) {
@@ -122,6 +134,10 @@ int TTerminationSignals::Received() const { return receivedSignal.load(); }
 const std::atomic<bool>& TTerminationSignals::StopFlag() const { return stopRequested; }
 
 void TTerminationSignals::RemoveOnForcedEnd(const std::string& path) {
+  static std::atomic<bool> exitHandlerRegistered{false};
+  if (!exitHandlerRegistered.exchange(true)) {
+    std::atexit(RemoveNamedFileAtExit);
+  }
   removePathSet.store(false);
   // open() refuses a path this long (ENAMETOOLONG), so no such file exists.
   if (path.size() >= sizeof removePath) {
@@ -132,5 +148,26 @@ void TTerminationSignals::RemoveOnForcedEnd(const std::string& path) {
 }
 
 void TTerminationSignals::KeepOnForcedEnd() { removePathSet.store(false); }
+
+void PassTestGate(const char* variable) {
+  const char* gate = std::getenv(variable);
+  if (gate == nullptr) {
+    return;
+  }
+  // Opening a FIFO for reading waits for a writer, and reading it waits until that
+  // writer has closed it.
+  const int fd = ::open(gate, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return;
+  }
+  char byte = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, &byte, 1);
+    if (got == 0 || (got < 0 && errno != EINTR)) {
+      break;
+    }
+  }
+  ::close(fd);
+}
 
 }  // namespace tarnwell::platform

@@ -13,6 +13,12 @@
 // A signal the program was started with ignored (nohup's SIGHUP, SIGINT and
 // SIGQUIT of a background job in a script) stays ignored.
 //
+// A program can also be ended by exit() from inside a library it runs, with its
+// threads still at work: Qt's X11 platform does so when the display goes away (the
+// X server ended with the desktop session). While a file is named by
+// RemoveOnForcedEnd, such an exit() removes it too, after setting the stop flag so
+// that a save still running abandons rather than renames it.
+//
 // The handlers are process-wide, so one object at a time may exist. The handler
 // runs on whichever thread the signal lands on and makes async-signal-safe calls
 // only.
@@ -55,9 +61,10 @@ class TTerminationSignals {
   // as long as this object.
   const std::atomic<bool>& StopFlag() const;
 
-  // Names the file a second signal removes before it ends the program (a save's
-  // temporary file, from its creation until it is renamed or removed). A path too
-  // long for any file to have is not kept: no such file can exist.
+  // Names the file a second signal, or an exit() while this object lives, removes
+  // before the program ends (a save's temporary file, from its creation until it is
+  // renamed or removed). A path too long for any file to have is not kept: no such
+  // file can exist.
   void RemoveOnForcedEnd(const std::string& path);
   // Forgets that file: it is gone or has become the output.
   void KeepOnForcedEnd();
@@ -71,5 +78,11 @@ class TTerminationSignals {
   int writeFd_ = -1;
   std::array<struct sigaction, kTerminationSignals.size()> previous_{};
 };
+
+// For the programs' own tests of these signals: when the environment variable
+// `variable` names a FIFO, waits until a writer has opened and closed it, so that a
+// test can signal the program at a moment it knows (a save's first poll calls it).
+// Returns at once when the variable is unset or the FIFO cannot be opened.
+void PassTestGate(const char* variable);
 
 }  // namespace tarnwell::platform

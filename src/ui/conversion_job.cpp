@@ -37,7 +37,7 @@ QString SaveErrorText(const jobs::TSaveFailure& failure) {
 }
 
 TConversionJob::TConversionJob(TMainForm& form)
-    : TWindowJob(form), previews_(form.Preview().ShowPreviewsDuringConversion()) {
+    : TWindowJob(form), signals_(form.TerminationSignals()), previews_(form.Preview().ShowPreviewsDuringConversion()) {
   inputs_.Rows = form.ImageList().Model().Snapshot();
   form.Document().TakeInputs(inputs_);
   connect(&form.Preview(), &TPreviewPart::ShowPreviewsDuringConversionChanged, this,
@@ -47,6 +47,32 @@ TConversionJob::TConversionJob(TMainForm& form)
 void TConversionJob::Execute() {
   jobs::TConversionProcess process(form_.ImageLibrary(), *this);
   process.Execute();
+}
+
+bool TConversionJob::StopRequested() {
+  // The signal's own flag is set as the signal comes; the window hears of it only
+  // once its event loop runs.
+  return Terminated() || (signals_ != nullptr && signals_->StopFlag().load());
+}
+
+bool TConversionJob::CancelRequested() {
+  if (!polled_) {
+    polled_ = true;
+    platform::PassTestGate("TARNWELL_WINDOW_TEST_SAVE_GATE");
+  }
+  return StopRequested();
+}
+
+void TConversionJob::TemporaryFileNamed(const std::string& path) {
+  if (signals_ != nullptr) {
+    signals_->RemoveOnForcedEnd(path);
+  }
+}
+
+void TConversionJob::TemporaryFileGone() {
+  if (signals_ != nullptr) {
+    signals_->KeepOnForcedEnd();
+  }
 }
 
 void TConversionJob::UpdatePreviewHint() {

@@ -10,6 +10,11 @@
 // replaces the output, so nothing is written and a file already there stays as
 // it was.
 //
+// When the window watches the program's termination signals
+// (TMainForm::TerminationSignals), the first signal stops the job as a confirmed
+// Stop does, from the moment it comes, and the save names its temporary file to
+// them, so that a second signal, which ends the program at once, removes it.
+//
 // Lifetime: created by the Start button and handed to TMainForm::StartJob();
 // it frees itself when its thread ends. The window outlives it (the window
 // stops and waits for it before it goes).
@@ -19,6 +24,7 @@
 
 #include "jobs/conversion_host.h"
 #include "pdf/file_save.h"
+#include "platform/termination_signals.h"
 
 #include <atomic>
 
@@ -51,13 +57,21 @@ class TConversionJob final : public TWindowJob, private jobs::IConversionHost, p
   void ShowSaveError(const jobs::TSaveFailure& failure) override;
   void LeaveBusyState() override;
   void OpenWithShell(const std::string& path) override;
-  bool StopRequested() override { return Terminated(); }
+  bool StopRequested() override;
   pdf::ISaveMonitor* SaveMonitor() override { return this; }
 
-  // pdf::ISaveMonitor, polled on this job's thread while the document is saved.
-  bool CancelRequested() override { return Terminated(); }
+  // pdf::ISaveMonitor, called on this job's thread while the document is saved.
+  // For the program's tests, the first poll waits at the FIFO that
+  // TARNWELL_WINDOW_TEST_SAVE_GATE names, if any (platform::PassTestGate): the
+  // temporary file exists by then.
+  bool CancelRequested() override;
+  void TemporaryFileNamed(const std::string& path) override;
+  void TemporaryFileGone() override;
 
   jobs::TConversionInputs inputs_;
+  // The window's, or null; lives longer than any job.
+  platform::TTerminationSignals* const signals_;
+  bool polled_ = false;
   // The show-previews check box, which stays usable during the job; kept up to
   // date from the UI thread.
   std::atomic<bool> previews_;

@@ -43,6 +43,10 @@ namespace tarnwell::imaging {
 class TImageLibrary;
 }  // namespace tarnwell::imaging
 
+namespace tarnwell::platform {
+class TTerminationSignals;
+}  // namespace tarnwell::platform
+
 namespace tarnwell::ui {
 
 class TDocumentPart;
@@ -167,6 +171,14 @@ class TMainForm : public QMainWindow {
   // after their question; so may anything outside the window that has to end the
   // program in good order.
   void StopConversionAndClose();
+  // The program's termination signals, which the program watches from start to
+  // end (app/termination_watch.h); null, as in most tests, when nothing does. The
+  // conversions started from then on stop at the first signal even before the
+  // window has heard of it, and name their save's temporary file to them, so that
+  // a second signal, which ends the program at once, removes it. `termination`
+  // outlives the window.
+  void SetTerminationSignals(platform::TTerminationSignals* termination) { terminationSignals_ = termination; }
+  [[nodiscard]] platform::TTerminationSignals* TerminationSignals() const { return terminationSignals_; }
   // How the jobs' reports reach the window; for the jobs started from now on.
   [[nodiscard]] TReportPacing ReportPacing() const { return reportPacing_; }
   void SetReportPacing(TReportPacing pacing) { reportPacing_ = pacing; }
@@ -316,6 +328,7 @@ class TMainForm : public QMainWindow {
   QPointer<TJobThread> updateCheck_;
 
   TReportPacing reportPacing_ = TReportPacing::Screen;
+  platform::TTerminationSignals* terminationSignals_ = nullptr;
   // A close waits for the job to end (the user asked to stop it).
   bool closeWhenJobEnds_ = false;
   // The jobs, and the one record of the window being busy. The last member:

@@ -43,6 +43,16 @@ void SignalTwice(int signal, const std::string& named, const std::string& kept) 
   std::_Exit(0);
 }
 
+// In a death test's child: names `kept`, then forgets it and names `named`, and
+// ends by exit() as a library does that finds its display gone.
+void ExitWhileNamed(const std::string& named, const std::string& kept) {
+  TTerminationSignals signals;
+  signals.RemoveOnForcedEnd(kept);
+  signals.KeepOnForcedEnd();
+  signals.RemoveOnForcedEnd(named);
+  std::exit(1);
+}
+
 class TerminationSignal : public ::testing::TestWithParam<int> {};
 
 // raise() runs the handler before it returns, so everything is visible at once.
@@ -87,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::ValuesIn(kTermin
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
+
+// Qt's X11 platform ends the program with exit() from inside its event loop when
+// the X server goes away; the named file goes with it, a file no longer named stays.
+TEST(TerminationSignals, AnExitWhileAFileIsNamedRemovesIt) {
+  const test_support::TTempFolder folder;
+  const std::string named = folder.File(".tarnwell-temporary");
+  const std::string kept = folder.File("kept");
+  for (const std::string& path : {named, kept}) {
+    std::ofstream(path) << "x";
+  }
+
+  EXPECT_EXIT(ExitWhileNamed(named, kept), ::testing::ExitedWithCode(1), "");
+
+  EXPECT_FALSE(std::filesystem::exists(named));
+  EXPECT_TRUE(std::filesystem::exists(kept));
+}
 
 // nohup starts a program with SIGHUP ignored: it must stay so.
 TEST(TerminationSignals, ASignalIgnoredAtTheStartStaysIgnored) {
