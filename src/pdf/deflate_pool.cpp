@@ -126,18 +126,22 @@ void TDeflatePool::Run(Item& item) noexcept {
   } catch (...) {
     error = std::current_exception();
   }
-  // The data is freed before its bytes count as returned.
+  // The data is freed before its bytes count as returned. The bytes leave the count
+  // and the result becomes ready under one lock, so that each is seen with the
+  // other: a pool that holds nothing has every result ready (an owner that waited
+  // for an empty pool finds each image complete), and a result taken has its bytes
+  // out of the count.
   item.Data.reset();
   {
     const std::lock_guard lock(mutex_);
     held_ -= item.Held;
+    if (error) {
+      item.Promise.set_exception(error);
+    } else {
+      item.Promise.set_value(std::move(*deflated));
+    }
   }
   released_.notify_all();
-  if (error) {
-    item.Promise.set_exception(error);
-  } else {
-    item.Promise.set_value(std::move(*deflated));
-  }
 }
 
 }  // namespace tarnwell::pdf

@@ -79,6 +79,8 @@ class TDeflatePool {
   // budget: when what the pool holds leaves room for it, or when the pool holds
   // nothing (for an item larger than the whole budget). Meanwhile it runs waiting
   // items on the calling thread, oldest first, or waits for a worker to finish one.
+  // An item's result becomes ready as its bytes leave the count, so once the pool
+  // holds nothing every result submitted so far is ready.
   // Only the thread that submits calls it, so the room lasts until its Submit().
   void WaitForRoom(std::uint64_t bytes);
 

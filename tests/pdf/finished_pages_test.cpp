@@ -165,7 +165,11 @@ TEST(FinishedPages, LeaveMemoryAndKeepTheirNamesAndNumbers) {
 TEST(FinishedPages, WaitForTheDeflateOfAnImageBeforeThem) {
   const TBitmap frame = test::NoisyBitmap(40, 30, TPixelFormat::pfDevice);
   auto build = [&frame](TPdfDocument& document, const std::function<void(int)>& afterPage) {
+    // Both information dictionaries get fixed dates: the two documents may be made
+    // in different seconds.
+    document.Information()->SetCreationDate(test::kCreated);
     document.SetInformation("p", "c", "t", "a", "s", "k");
+    document.Information()->SetCreationDate(test::kCreated);
     for (int i = 0; i < 3; ++i) {
       AddFinishedPages(document, 1, frame);
       afterPage(i);
