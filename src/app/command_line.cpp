@@ -54,9 +54,11 @@ const TQtOption* FindQtOption(std::string_view name) {
 
 // "-name VALUE" (or "-name" for a flag), as the help text shows a Qt option.
 std::string Synopsis(const TQtOption& option) {
-  std::string text = "-" + std::string(option.Name);
+  // Built by appending: GCC 12 reports a false -Wrestrict on "-" + std::string.
+  std::string text = "-";
+  text.append(option.Name);
   if (!option.Value.empty()) {
-    text += " " + std::string(option.Value);
+    text.append(" ").append(option.Value);
   }
   return text;
 }

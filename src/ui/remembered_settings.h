@@ -3,7 +3,7 @@
 //
 // They live in the user's own settings file, an INI file that the program writes:
 // QSettings(IniFormat, UserScope, "Velmora", "Tarnwell"), that is
-// $XDG_CONFIG_HOME/Velmora/Tarnwell.conf (~/.config/Velmora/Tarnwell.conf). The
+// $XDG_CONFIG_HOME/Velmora/Tarnwell.ini (~/.config/Velmora/Tarnwell.ini). The
 // product settings are another matter: they are read only from the program's own
 // etc/xdg and $XDG_CONFIG_DIRS (registry_access.h), never from this file, and this
 // file is never written anywhere else.

@@ -38,7 +38,7 @@ class RememberedSettings : public WindowJobsTest {
     return folder;
   }
 
-  const std::string file_ = Folder.File("config/Velmora/Tarnwell.conf");
+  const std::string file_ = Folder.File("config/Velmora/Tarnwell.ini");
 };
 
 TEST_F(RememberedSettings, AreThereInTheNextRun) {
