@@ -16,6 +16,7 @@
 #include "app/single_instance_check.h"
 #include "app/termination_watch.h"
 #include "platform/codepage.h"
+#include "platform/heap_tuning.h"
 #include "platform/termination_signals.h"
 #include "ui/main_window.h"
 #include "ui/remembered_settings.h"
@@ -35,6 +36,8 @@
 #include <vector>
 
 int main(int argc, char* argv[]) {
+  // The window converts as tarnwell-convert does, at the same cost.
+  tarnwell::platform::KeepFrameSizedBlocksForReuse();
   // Before QApplication, which ends the program when there is no display.
   const tarnwell::app::TCommandLine commandLine =
       tarnwell::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -9,9 +9,11 @@
 #include "convert_command.h"
 #include "options.h"
 #include "platform/codepage.h"
+#include "platform/heap_tuning.h"
 #include "tarnwell/build_info.h"
 
 int main(int argc, char** argv) {
+  tarnwell::platform::KeepFrameSizedBlocksForReuse();
   std::setlocale(LC_ALL, "");
   tarnwell::platform::InitAnsiCodePage();
 
