@@ -19,13 +19,15 @@ TARNWELL_RUN_PACKAGES=(
 TARNWELL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils mupdf-tools
-  xvfb xauth x11-apps xdotool
+  xvfb xauth x11-apps xdotool x11-xserver-utils
   img2pdf graphicsmagick time imagemagick
   locales python3 desktop-file-utils
   lintian appstream man-db
 )
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
-# xdotool: scripts/drive-window types and presses keys in the real window.
+# xdotool: scripts/drive-window types and presses keys in the real window;
+# x11-xserver-utils: its xmodmap gives each non-ASCII character of the typed title
+# a key of its own first.
 # time: GNU time, which measures the peak memory of the bench scripts' runs.
 # imagemagick: the independent GIF decoder the pages drawn as shown are checked
 # against (convert-im6.q16 -coalesce).
