@@ -4,8 +4,9 @@
 // decoder's own tables, the frame's bitmap, the canvas's picture), and frees many of
 // them on the deflate workers. With the C library's default thresholds, whether such
 // a block is served from memory the heap kept or from fresh pages (one page fault
-// every 4 KiB) depends on which thread freed what first: the same run then costs
-// up to twice the page faults and a third more time, from run to run.
+// every 4 KiB) depends on which thread freed what first: the same run then took
+// from one to five times the page faults, and up to a third more time, from run
+// to run.
 #pragma once
 
 namespace tarnwell::platform {
