@@ -86,6 +86,23 @@ class WindowConversion : public WindowJobsTest {
     return texts;
   }
 
+  // tarnwell-convert, given `arguments` and an output of its own, writes the bytes
+  // the window wrote to output_, the dates apart.
+  void ExpectTheConverterWritesTheSame(const std::vector<std::string>& arguments) {
+#ifdef TARNWELL_CONVERT_PATH
+    const std::string fromConverter = Folder.File("converter.pdf");
+    std::vector<std::string> command{TARNWELL_CONVERT_PATH, "--quiet", "--output", fromConverter};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const tarnwell::test_support::TProcessResult run = tarnwell::test_support::RunProcess(command);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(WithoutDates(tarnwell::test_support::ReadFileBytes(output_)),
+              WithoutDates(tarnwell::test_support::ReadFileBytes(fromConverter)));
+#else
+    (void)arguments;
+    GTEST_SKIP() << "tarnwell-convert is not built here";
+#endif
+  }
+
   void ExpectIdle() const {
     EXPECT_FALSE(Form->JobRunning());
     EXPECT_FALSE(Form->IsConverting());
@@ -127,17 +144,8 @@ TEST_F(WindowConversion, WritesWhatTheConverterWritesForTheSameRowsTicksAndTexts
   }
   EXPECT_EQ(Pages(output_), expected);
 
-#ifdef TARNWELL_CONVERT_PATH
-  const std::string fromConverter = Folder.File("converter.pdf");
-  const tarnwell::test_support::TProcessResult run = tarnwell::test_support::RunProcess(
-      {TARNWELL_CONVERT_PATH, "--quiet", "--output", fromConverter, "--title", title.toStdString(), "--author",
-       "Ann Author", "--subject", "", "--keywords", " gif, pdf ", "--thumbnails", a_, c_});
-  ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(WithoutDates(tarnwell::test_support::ReadFileBytes(output_)),
-            WithoutDates(tarnwell::test_support::ReadFileBytes(fromConverter)));
-#else
-  GTEST_SKIP() << "tarnwell-convert is not built here";
-#endif
+  ExpectTheConverterWritesTheSame({"--title", title.toStdString(), "--author", "Ann Author", "--subject", "",
+                                   "--keywords", " gif, pdf ", "--thumbnails", a_, c_});
 }
 
 // The two output choices reach the job as they are ticked at Start, together:
@@ -165,16 +173,7 @@ TEST_F(WindowConversion, WritesWhatTheConverterWritesWithBothOutputChoices) {
   }
   EXPECT_NE(tarnwell::test_support::ReadFileBytes(output_).find("/Indexed"), std::string::npos);
 
-#ifdef TARNWELL_CONVERT_PATH
-  const std::string fromConverter = Folder.File("converter.pdf");
-  const tarnwell::test_support::TProcessResult run = tarnwell::test_support::RunProcess(
-      {TARNWELL_CONVERT_PATH, "--quiet", "--as-shown", "--palette", "--output", fromConverter, d, a_});
-  ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(WithoutDates(tarnwell::test_support::ReadFileBytes(output_)),
-            WithoutDates(tarnwell::test_support::ReadFileBytes(fromConverter)));
-#else
-  GTEST_SKIP() << "tarnwell-convert is not built here";
-#endif
+  ExpectTheConverterWritesTheSame({"--as-shown", "--palette", d, a_});
 }
 
 // Progress is by row, ties to even; the status names the file and, for an
