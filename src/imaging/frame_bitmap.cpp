@@ -12,6 +12,16 @@ namespace tarnwell::imaging {
 
 using pdf::TBitmap;
 
+namespace {
+
+// The pixel format of a frame bitmap: palette indices are kept only for a palette
+// frame.
+pdf::TPixelFormat FrameBitmapFormat(bool keepIndices, unsigned bitsPerPixel) {
+  return keepIndices && bitsPerPixel <= 8 ? pdf::TPixelFormat::pf8bit : pdf::TPixelFormat::pfDevice;
+}
+
+}  // namespace
+
 void TMultiFrameImage::ThrowForSize(const TFrameSize& size) const {
   std::string name = FrameName();
   name[0] = 'F';
@@ -47,16 +57,15 @@ std::unique_ptr<pdf::TBitmap> TMultiFrameImage::CreateFrameBitmap(bool keepIndic
   FIBITMAP* const page = DecodedFrame();
   const unsigned width = FreeImage_GetWidth(page);
   const unsigned height = FreeImage_GetHeight(page);
-  const bool indices = keepIndices && FreeImage_GetBPP(page) <= 8;
+  const pdf::TPixelFormat format = FrameBitmapFormat(keepIndices, FreeImage_GetBPP(page));
 
   std::unique_ptr<TBitmap> bitmap;
   try {
-    bitmap = std::make_unique<TBitmap>(static_cast<int>(width), static_cast<int>(height),
-                                       indices ? pdf::TPixelFormat::pf8bit : pdf::TPixelFormat::pfDevice);
+    bitmap = std::make_unique<TBitmap>(static_cast<int>(width), static_cast<int>(height), format);
   } catch (const std::bad_alloc&) {
     throw EImageError("Not enough memory for " + FrameName());
   }
-  if (indices) {
+  if (format == pdf::TPixelFormat::pf8bit) {
     FramePalette(page, bitmap->Palette());
     for (unsigned row = 0; row < height; ++row) FrameRowIndices(page, row, bitmap->ScanLine(static_cast<int>(row)));
     return bitmap;
@@ -66,6 +75,10 @@ std::unique_ptr<pdf::TBitmap> TMultiFrameImage::CreateFrameBitmap(bool keepIndic
     ConvertFrameRow(page, row, palette, 0, bitmap->ScanLine(static_cast<int>(row)));
   }
   return bitmap;
+}
+
+std::uint64_t TMultiFrameImage::FrameBitmapBytes(bool keepIndices) const {
+  return TBitmap::PixelBytes(FrameWidth(), FrameHeight(), FrameBitmapFormat(keepIndices, FrameBitsPerPixel()));
 }
 
 }  // namespace tarnwell::imaging

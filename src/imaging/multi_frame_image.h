@@ -115,6 +115,9 @@ class TMultiFrameImage {
   // index, the palette the frame's (entries past its table black): the same colours
   // in a quarter of the memory. Other frames come as without it.
   std::unique_ptr<pdf::TBitmap> CreateFrameBitmap(bool keepIndices = false) const;
+  // The memory the bitmap CreateFrameBitmap(keepIndices) makes of the locked frame
+  // takes (pdf::TBitmap::PixelBytes), known before it is made.
+  std::uint64_t FrameBitmapBytes(bool keepIndices) const;
   // The locked frame as FreeImage holds it, checked as CreateFrameBitmap checks it
   // (same errors), for readers that need its palette indices and metadata. Owned
   // by this object; valid until the frame is unlocked.

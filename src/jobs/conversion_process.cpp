@@ -163,12 +163,9 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
     } else {
       // The frame's palette indices when they are to be kept: the engine need not
       // find its colours again.
-      const bool indices = keepPalette_ && images_.FrameBitsPerPixel() <= 8;
-      const std::uint64_t bytes =
-          pdf::TBitmap::PixelBytes(images_.FrameWidth(), images_.FrameHeight(),
-                                   indices ? pdf::TPixelFormat::pf8bit : pdf::TPixelFormat::pfDevice);
-      AddFramePage(document, bytes, [this] { return TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr}; },
-                   keepPalette_, pageAdded);
+      AddFramePage(document, images_.FrameBitmapBytes(keepPalette_),
+                   [this] { return TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr}; }, keepPalette_,
+                   pageAdded);
     }
     incomplete = images_.IncompleteFrameText();
   } catch (...) {
