@@ -2,6 +2,8 @@
 #include "pdf/document.h"
 
 #include "pdf/errors.h"
+#include "pdf/pdfa.h"
+#include "pdf/unicode_text.h"
 #include "platform/codepage.h"
 
 namespace tarnwell::pdf {
@@ -71,6 +73,8 @@ void TPdfDocument::StartNewDocument() {
 
   rootPages_ = AddPagesNode();
   catalog_->SetPages(rootPages_);
+
+  if (pdfA_) AddArchiveMaterial();
 }
 
 void TPdfDocument::ReleaseStructure() {
@@ -90,6 +94,7 @@ void TPdfDocument::ReleaseStructure() {
 TPdfInfo* TPdfDocument::AddInfoWrapper(TPdfDictionary* dictionary) {
   auto info = std::make_unique<TPdfInfo>();
   info->BindDictionary(dictionary);
+  info->SetZonedDates(pdfA_);
   info_ = info.get();
   wrappers_.push_back(std::move(info));
   return info_;
@@ -110,15 +115,24 @@ TPdfInfo* TPdfDocument::Information() {
 void TPdfDocument::SetInformation(const std::string& producer, const std::string& creator,
                                   const std::string& title, const std::string& author,
                                   const std::string& subject, const std::string& keywords) {
-  auto* const dictionary = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
-  dictionary->SetText("Producer", producer);
-  dictionary->SetText("Creator", creator);
-  dictionary->SetText("Title", title);
-  dictionary->SetText("Author", author);
-  dictionary->SetText("Subject", subject);
-  dictionary->SetText("Keywords", keywords);
-  trailer_->Attributes().SetValue("Info", dictionary);
-  AddInfoWrapper(dictionary);
+  const std::pair<const char*, const std::string*> entries[] = {
+      {"Producer", &producer}, {"Creator", &creator},   {"Title", &title},
+      {"Author", &author},     {"Subject", &subject}, {"Keywords", &keywords}};
+  auto dictionary = std::make_unique<TPdfDictionary>(xref_.get());
+  for (const auto& [key, text] : entries) {
+    if (!pdfA_) {
+      dictionary->SetText(key, *text);
+      continue;
+    }
+    // Archival documents keep the characters, whatever reads them.
+    std::string utf8 = platform::ToUtf8(*text, codePage_);
+    const std::string refusal = PdfATextRefusal(utf8);
+    if (!refusal.empty()) throw EPdfInvalidValue(std::string("SetInformation: the ") + key + " " + refusal);
+    dictionary->Set(key, std::make_unique<TPdfUnicodeText>(std::move(utf8)));
+  }
+  TPdfDictionary* const registered = xref_->Register(std::move(dictionary));
+  trailer_->Attributes().SetValue("Info", registered);
+  AddInfoWrapper(registered);
 }
 
 void TPdfDocument::SetDefaultPaperSize(TPaperSize size) {
