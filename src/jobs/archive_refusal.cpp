@@ -8,11 +8,11 @@ namespace tarnwell::jobs {
 std::string ArchiveRefusal(const TConversionInputs& inputs) {
   if (!inputs.PdfA) return {};
   const std::pair<const char*, const std::string*> texts[] = {
-      {"title", &inputs.Title}, {"author", &inputs.Author}, {"subject", &inputs.Subject}, {"keywords", &inputs.Keywords}};
+      {"Title", &inputs.Title}, {"Author", &inputs.Author}, {"Subject", &inputs.Subject}, {"Keywords", &inputs.Keywords}};
   for (const auto& [field, text] : texts) {
     const std::string refusal =
         pdf::PdfATextRefusal(platform::ToUtf8(*text, platform::AnsiCodePage()));
-    if (!refusal.empty()) return std::string("the ") + field + " " + refusal;
+    if (!refusal.empty()) return std::string("the ") + field + " text " + refusal;
   }
   return {};
 }

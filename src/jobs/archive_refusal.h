@@ -13,8 +13,8 @@ namespace tarnwell::jobs {
 
 // Why `inputs` cannot make a PDF/A document, or empty when they can (always empty
 // without PdfA). Today that is an information text PDF/A cannot hold, named by
-// its lower-case field: "the title holds the control character U+0007,
-// which XMP metadata cannot hold". The texts are read in the process's ANSI code
+// its field: "the Title text holds the control character U+0007, which XMP
+// metadata cannot hold". The texts are read in the process's ANSI code
 // page, as the document reads them.
 std::string ArchiveRefusal(const TConversionInputs& inputs);
 
