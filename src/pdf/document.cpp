@@ -85,6 +85,8 @@ void TPdfDocument::ReleaseStructure() {
   catalog_ = nullptr;
   info_ = nullptr;
   rootPages_ = nullptr;
+  overflowPages_ = nullptr;
+  pageNodes_.clear();
   if (canvas_) canvas_->SetPage(nullptr);
   xref_.reset();
   header_.reset();
@@ -165,15 +167,47 @@ TPdfStream* TPdfDocument::CreateStream() {
   return xref_->Register(std::make_unique<TPdfStream>(xref_.get(), CompressStreams, codePage_));
 }
 
+TPdfDictionary* TPdfDocument::AddPagesNodeUnder(TPdfDictionary& parent) {
+  auto* const node = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
+  node->SetName("Type", "Pages");
+  node->Set("Kids", std::make_unique<TPdfArray>(xref_.get()));
+  node->SetInteger("Count", 0);
+  node->SetValue("Parent", &parent);
+  parent.FindArray("Kids")->Add(node);
+  return node;
+}
+
+TPdfDictionary* TPdfDocument::ParentForNewPage() {
+  // PDF/A-1 allows no array of more than kPdfAMaxArrayItems items, "Kids" included.
+  if (!pdfA_ || (overflowPages_ == nullptr && rootPages_->FindArray("Kids")->Count() < kPdfAMaxArrayItems - 1)) {
+    return rootPages_;
+  }
+  if (overflowPages_ == nullptr) overflowPages_ = AddPagesNodeUnder(*rootPages_);
+  if (pageNodes_.empty() || pageNodes_.back()->FindArray("Kids")->Count() >= kPdfAMaxArrayItems) {
+    if (overflowPages_->FindArray("Kids")->Count() >= kPdfAMaxArrayItems) {
+      throw EPdfInvalidOperation("AddPage: too many pages for PDF/A");
+    }
+    pageNodes_.push_back(AddPagesNodeUnder(*overflowPages_));
+  }
+  return pageNodes_.back();
+}
+
 TPdfPage* TPdfDocument::AddPage() {
   if (rootPages_ == nullptr) throw EPdfInvalidOperation("AddPage");
+  TPdfDictionary* const parent = ParentForNewPage();
   // Drawing goes to the newest page only, so the content of the page before is
   // complete: it keeps just its bytes, not a writer and a block to grow in.
   if (TPdfStream* const previous = canvas_->Contents()) previous->Compact();
   TPdfPage* const page = xref_->Register(std::make_unique<TPdfPage>(*this));
-  AppendKid(*rootPages_, page);
+  AppendKid(*parent, page);
+  if (parent != rootPages_) {
+    // Each node counts the pages beneath it: the root all of them, the node under
+    // it all but the root's own.
+    rootPages_->FindNumber("Count")->Value = pageCount_ + 1;
+    overflowPages_->FindNumber("Count")->Value = pageCount_ + 1 - (kPdfAMaxArrayItems - 1);
+  }
   page->SetName("Type", "Page");
-  page->SetValue("Parent", rootPages_);
+  page->SetValue("Parent", parent);
   auto* const resources = page->Set("Resources", std::make_unique<TPdfDictionary>(xref_.get()));
   resources->Set("Font", std::make_unique<TPdfDictionary>(xref_.get()));
   resources->Set("XObject", std::make_unique<TPdfDictionary>(xref_.get()));
@@ -186,6 +220,10 @@ TPdfPage* TPdfDocument::AddPage() {
 
 bool TPdfDocument::IsStructure(std::int32_t number) const {
   if (rootPages_ != nullptr && rootPages_->ObjectNumber() == number) return true;
+  if (overflowPages_ != nullptr && overflowPages_->ObjectNumber() == number) return true;
+  for (const TPdfDictionary* const node : pageNodes_) {
+    if (node->ObjectNumber() == number) return true;
+  }
   for (const auto& wrapper : wrappers_) {
     if (wrapper->Data() != nullptr && wrapper->Data()->ObjectNumber() == number) return true;
   }

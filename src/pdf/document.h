@@ -72,7 +72,12 @@ class TPdfDocument {
   TPdfDocument& operator=(const TPdfDocument&) = delete;
 
   // Pages, catalog, information.
-  // Appends a page of the default size and binds the canvas to it.
+  // Appends a page of the default size and binds the canvas to it. The root node
+  // of the page tree holds every page, except in an archival document of more
+  // pages than a PDF/A-1 array may hold (kPdfAMaxArrayItems): its root keeps the
+  // first 8190 and, as its last kid, a node whose kids are nodes of up to 8191
+  // pages each. EPdfInvalidOperation "AddPage: too many pages for PDF/A" past
+  // what that tree holds (more than 67 million pages).
   TPdfPage* AddPage();
   // Finishes the canvas's page (see above) and leaves the canvas without a page;
   // also keeps as written bytes what earlier pages left waiting (an image whose
@@ -217,6 +222,10 @@ class TPdfDocument {
   // Stores `hexString` as both strings of the trailer's "ID".
   void SetFileIdentifier(const std::string& hexString);
   TPdfDictionary* AddPagesNode();
+  // The page-tree node the next page goes under (see AddPage), made when needed.
+  TPdfDictionary* ParentForNewPage();
+  // A new page-tree node, registered, under `parent` (not counted there yet).
+  TPdfDictionary* AddPagesNodeUnder(TPdfDictionary& parent);
   TPdfInfo* AddInfoWrapper(TPdfDictionary* dictionary);
   // Hands a complete stream's data to the deflate pool (when background compression
   // is on and the pool can take it) and brings the stream to the memory it needs.
@@ -255,6 +264,11 @@ class TPdfDocument {
   TPdfCatalog* catalog_ = nullptr;
   TPdfInfo* info_ = nullptr;
   TPdfDictionary* rootPages_ = nullptr;
+  // The page-tree nodes below the root of an archival document of many pages: the
+  // root's last kid, and the nodes under it that hold the pages (the last one is
+  // filled now). Empty in every other document.
+  TPdfDictionary* overflowPages_ = nullptr;
+  std::vector<TPdfDictionary*> pageNodes_;
 
   std::unique_ptr<TPdfCanvas> canvas_;
 

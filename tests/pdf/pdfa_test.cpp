@@ -534,3 +534,47 @@ TEST_F(ArchivalDocument, EveryKindOfImagePassesTheValidator) {
 
 }  // namespace
 }  // namespace tarnwell::pdf
+
+namespace tarnwell::pdf {
+namespace {
+
+// No array of an archival document holds more than PDF/A-1's 8191 items, however
+// many pages it has: past 8190 pages the page tree grows a level, and past 8191
+// more another node takes the pages. Counts and order stay right for every reader.
+TEST(ArchivalPageTree, KeepsEveryArrayWithinPdfAsLimit) {
+  constexpr int kPages = 8190 + 8191 + 3;
+  const test_support::TTempFolder folder;
+  TPdfDocument document(false, 1252, true);
+  document.SetInformation("Producer", "Tarnwell", "Many pages", "", "", "");
+  TBitmap pixel(1, 1, TPixelFormat::pf24bit);
+  for (int i = 0; i < kPages; ++i) {
+    TPdfPage* const page = document.AddPage();
+    page->SetPageWidth(1 + i % 7);
+    page->SetPageHeight(1);
+    const std::string name = document.ImageForBitmap(pixel);
+    document.Canvas()->DrawXObject(0, 0, 1, 1, name);
+    document.FinishPage();
+  }
+  const std::string path = folder.File("many.pdf");
+  document.SaveToFile(path);
+
+  const std::string pdf = test_support::ReadFileBytes(path);
+  std::vector<int> kids;
+  for (std::size_t at = pdf.find("/Kids ["); at != std::string::npos; at = pdf.find("/Kids [", at + 1)) {
+    const std::string items = pdf.substr(at, pdf.find(']', at) - at);
+    kids.push_back(static_cast<int>(std::count(items.begin(), items.end(), 'R')));
+  }
+  EXPECT_EQ(kids, (std::vector<int>{8191, 2, 8191, 3}));
+  std::string report;
+  EXPECT_TRUE(test_support::QpdfCheckClean(path, &report)) << report;
+  const std::vector<test_support::TPageSize> sizes = test_support::PageSizes(path);
+  ASSERT_EQ(sizes.size(), static_cast<std::size_t>(kPages));
+  for (const int page : {0, 8189, 8190, 8191, 16380, 16381, kPages - 1}) {
+    EXPECT_EQ(sizes[static_cast<std::size_t>(page)].Width, 1 + page % 7) << page;
+  }
+  const test_support::TPdfAVerdict verdict = test_support::ValidatePdfA1b(path);
+  EXPECT_TRUE(verdict.Valid) << verdict.Report;
+}
+
+}  // namespace
+}  // namespace tarnwell::pdf
