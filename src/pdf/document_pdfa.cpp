@@ -77,8 +77,10 @@ void TPdfDocument::CompleteArchiveMaterial() {
     TPdfObject* const value = info.FindValue(key);
     if (value == nullptr) continue;
     std::string utf8;
-    if (const auto* const unicode = dynamic_cast<const TPdfUnicodeText*>(value)) {
-      utf8 = platform::Utf16ToUtf8(platform::Utf8ToUtf16(unicode->Value));
+    if (auto* const unicode = dynamic_cast<TPdfUnicodeText*>(value)) {
+      // Both places get the same characters: invalid sequences as U+FFFD.
+      unicode->Value = platform::Utf16ToUtf8(platform::Utf8ToUtf16(unicode->Value));
+      utf8 = unicode->Value;
     } else if (const auto* const text = dynamic_cast<const TPdfText*>(value);
                text != nullptr && dynamic_cast<const TPdfName*>(value) == nullptr) {
       utf8 = platform::ToUtf8(text->Value, codePage_);
