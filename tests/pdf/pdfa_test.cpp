@@ -191,7 +191,7 @@ double Fixed(const std::string& bytes, std::size_t at) {
   return static_cast<std::int32_t>(BigEndian32(bytes, at)) / 65536.0;
 }
 
-// The profile read field by field as the ICC specification (version 2) lays it out;
+// The profile read field by field as ICC version 2 lays a profile out;
 // whether a colour management module takes it is the validator's test below.
 TEST(SrgbProfile, IsAVersion2DisplayProfileOfTheSrgbColours) {
   const std::string profile = SrgbIccProfile();
