@@ -23,6 +23,7 @@ TARNWELL_TEST_PACKAGES=(
   img2pdf graphicsmagick time imagemagick
   locales python3 desktop-file-utils
   lintian appstream man-db
+  default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java
 )
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
 # xdotool: scripts/drive-window types and presses keys in the real window;
@@ -35,6 +36,9 @@ TARNWELL_TEST_PACKAGES=(
 # lintian: scripts/package checks the package with it. appstream: the packaging
 # tests validate the AppStream metadata (appstreamcli); man-db: they render the
 # manual pages with man, as lintian does.
+# default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java: Apache
+# PDFBox's PDF/A-1b validator (preflight.jar), which the tests run on --pdfa
+# outputs; it needs the activation and JAXB jars beside PDFBox's own.
 
 # Only for fuzzing with libFuzzer (fuzz/README.md); the build and the tests never
 # need them: tarnwell_install_fuzz_deps installs them.

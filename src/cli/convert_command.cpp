@@ -10,6 +10,7 @@
 #include "console_host.h"
 #include "imaging/image_library.h"
 #include "interrupt.h"
+#include "jobs/archive_refusal.h"
 #include "jobs/conversion_process.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
@@ -90,6 +91,7 @@ jobs::TConversionInputs MakeInputs(const TOptions& options,
   inputs.Thumbnails = options.Thumbnails;
   inputs.AsShown = options.AsShown;
   inputs.KeepPalette = options.Palette;
+  inputs.PdfA = options.PdfA;
   inputs.OpenAfter = options.Open;
   inputs.OutputPath = options.Output;
   return inputs;
@@ -98,6 +100,11 @@ jobs::TConversionInputs MakeInputs(const TOptions& options,
 }  // namespace
 
 int RunConversion(const TOptions& options) {
+  // What PDF/A cannot hold is refused before anything is read.
+  if (const std::string refusal = jobs::ArchiveRefusal(MakeInputs(options, {})); !refusal.empty()) {
+    Warn("--pdfa: " + refusal);
+    return kExitUsage;
+  }
   if (IsFolder(options.Output)) {
     Warn(options.Output + ": is a folder");
     return kExitUsage;

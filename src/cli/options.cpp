@@ -25,7 +25,8 @@ constexpr TValueOption kValueOptions[] = {
 
 constexpr TFlagOption kFlagOptions[] = {
     {"--thumbnails", &TOptions::Thumbnails}, {"--as-shown", &TOptions::AsShown},
-    {"--palette", &TOptions::Palette},       {"--open", &TOptions::Open},
+    {"--palette", &TOptions::Palette},       {"--pdfa", &TOptions::PdfA},
+    {"--open", &TOptions::Open},
     {"--force", &TOptions::Force},           {"--quiet", &TOptions::Quiet},
     {"--help", &TOptions::Help},             {"--version", &TOptions::Version},
 };
@@ -117,7 +118,7 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
 std::string UsageText() {
   return "Usage: tarnwell-convert --output OUT.pdf [--title T] [--author A] [--subject S]\n"
          "                        [--keywords K] [--thumbnails] [--as-shown] [--palette]\n"
-         "                        [--open] [--force] [--quiet] INPUT...\n"
+         "                        [--pdfa] [--open] [--force] [--quiet] INPUT...\n"
          "\n"
          "Turns every frame of every GIF image into one page of OUT.pdf, each page the\n"
          "frame's size (with --as-shown the animation's), in the order the inputs are\n"
@@ -142,6 +143,12 @@ std::string UsageText() {
          "  --palette             keep the palette: a page of at most 256 colours is\n"
          "                        written as an indexed image of its own colours, the\n"
          "                        same pixels in a smaller file\n"
+         "  --pdfa                PDF/A for archiving: a PDF/A-1b document (ISO 19005-1,\n"
+         "                        level B) with an sRGB output intent, XMP metadata\n"
+         "                        repeating the information texts and a file\n"
+         "                        identifier; the pages are the same. Texts PDF/A\n"
+         "                        cannot hold (control characters, more than 65535\n"
+         "                        bytes) are refused with exit status 2\n"
          "  --open                open the finished file with the desktop's viewer\n"
          "  --force               replace OUT.pdf if it exists\n"
          "  --quiet               show no progress\n"
@@ -160,7 +167,7 @@ std::string UsageText() {
          "       is damaged (the frames before the damage became pages)\n"
          "  1    the file could not be written\n"
          "  2    a usage error, an existing OUT.pdf without --force, an OUT.pdf that\n"
-         "       is a folder, or no GIF input\n"
+         "       is a folder, no GIF input, or a text --pdfa cannot hold\n"
          "  130  stopped by Ctrl+C (SIGINT)\n"
          "  143  stopped by SIGTERM\n"
          "  129  stopped by SIGHUP\n"

@@ -16,6 +16,7 @@ struct TOptions {
   bool Thumbnails = false;
   bool AsShown = false;
   bool Palette = false;
+  bool PdfA = false;
   bool Open = false;
   bool Force = false;
   bool Quiet = false;

@@ -36,6 +36,9 @@ struct TConversionInputs {
   // "Keep palette": a page of at most 256 colours is written as an indexed image
   // over its own colours (the same pixels, a smaller file); others stay RGB.
   bool KeepPalette = false;
+  // "PDF/A (for archiving)": the document is PDF/A-1b (pdf/pdfa.h). Inputs it
+  // cannot hold are refused before any frame is converted (ArchiveRefusal).
+  bool PdfA = false;
 };
 
 // The status of the frame about to be converted.

@@ -7,6 +7,7 @@
 
 #include "imaging/animation_canvas.h"
 #include "imaging/multi_frame_image.h"
+#include "jobs/archive_refusal.h"
 #include "jobs/frame_page.h"
 #include "jobs/job_texts.h"
 #include "pdf/document.h"
@@ -46,8 +47,16 @@ TConversionResult TConversionProcess::Execute() {
     host_.EnterBusyState();
     busy = true;
 
+    // A document that cannot be made as asked is refused before any work, as a
+    // save that failed: nothing is written.
+    if (const std::string refusal = ArchiveRefusal(inputs); !refusal.empty()) {
+      host_.ShowSaveError(TSaveFailure{inputs.OutputPath, 0, "PDF/A: " + refusal, 0});
+      finish();
+      return result;
+    }
+
     // The document lives only inside this block; it is freed on every way out.
-    auto document = std::make_unique<pdf::TPdfDocument>(false, 0, false);
+    auto document = std::make_unique<pdf::TPdfDocument>(false, 0, inputs.PdfA);
     if (inputs.Thumbnails) {
       document->Catalog()->SetPageMode(2);  // "UseThumbs"
     }

@@ -2,6 +2,8 @@
 #include "pdf/document.h"
 
 #include "pdf/errors.h"
+#include "pdf/pdfa.h"
+#include "pdf/unicode_text.h"
 #include "platform/codepage.h"
 
 namespace tarnwell::pdf {
@@ -71,6 +73,8 @@ void TPdfDocument::StartNewDocument() {
 
   rootPages_ = AddPagesNode();
   catalog_->SetPages(rootPages_);
+
+  if (pdfA_) AddArchiveMaterial();
 }
 
 void TPdfDocument::ReleaseStructure() {
@@ -81,6 +85,8 @@ void TPdfDocument::ReleaseStructure() {
   catalog_ = nullptr;
   info_ = nullptr;
   rootPages_ = nullptr;
+  overflowPages_ = nullptr;
+  pageNodes_.clear();
   if (canvas_) canvas_->SetPage(nullptr);
   xref_.reset();
   header_.reset();
@@ -90,6 +96,7 @@ void TPdfDocument::ReleaseStructure() {
 TPdfInfo* TPdfDocument::AddInfoWrapper(TPdfDictionary* dictionary) {
   auto info = std::make_unique<TPdfInfo>();
   info->BindDictionary(dictionary);
+  info->SetZonedDates(pdfA_);
   info_ = info.get();
   wrappers_.push_back(std::move(info));
   return info_;
@@ -110,15 +117,24 @@ TPdfInfo* TPdfDocument::Information() {
 void TPdfDocument::SetInformation(const std::string& producer, const std::string& creator,
                                   const std::string& title, const std::string& author,
                                   const std::string& subject, const std::string& keywords) {
-  auto* const dictionary = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
-  dictionary->SetText("Producer", producer);
-  dictionary->SetText("Creator", creator);
-  dictionary->SetText("Title", title);
-  dictionary->SetText("Author", author);
-  dictionary->SetText("Subject", subject);
-  dictionary->SetText("Keywords", keywords);
-  trailer_->Attributes().SetValue("Info", dictionary);
-  AddInfoWrapper(dictionary);
+  const std::pair<const char*, const std::string*> entries[] = {
+      {"Producer", &producer}, {"Creator", &creator},   {"Title", &title},
+      {"Author", &author},     {"Subject", &subject}, {"Keywords", &keywords}};
+  auto dictionary = std::make_unique<TPdfDictionary>(xref_.get());
+  for (const auto& [key, text] : entries) {
+    if (!pdfA_) {
+      dictionary->SetText(key, *text);
+      continue;
+    }
+    // Archival documents keep the characters, whatever reads them.
+    std::string utf8 = platform::ToUtf8(*text, codePage_);
+    const std::string refusal = PdfATextRefusal(utf8);
+    if (!refusal.empty()) throw EPdfInvalidValue(std::string("SetInformation: the ") + key + " " + refusal);
+    dictionary->Set(key, std::make_unique<TPdfUnicodeText>(std::move(utf8)));
+  }
+  TPdfDictionary* const registered = xref_->Register(std::move(dictionary));
+  trailer_->Attributes().SetValue("Info", registered);
+  AddInfoWrapper(registered);
 }
 
 void TPdfDocument::SetDefaultPaperSize(TPaperSize size) {
@@ -151,15 +167,47 @@ TPdfStream* TPdfDocument::CreateStream() {
   return xref_->Register(std::make_unique<TPdfStream>(xref_.get(), CompressStreams, codePage_));
 }
 
+TPdfDictionary* TPdfDocument::AddPagesNodeUnder(TPdfDictionary& parent) {
+  auto* const node = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
+  node->SetName("Type", "Pages");
+  node->Set("Kids", std::make_unique<TPdfArray>(xref_.get()));
+  node->SetInteger("Count", 0);
+  node->SetValue("Parent", &parent);
+  parent.FindArray("Kids")->Add(node);
+  return node;
+}
+
+TPdfDictionary* TPdfDocument::ParentForNewPage() {
+  // PDF/A-1 allows no array of more than kPdfAMaxArrayItems items, "Kids" included.
+  if (!pdfA_ || (overflowPages_ == nullptr && rootPages_->FindArray("Kids")->Count() < kPdfAMaxArrayItems - 1)) {
+    return rootPages_;
+  }
+  if (overflowPages_ == nullptr) overflowPages_ = AddPagesNodeUnder(*rootPages_);
+  if (pageNodes_.empty() || pageNodes_.back()->FindArray("Kids")->Count() >= kPdfAMaxArrayItems) {
+    if (overflowPages_->FindArray("Kids")->Count() >= kPdfAMaxArrayItems) {
+      throw EPdfInvalidOperation("AddPage: too many pages for PDF/A");
+    }
+    pageNodes_.push_back(AddPagesNodeUnder(*overflowPages_));
+  }
+  return pageNodes_.back();
+}
+
 TPdfPage* TPdfDocument::AddPage() {
   if (rootPages_ == nullptr) throw EPdfInvalidOperation("AddPage");
+  TPdfDictionary* const parent = ParentForNewPage();
   // Drawing goes to the newest page only, so the content of the page before is
   // complete: it keeps just its bytes, not a writer and a block to grow in.
   if (TPdfStream* const previous = canvas_->Contents()) previous->Compact();
   TPdfPage* const page = xref_->Register(std::make_unique<TPdfPage>(*this));
-  AppendKid(*rootPages_, page);
+  AppendKid(*parent, page);
+  if (parent != rootPages_) {
+    // Each node counts the pages beneath it: the root all of them, the node under
+    // it all but the root's own.
+    rootPages_->FindNumber("Count")->Value = pageCount_ + 1;
+    overflowPages_->FindNumber("Count")->Value = pageCount_ + 1 - (kPdfAMaxArrayItems - 1);
+  }
   page->SetName("Type", "Page");
-  page->SetValue("Parent", rootPages_);
+  page->SetValue("Parent", parent);
   auto* const resources = page->Set("Resources", std::make_unique<TPdfDictionary>(xref_.get()));
   resources->Set("Font", std::make_unique<TPdfDictionary>(xref_.get()));
   resources->Set("XObject", std::make_unique<TPdfDictionary>(xref_.get()));
@@ -172,6 +220,10 @@ TPdfPage* TPdfDocument::AddPage() {
 
 bool TPdfDocument::IsStructure(std::int32_t number) const {
   if (rootPages_ != nullptr && rootPages_->ObjectNumber() == number) return true;
+  if (overflowPages_ != nullptr && overflowPages_->ObjectNumber() == number) return true;
+  for (const TPdfDictionary* const node : pageNodes_) {
+    if (node->ObjectNumber() == number) return true;
+  }
   for (const auto& wrapper : wrappers_) {
     if (wrapper->Data() != nullptr && wrapper->Data()->ObjectNumber() == number) return true;
   }

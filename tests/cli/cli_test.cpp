@@ -349,7 +349,7 @@ TEST_F(ConvertProgram, HelpAndVersion) {
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: tarnwell-convert --output OUT.pdf", 0), 0U);
   for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  --as-shown  ", "  --palette  ",
-                           "  3    written with problems"}) {
+                           "  --pdfa  ", "  3    written with problems"}) {
     EXPECT_NE(help.Out.find(line), std::string::npos) << line;
   }
   const support::TProcessResult version = Run({"--version"});

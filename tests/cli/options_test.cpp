@@ -8,13 +8,14 @@ namespace {
 TEST(ParseOptionsTest, TakesValuesFlagsAndInputsInAnyOrder) {
   const TOptions options =
       ParseOptions({"a.gif", "--output", "out.pdf", "--title=", "--author", "Ann", "--thumbnails",
-                    "folder", "--quiet", "--palette", "--", "--force"});
+                    "folder", "--quiet", "--palette", "--pdfa", "--", "--force"});
   EXPECT_EQ(options.Output, "out.pdf");
   EXPECT_EQ(options.Title, "");
   EXPECT_EQ(options.Author, "Ann");
   EXPECT_TRUE(options.Thumbnails);
   EXPECT_TRUE(options.Quiet);
   EXPECT_TRUE(options.Palette);
+  EXPECT_TRUE(options.PdfA);
   EXPECT_FALSE(options.AsShown);
   EXPECT_FALSE(options.Force) << "after --, it is an input";
   EXPECT_EQ(options.Inputs, (std::vector<std::string>{"a.gif", "folder", "--force"}));

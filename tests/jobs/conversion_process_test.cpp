@@ -460,6 +460,34 @@ TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
   EXPECT_EQ(test_support::ReadFileBytes(output), "keep");
 }
 
+// PDF/A: the document is archival; an input it cannot hold is refused as a save
+// that failed, before any frame is read, and an existing file stays.
+TEST_F(ConversionJob, PdfAMakesAnArchivalDocumentOrRefusesBeforeConverting) {
+  host.Inputs.Rows = {{Gif("a.gif", test_support::SingleFrame(8, 8, 1)), true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.PdfA = true;
+  ASSERT_TRUE(Run().Written);
+  const std::string pdf = test_support::ReadFileBytes(output);
+  EXPECT_EQ(pdf.substr(0, 9), "%PDF-1.4\n");
+  EXPECT_NE(pdf.find("/GTS_PDFA1"), std::string::npos);
+
+  test_support::WriteBytes(output, {'k', 'e', 'e', 'p'});
+  host.Calls.clear();
+  host.Statuses.clear();
+  host.Inputs.Subject = "tab\tand a vertical tab\v";
+  const TConversionResult refused = Run();
+  EXPECT_FALSE(refused.Written);
+  EXPECT_EQ(refused.PageCount, 0);
+  ASSERT_EQ(host.SaveErrors.size(), 1U);
+  EXPECT_EQ(host.SaveErrors[0].Reason,
+            "PDF/A: the Subject text holds the control character U+000B, which XMP metadata cannot hold");
+  EXPECT_EQ(host.SaveErrors[0].Errno, 0);
+  EXPECT_EQ(host.OutlineCalls(), (std::vector<std::string>{"ReadInputs", "UpdatePreviewHint", "EnterBusyState",
+                                                           "ShowSaveError", "LeaveBusyState", "UpdatePreviewHint"}));
+  EXPECT_TRUE(host.Statuses.empty());
+  EXPECT_EQ(test_support::ReadFileBytes(output), "keep");
+}
+
 TEST_F(ConversionJob, AnUnwritableTargetIsASaveError) {
   host.Inputs.Rows = {{Gif("a.gif", test_support::SingleFrame(8, 8, 1)), true}};
   host.Inputs.OutputPath = folder.File("no-such-folder/out.pdf");
