@@ -121,33 +121,41 @@ bool SetLeftToRight(char32_t c) {
 
 TCaptionFonts::TCaptionFonts() {
   for (const char* file : kFontFiles) {
-    const std::optional<std::string> path = platform::FindDataFile(file);
-    if (!path) continue;
-    std::optional<std::vector<std::uint8_t>> bytes = platform::ReadWholeFile(*path);
-    if (!bytes) continue;
-    try {
-      auto program = std::make_shared<const pdf::TTrueTypeFont>(std::move(*bytes));
-      if (program->Embeddable()) programs_.push_back(std::move(program));
-    } catch (const std::exception&) {
-      // A font file that is no usable TrueType font is passed over like a missing one.
-    }
+    if (std::optional<std::string> path = platform::FindDataFile(file)) fonts_.push_back({std::move(*path), nullptr});
   }
 }
 
-TCaptionFonts::TCaptionFonts(std::vector<std::shared_ptr<const pdf::TTrueTypeFont>> programs)
-    : programs_(std::move(programs)) {}
+TCaptionFonts::TCaptionFonts(std::vector<std::shared_ptr<const pdf::TTrueTypeFont>> programs) {
+  for (auto& program : programs) fonts_.push_back({"", std::move(program)});
+}
+
+const std::shared_ptr<const pdf::TTrueTypeFont>& TCaptionFonts::Program(std::size_t index) const {
+  TFont& font = fonts_[index];
+  if (!font.Path.empty()) {
+    const std::string path = std::exchange(font.Path, std::string());
+    if (std::optional<std::vector<std::uint8_t>> bytes = platform::ReadWholeFile(path)) {
+      try {
+        auto program = std::make_shared<const pdf::TTrueTypeFont>(std::move(*bytes));
+        if (program->Embeddable()) font.Program = std::move(program);
+      } catch (const std::exception&) {
+        // A font file that is no usable TrueType font is passed over like a missing one.
+      }
+    }
+  }
+  return font.Program;
+}
+
+std::size_t TCaptionFonts::FontFor(char32_t c) const {
+  for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    const auto& program = Program(i);
+    if (program && program->GlyphFor(c) != 0) return i;
+  }
+  return fonts_.size();
+}
 
 bool TCaptionFonts::CanDraw(std::u32string_view text) const {
   for (const char32_t c : text) {
-    if (!SetLeftToRight(c)) return false;
-    bool found = false;
-    for (const auto& program : programs_) {
-      if (program->GlyphFor(c) != 0) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) return false;
+    if (!SetLeftToRight(c) || FontFor(c) == fonts_.size()) return false;
   }
   return true;
 }
@@ -155,7 +163,7 @@ bool TCaptionFonts::CanDraw(std::u32string_view text) const {
 bool TCaptionFonts::Usable() const { return CanDraw(kOwnCharacters); }
 
 TCaptionWriter::TCaptionWriter(pdf::TPdfDocument& document, const TCaptionFonts& fonts)
-    : document_(document), fonts_(fonts), embedded_(fonts.Programs().size(), nullptr) {}
+    : document_(document), fonts_(fonts), embedded_(fonts.Count(), nullptr) {}
 
 std::u32string TCaptionWriter::TextOf(const TFrameCaption& caption) const {
   const std::size_t slash = caption.Path.find_last_of('/');
@@ -166,18 +174,10 @@ std::u32string TCaptionWriter::TextOf(const TFrameCaption& caption) const {
   return CaptionText(caption, Ascii("File " + std::to_string(caption.ItemNumber)));
 }
 
-std::size_t TCaptionWriter::ProgramFor(char32_t c) const {
-  const auto& programs = fonts_.Programs();
-  for (std::size_t i = 0; i < programs.size(); ++i) {
-    if (programs[i]->GlyphFor(c) != 0) return i;
-  }
-  return programs.size();
-}
-
 pdf::TPdfEmbeddedFont* TCaptionWriter::FontFor(char32_t c) {
-  const std::size_t index = ProgramFor(c);
+  const std::size_t index = fonts_.FontFor(c);
   if (index >= embedded_.size()) return nullptr;
-  if (embedded_[index] == nullptr) embedded_[index] = document_.AddFont(fonts_.Programs()[index]);
+  if (embedded_[index] == nullptr) embedded_[index] = document_.AddFont(fonts_.Program(index));
   return embedded_[index]->Covers(c) ? embedded_[index] : nullptr;
 }
 

@@ -55,16 +55,22 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text);
 // punctuation and symbols, Han, kana, Hangul syllables, Bopomofo).
 bool SetLeftToRight(char32_t c);
 
-// The font files captions are drawn with, read once for a whole run.
+// The font files captions are drawn with, for a whole run. A font file is read
+// only when a character is first looked for in it: a run whose captions DejaVu
+// Sans draws whole never reads the fallback's megabytes. Used by one thread.
 class TCaptionFonts {
  public:
-  // Finds the fonts in the data folders (platform::FindDataFile) and reads them;
-  // a font that is missing, cannot be read or may not be embedded is left out.
+  // Finds the fonts in the data folders (platform::FindDataFile); a font that is
+  // missing, cannot be read or may not be embedded is passed over.
   TCaptionFonts();
   // The given programs, in the order they are tried (for tests).
   explicit TCaptionFonts(std::vector<std::shared_ptr<const pdf::TTrueTypeFont>> programs);
 
-  const std::vector<std::shared_ptr<const pdf::TTrueTypeFont>>& Programs() const { return programs_; }
+  // How many fonts there may be; Program(i) is null for one that turned out unusable.
+  std::size_t Count() const { return fonts_.size(); }
+  const std::shared_ptr<const pdf::TTrueTypeFont>& Program(std::size_t index) const;
+  // The first font that has a glyph for `c`; Count() when none has.
+  std::size_t FontFor(char32_t c) const;
   // Whether every character of `text` can be drawn: set left to right, and in one
   // of the fonts.
   bool CanDraw(std::u32string_view text) const;
@@ -73,7 +79,11 @@ class TCaptionFonts {
   bool Usable() const;
 
  private:
-  std::vector<std::shared_ptr<const pdf::TTrueTypeFont>> programs_;
+  struct TFont {
+    std::string Path;  // read when first needed, then cleared
+    std::shared_ptr<const pdf::TTrueTypeFont> Program;
+  };
+  mutable std::vector<TFont> fonts_;
 };
 
 // Draws captions into one document with the caption fonts; each font is added to
@@ -100,11 +110,10 @@ class TCaptionWriter {
   // The font (added to the document when first asked for) that draws `c` first;
   // null when none does.
   pdf::TPdfEmbeddedFont* FontFor(char32_t c);
-  std::size_t ProgramFor(char32_t c) const;
 
   pdf::TPdfDocument& document_;
   const TCaptionFonts& fonts_;
-  std::vector<pdf::TPdfEmbeddedFont*> embedded_;  // by program, null until used
+  std::vector<pdf::TPdfEmbeddedFont*> embedded_;  // by font, null until used
 };
 
 }  // namespace tarnwell::jobs
