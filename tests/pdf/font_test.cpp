@@ -93,6 +93,41 @@ TEST(TrueTypeFonts, RefusesWhatIsNoTrueTypeFontWithOutlines) {
   EXPECT_EQ(refused(lost), "TTrueTypeFont: no head table");
 }
 
+TEST(TrueTypeFonts, DamagedFontsAreRefusedOrReadWithinTheirBytes) {
+  // Bytes changed in the table directory and at the heads of the tables (offsets,
+  // lengths, counts, formats): each font is refused or read and subset without a
+  // read past its end, which the sanitizer build would report.
+  const std::vector<std::uint8_t> good = FontBytes(kDejaVu);
+  std::vector<std::size_t> places;
+  for (std::size_t at = 4; at < 12 + 20 * 16; ++at) places.push_back(at);
+  const std::size_t tables = (good[4] << 8) | good[5];
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::uint8_t* entry = good.data() + 12 + i * 16 + 8;
+    const std::size_t offset = (std::size_t{entry[0]} << 24) | (entry[1] << 16) | (entry[2] << 8) | entry[3];
+    for (std::size_t at = offset; at < offset + 64 && at < good.size(); ++at) places.push_back(at);
+  }
+  std::uint32_t random = 12345;
+  const auto next = [&random] { return random = random * 1103515245u + 12345u; };
+  int read = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::uint8_t> damaged = good;
+    for (int change = 0; change < 3; ++change) {
+      damaged[places[next() % places.size()]] = static_cast<std::uint8_t>(next() >> 16);
+    }
+    try {
+      const TTrueTypeFont font(std::move(damaged));
+      std::vector<std::uint16_t> glyphs{0};
+      for (const char32_t c : std::u32string(U"Aé\u00B7Ж0")) glyphs.push_back(font.GlyphFor(c));
+      glyphs.push_back(static_cast<std::uint16_t>(font.GlyphCount() - 1));
+      for (const std::uint16_t glyph : glyphs) static_cast<void>(font.Advance(glyph));
+      static_cast<void>(font.Subset(glyphs));
+      ++read;
+    } catch (const EPdfInvalidValue&) {
+    }
+  }
+  EXPECT_GT(read, 0);
+}
+
 TEST(TrueTypeFonts, ASubsetHoldsTheGlyphsAskedForWithTheirComponentsAndWidths) {
   const auto dejavu = Font(kDejaVu);
   // é and Å are composites in DejaVu Sans: their parts come along.
