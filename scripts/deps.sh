@@ -9,10 +9,13 @@ TARNWELL_RUN_PACKAGES=(
   build-essential cmake pkg-config
   zlib1g-dev libfreeimage-dev libtiff-dev
   qt6-base-dev qt6-svg-dev libgl-dev
-  fonts-dejavu-core fonts-dejavu-extra xdg-utils
+  fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback xdg-utils
 )
 # libtiff-dev: the image source routes libtiff's messages (FreeImage reads TIFF with it).
 # fonts-dejavu-extra: the condensed face the window falls back to.
+# fonts-dejavu-core and fonts-droid-fallback (Apache 2.0): DejaVu Sans and Droid Sans
+# Fallback, the fonts captions are drawn with and embed (Latin, Greek, Cyrillic;
+# Chinese and Japanese).
 # xdg-utils: xdg-open, which opens the finished PDF and the program's links.
 
 # What the tests and the benchmarks add.

@@ -11,6 +11,7 @@
 #include "imaging/image_library.h"
 #include "interrupt.h"
 #include "jobs/archive_refusal.h"
+#include "jobs/captions.h"
 #include "jobs/conversion_process.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
@@ -66,6 +67,7 @@ std::string ProblemCounts(const jobs::TConversionResult& result) {
       {static_cast<std::size_t>(result.IncompleteFrames), "frame incomplete", "frames incomplete"},
       {result.UnreadableFiles.size(), "file not read", "files not read"},
       {result.DamagedFiles.size(), "file damaged", "files damaged"},
+      {static_cast<std::size_t>(result.CaptionsLeftOut), "caption left out", "captions left out"},
   };
   std::string text;
   for (const TCount& count : counts) {
@@ -92,6 +94,7 @@ jobs::TConversionInputs MakeInputs(const TOptions& options,
   inputs.AsShown = options.AsShown;
   inputs.KeepPalette = options.Palette;
   inputs.PdfA = options.PdfA;
+  inputs.Layout = options.Layout;
   inputs.OpenAfter = options.Open;
   inputs.OutputPath = options.Output;
   return inputs;
@@ -124,6 +127,11 @@ int RunConversion(const TOptions& options) {
   }
   if (gathered.Files.empty()) {
     Warn(jobs::kNoGifFoundText);
+    return kExitUsage;
+  }
+  if (options.Layout.Captions && !jobs::TCaptionFonts().Usable()) {
+    Warn("--captions: no font to draw captions with was found; DejaVu Sans (Debian package "
+         "fonts-dejavu-core) is needed");
     return kExitUsage;
   }
   if (Exists(options.Output) && !options.Force) {

@@ -237,6 +237,21 @@ std::string TMultiFrameImage::DecoderMessage() const {
   return decoderMessage_;
 }
 
+std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredFrameSize(int index) {
+  std::lock_guard hold(FrameAccessLock);
+  if (!currentImage_ || index < 0 || index >= frameCount_) return std::nullopt;
+  return DeclaredSize(index);
+}
+
+std::optional<std::uint32_t> TMultiFrameImage::FrameDelay(int index) const {
+  std::lock_guard hold(FrameAccessLock);
+  const auto at = static_cast<std::size_t>(index);
+  if (imageType_ != FIF_GIF || index < 0 || index >= frameCount_ || at >= gifIndex_.Frames.size()) {
+    return std::nullopt;
+  }
+  return std::uint32_t{gifIndex_.Frames[at].Delay} * 10;
+}
+
 std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredSize(int index) {
   const auto at = static_cast<std::size_t>(index);
   if (imageType_ == FIF_GIF) {

@@ -130,6 +130,14 @@ class TMultiFrameImage {
   // The logical screen of the open GIF file, as its header declares it (frames are
   // placed on it by their offsets); nothing for other file types or no open file.
   std::optional<TFrameSize> LogicalScreen() const;
+  // The size frame `index` (0-based) of the open file declares, read without
+  // decoding a pixel (a GIF's image descriptor, the header FreeImage loads alone
+  // for other types); nothing when it cannot be told.
+  std::optional<TFrameSize> DeclaredFrameSize(int index);
+  // How long frame `index` of the open GIF file is shown before the next one, in
+  // milliseconds: the delay of its graphic control extension as the file stores it
+  // (0 without one). Nothing for other file types, no open file or no such frame.
+  std::optional<std::uint32_t> FrameDelay(int index) const;
   // Throws the EImageError of a frame refused for its size, for the frame asked
   // for last, naming `size` (its own, or that of the screen it is shown on): "Frame
   // 3 of PATH has no pixels (0 x 5)" when a side is 0, else "Frame 3 of PATH is too

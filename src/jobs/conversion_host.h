@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/page_layout.h"
+
 namespace tarnwell::pdf {
 class ISaveMonitor;
 }
@@ -39,6 +41,9 @@ struct TConversionInputs {
   // "PDF/A (for archiving)": the document is PDF/A-1b (pdf/pdfa.h). Inputs it
   // cannot hold are refused before any frame is converted (ArchiveRefusal).
   bool PdfA = false;
+  // Where frames go on pages: the default is every page exactly its frame's size.
+  // A layout with a problem (LayoutProblem) is refused by the job before it starts.
+  TPageLayout Layout;
 };
 
 // The status of the frame about to be converted.
@@ -89,6 +94,10 @@ class IConversionHost {
   // the damage became pages). The message names the frame or the file; the job goes
   // on.
   virtual void ShowFrameError(const std::string& message) = 0;
+  // Something the user should know about a run that still does what was asked,
+  // said once (frames reaching past their page with the fit "none"). By default
+  // shown as ShowFrameError shows its messages.
+  virtual void ShowNotice(const std::string& message) { ShowFrameError(message); }
   // Shows kWritingStatusText.
   virtual void ShowWritingStatus() = 0;
   // The document could not be saved: shows kSaveErrorText (a host may add the reason).

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "imaging/animation_canvas.h"
 #include "imaging/multi_frame_image.h"
@@ -37,6 +38,9 @@ TConversionResult TConversionProcess::Execute() {
     inputs = host_.ReadInputs();
     asShown_ = inputs.AsShown;
     keepPalette_ = inputs.KeepPalette;
+    if (const std::string problem = LayoutProblem(inputs.Layout); !problem.empty()) {
+      throw std::invalid_argument("Cannot lay out the pages: " + problem);
+    }
     for (const TImageListRow& row : inputs.Rows) {
       if (row.Ticked) {
         ++checkedCount_;
@@ -63,6 +67,12 @@ TConversionResult TConversionProcess::Execute() {
     document->SetInformation(ProducerText(), CreatorText(), inputs.Title, inputs.Author,
                              inputs.Subject, inputs.Keywords);
     document->Information()->SetCreationDate(pdf::TDateTime::Now());
+    // The composer lives no longer than the document it fills.
+    struct TReleaseComposer {
+      std::unique_ptr<TPageComposer>& Composer;
+      ~TReleaseComposer() { Composer.reset(); }
+    } releaseComposer{composer_};
+    if (!inputs.Layout.IsFrameSize()) StartLayout(*document, inputs);
 
     for (std::size_t index = 0; index < inputs.Rows.size(); ++index) {
       if (host_.StopRequested()) {
@@ -77,6 +87,10 @@ TConversionResult TConversionProcess::Execute() {
     }
     if (!result.Stopped && host_.StopRequested()) {
       result.Stopped = true;
+    }
+    if (composer_) {
+      composer_->Finish();
+      result.CaptionsLeftOut = composer_->CaptionsLeftOut();
     }
     if (!result.Stopped) {
       WriteDocument(*document, inputs, result);
@@ -124,7 +138,18 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     result.UnreadableFiles.push_back(row.Path);
   }
 
+  // What the captions say of each frame; the time runs on through the delays of
+  // the frames before, whether or not they became pages.
+  TFrameCaption caption;
+  caption.Path = row.Path;
+  caption.ItemNumber = itemNumber_;
+  caption.FrameCount = frameCount;
+  std::uint64_t elapsed = 0;
   for (int frame = 0; frame < frameCount; ++frame) {
+    caption.FrameNumber = frame + 1;
+    const std::optional<std::uint32_t> delay = images_.FrameDelay(frame);
+    caption.StartTime = delay ? std::optional<std::uint64_t>(elapsed) : std::nullopt;
+    elapsed += delay.value_or(0);
     TPageStatus status;
     status.Caption = row.Path;
     status.ItemNumber = itemNumber_;
@@ -132,7 +157,7 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     status.FrameCount = frameCount;
     status.Progress = PercentOf(itemsStarted_, checkedCount_);
     host_.ShowPageStatus(status);
-    ConvertCurrentFrame(document, row.Path, frame, canvas ? &*canvas : nullptr, result);
+    ConvertCurrentFrame(document, row.Path, frame, canvas ? &*canvas : nullptr, result, caption);
   }
   // The damage says why the file ends where it does, in place of what the library
   // said when it gave up on the file.
@@ -153,7 +178,7 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
 
 bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
                                              int frameIndex, imaging::TAnimationCanvas* canvas,
-                                             TConversionResult& result) {
+                                             TConversionResult& result, const TFrameCaption& caption) {
   std::string error;
   std::string incomplete;  // a page made of a frame whose data ends early
   bool pageAdded = false;  // the page stays even when its image then fails
@@ -165,22 +190,25 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
     const imaging::TFrameLock frame(images_, frameIndex);
     if (canvas != nullptr) {
       canvas->DrawFrame(images_);
-      AddFramePage(document, canvas->ShownBytes(), [canvas] {
+      PlaceFrame(document, canvas->ShownBytes(), [canvas] {
         imaging::TShownFrame shown = canvas->Shown();
         return TFramePicture{std::move(shown.Pixels), std::move(shown.Mask)};
-      }, keepPalette_, pageAdded);
+      }, caption, pageAdded);
     } else {
       // The frame's palette indices when they are to be kept: the engine need not
       // find its colours again.
-      AddFramePage(document, images_.FrameBitmapBytes(keepPalette_),
-                   [this] { return TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr}; }, keepPalette_,
-                   pageAdded);
+      PlaceFrame(document, images_.FrameBitmapBytes(keepPalette_),
+                 [this] { return TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr}; }, caption,
+                 pageAdded);
     }
     incomplete = images_.IncompleteFrameText();
   } catch (...) {
     error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
   }
   if (pageAdded) ++result.PageCount;
+  if (composer_) {
+    if (std::optional<std::string> notice = composer_->TakeOverflowNotice()) host_.ShowNotice(*notice);
+  }
   if (!error.empty()) {
     ++result.FailedFrames;
     host_.ShowFrameError(error);
@@ -191,6 +219,27 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
     host_.ShowFrameError(incomplete);
   }
   return true;
+}
+
+void TConversionProcess::StartLayout(pdf::TPdfDocument& document, const TConversionInputs& inputs) {
+  // A grid gives every frame the scale of the largest, so it needs the frames'
+  // sizes before the first page; they come from the files' headers.
+  TPixelSize largest;
+  if (inputs.Layout.HasGrid()) {
+    largest = LargestFrame(images_, inputs.Rows, asShown_, [this] { return host_.StopRequested(); });
+  }
+  if (inputs.Layout.Captions && !captionFonts_) captionFonts_ = std::make_unique<TCaptionFonts>();
+  composer_ = std::make_unique<TPageComposer>(document, inputs.Layout, largest, captionFonts_.get());
+}
+
+void TConversionProcess::PlaceFrame(pdf::TPdfDocument& document, std::uint64_t pictureBytes,
+                                    const TFramePictureMaker& makePicture, const TFrameCaption& caption,
+                                    bool& pageAdded) {
+  if (composer_) {
+    composer_->AddFrame(pictureBytes, makePicture, keepPalette_, caption, pageAdded);
+  } else {
+    AddFramePage(document, pictureBytes, makePicture, keepPalette_, pageAdded);
+  }
 }
 
 void TConversionProcess::WriteDocument(pdf::TPdfDocument& document,

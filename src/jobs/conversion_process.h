@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "imaging/multi_frame_image.h"
+#include "jobs/captions.h"
 #include "jobs/conversion_host.h"
+#include "jobs/frame_page.h"
+#include "jobs/page_composer.h"
 
 namespace tarnwell::imaging {
 class TAnimationCanvas;
@@ -33,6 +37,8 @@ struct TConversionResult {
   // Frames that became pages although their image data ends before their last
   // pixels (the rest shows palette entry 0), reported through ShowFrameError.
   int IncompleteFrames = 0;
+  // Frames whose caption could not be drawn: no usable font (see TCaptionFonts).
+  int CaptionsLeftOut = 0;
   bool Stopped = false;   // a stop was requested; nothing was written
   bool Written = false;   // the output file was written
   // Ticked rows whose file could not be opened or had no frame (no page, no message).
@@ -49,7 +55,9 @@ struct TConversionResult {
   // written, lacks some of what was asked for.
   bool EveryFrameBecameAPage() const { return FailedFrames == 0 && UnreadableFiles.empty(); }
   // Also false when a file was damaged (whatever it gave) or a frame incomplete.
-  bool Flawless() const { return EveryFrameBecameAPage() && IncompleteFrames == 0 && DamagedFiles.empty(); }
+  bool Flawless() const {
+    return EveryFrameBecameAPage() && IncompleteFrames == 0 && DamagedFiles.empty() && CaptionsLeftOut == 0;
+  }
 };
 
 // One conversion. The job reads frames through an image of its own over `library` and
@@ -90,7 +98,12 @@ class TConversionProcess {
   // drawn on it. Returns false after reporting an error through ShowFrameError.
   bool ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
                            int frameIndex, imaging::TAnimationCanvas* canvas,
-                           TConversionResult& result);
+                           TConversionResult& result, const TFrameCaption& caption);
+  // Makes the frame's page (frame size), or puts the frame on the layout's pages.
+  void PlaceFrame(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const TFramePictureMaker& makePicture,
+                  const TFrameCaption& caption, bool& pageAdded);
+  // Prepares the pages of a layout other than frame size (composer_).
+  void StartLayout(pdf::TPdfDocument& document, const TConversionInputs& inputs);
   void WriteDocument(pdf::TPdfDocument& document, const TConversionInputs& inputs,
                      TConversionResult& result);
 
@@ -102,6 +115,10 @@ class TConversionProcess {
   // The output choices of the inputs (TConversionInputs::AsShown, KeepPalette).
   bool asShown_ = false;
   bool keepPalette_ = false;
+  // For a layout other than frame size: the fonts of its captions (read once) and
+  // the pages the frames are put on, both while the document is being built.
+  std::unique_ptr<TCaptionFonts> captionFonts_;
+  std::unique_ptr<TPageComposer> composer_;
 };
 
 }  // namespace tarnwell::jobs

@@ -48,6 +48,13 @@ int TPdfArray::Add(TPdfObject* object) {
   return Count() - 1;
 }
 
+void TPdfArray::SetItem(int index, std::unique_ptr<TPdfObject> object) {
+  if (index < 0 || index >= Count() || !object || object->ObjectKind() != TPdfObjectKind::Direct) {
+    throw EPdfInvalidValue("TPdfArray");
+  }
+  items_[static_cast<std::size_t>(index)] = {std::move(object), 0};
+}
+
 TPdfObject* TPdfArray::Item(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   const TItem& item = items_[static_cast<std::size_t>(index)];

@@ -36,6 +36,11 @@ class TPdfArray : public TPdfObject {
   // EPdfInvalidValue "TPdfArray".
   int Add(TPdfObject* object);
 
+  // Puts a Direct object in place of the item at `index`, which is freed (a
+  // reference is dropped). EPdfInvalidValue "TPdfArray" for an index outside the
+  // array or an object that is not Direct; the array is then unchanged.
+  void SetItem(int index, std::unique_ptr<TPdfObject> object);
+
   int Count() const { return static_cast<int>(items_.size()); }
   // The item at `index` (a reference resolved through ObjectMgr: null without one).
   TPdfObject* Item(int index) const;

@@ -1,6 +1,9 @@
 // Creating and freeing a document, its structure, pages, catalog and information.
 #include "pdf/document.h"
 
+#include <climits>
+#include <cmath>
+
 #include "pdf/errors.h"
 #include "pdf/pdfa.h"
 #include "pdf/unicode_text.h"
@@ -13,12 +16,14 @@ namespace {
 constexpr std::string_view kHeader13 = "%PDF-1.3\n";
 constexpr std::string_view kHeader14 = "%PDF-1.4\n%\xE4\xE5\xE6\xF0\n";
 
-struct PaperDimensions {
-  std::int32_t width, height;
-};
-constexpr PaperDimensions kPaperSizes[] = {{595, 842}, {419, 595}, {842, 1190}, {612, 792}, {612, 1008}};
+constexpr TPaperDimensions kPaperSizes[] = {{595, 842}, {419, 595}, {842, 1190}, {612, 792}, {612, 1008}};
 
 }  // namespace
+
+TPaperDimensions PaperDimensions(TPaperSize size) {
+  const auto index = static_cast<std::size_t>(size);
+  return index < std::size(kPaperSizes) ? kPaperSizes[index] : TPaperDimensions{};
+}
 
 TPdfDocument::TPdfDocument(bool useOutlines, std::int32_t codePage, bool pdfA)
     : useOutlines_(useOutlines),
@@ -81,6 +86,7 @@ void TPdfDocument::ReleaseStructure() {
   if (!xref_) return;
   otherXObjectNames_.clear();
   xobjects_.clear();
+  fonts_.clear();
   while (!wrappers_.empty()) wrappers_.pop_back();
   catalog_ = nullptr;
   info_ = nullptr;
@@ -142,8 +148,8 @@ void TPdfDocument::SetDefaultPaperSize(TPaperSize size) {
   if (index > static_cast<std::size_t>(TPaperSize::UserDefined)) throw EPdfInvalidValue("SetDefaultPaperSize");
   defaultPaper_ = size;
   if (size == TPaperSize::UserDefined) return;
-  defaultWidth_ = kPaperSizes[index].width;
-  defaultHeight_ = kPaperSizes[index].height;
+  defaultWidth_ = kPaperSizes[index].Width;
+  defaultHeight_ = kPaperSizes[index].Height;
 }
 
 TPdfDictionary* TPdfDocument::AddPagesNode() {
@@ -218,11 +224,20 @@ TPdfPage* TPdfDocument::AddPage() {
   return page;
 }
 
+TPdfEmbeddedFont* TPdfDocument::AddFont(std::shared_ptr<const TTrueTypeFont> program) {
+  const std::string name = "F" + std::to_string(fonts_.size());
+  fonts_.push_back(std::make_unique<TPdfEmbeddedFont>(*this, std::move(program), name));
+  return fonts_.back().get();
+}
+
 bool TPdfDocument::IsStructure(std::int32_t number) const {
   if (rootPages_ != nullptr && rootPages_->ObjectNumber() == number) return true;
   if (overflowPages_ != nullptr && overflowPages_->ObjectNumber() == number) return true;
   for (const TPdfDictionary* const node : pageNodes_) {
     if (node->ObjectNumber() == number) return true;
+  }
+  for (const auto& font : fonts_) {
+    if (font->ObjectNumber() == number) return true;
   }
   for (const auto& wrapper : wrappers_) {
     if (wrapper->Data() != nullptr && wrapper->Data()->ObjectNumber() == number) return true;
@@ -263,10 +278,32 @@ TPdfPage::TPdfPage(TPdfDocument& document) : TPdfDictionary(&document.Xref()), d
                                    ObjectMgr, {0, 0, document.DefaultPageWidth(), document.DefaultPageHeight()}));
 }
 
-void TPdfPage::SetPageWidth(std::int32_t width) { static_cast<TPdfNumber*>(mediaBox_->Item(2))->Value = width; }
+namespace {
 
-void TPdfPage::SetPageHeight(std::int32_t height) {
-  static_cast<TPdfNumber*>(mediaBox_->Item(3))->Value = height;
+// Sets a side of the media box to a whole number: in place, or in place of a real
+// that SetPageSize put there.
+void SetWholeSide(TPdfArray& box, int index, std::int32_t value) {
+  if (auto* const number = dynamic_cast<TPdfNumber*>(box.Item(index))) {
+    number->Value = value;
+  } else {
+    box.SetItem(index, std::make_unique<TPdfNumber>(value));
+  }
+}
+
+}  // namespace
+
+void TPdfPage::SetPageWidth(std::int32_t width) { SetWholeSide(*mediaBox_, 2, width); }
+
+void TPdfPage::SetPageHeight(std::int32_t height) { SetWholeSide(*mediaBox_, 3, height); }
+
+void TPdfPage::SetPageSize(double width, double height) {
+  const auto side = [](double value) -> std::unique_ptr<TPdfObject> {
+    const double whole = std::round(value);
+    if (whole == value && std::fabs(value) <= INT32_MAX) return std::make_unique<TPdfNumber>(static_cast<std::int32_t>(whole));
+    return std::make_unique<TPdfReal>(value);
+  };
+  mediaBox_->SetItem(2, side(width));
+  mediaBox_->SetItem(3, side(height));
 }
 
 TPdfDictionary* TPdfPage::ResourceDictionary(std::string_view key) const {

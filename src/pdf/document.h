@@ -48,6 +48,7 @@
 #include "pdf/catalog.h"
 #include "pdf/deflate_pool.h"
 #include "pdf/file_save.h"
+#include "pdf/font.h"
 #include "pdf/image.h"
 #include "pdf/page.h"
 #include "pdf/streams.h"
@@ -58,6 +59,14 @@ namespace tarnwell::pdf {
 
 // Default page sizes (PDF units) by paper-size index.
 enum class TPaperSize : std::uint8_t { A4 = 0, A5 = 1, A3 = 2, Letter = 3, Legal = 4, UserDefined = 5 };
+
+// The size of a paper in PDF units, portrait, from the table SetDefaultPaperSize
+// reads (A4 595 x 842); UserDefined has none and gives 0 x 0.
+struct TPaperDimensions {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+};
+TPaperDimensions PaperDimensions(TPaperSize size);
 
 class TPdfDocument {
  public:
@@ -151,6 +160,12 @@ class TPdfDocument {
   // not; 0 for none.
   std::int32_t XObjectNumber(std::string_view name) const;
   int XObjectCount() const { return static_cast<int>(xobjects_.size()); }
+
+  // Fonts.
+  // Makes `program` a font that pages can show text with (TPdfEmbeddedFont), named
+  // "F<n>" in their resources (n = the number of fonts added before). Its objects
+  // are completed by the save; no page ever finishes them. Owned by the document.
+  TPdfEmbeddedFont* AddFont(std::shared_ptr<const TTrueTypeFont> program);
 
   // Saving.
   // Writes the whole file to `stream` from its present position. `modDate` defaults
@@ -271,6 +286,7 @@ class TPdfDocument {
   std::vector<TPdfDictionary*> pageNodes_;
 
   std::unique_ptr<TPdfCanvas> canvas_;
+  std::vector<std::unique_ptr<TPdfEmbeddedFont>> fonts_;
 
   bool backgroundCompression_ = true;
   // Destroyed first (see the destructor): its workers stop before the objects go.

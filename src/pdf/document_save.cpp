@@ -26,6 +26,8 @@ void TPdfDocument::WriteToStream(TOutputStream& stream, std::optional<TDateTime>
   Information()->SetModDate(modDate ? *modDate : TDateTime::Now());
   catalog_->UpdateOpenAction();
   if (pdfA_) CompleteArchiveMaterial();
+  // The fonts know their characters only now that every page is drawn.
+  for (const auto& font : fonts_) font->Complete();
   // Images still waiting for a worker are deflated here rather than waited for.
   if (deflatePool_) deflatePool_->RunQueued();
 

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "imaging/errors.h"
@@ -61,6 +62,29 @@ TEST_F(ImagingTest, AnimationOpensWithEveryFrameAtItsOwnSize) {
   EXPECT_EQ(image_.CurrentPageIndex, 0);
   for (int i = 0; i < 3; ++i) ExpectFrameMatches(gif, i);
   EXPECT_EQ(image_.CurrentPage(), nullptr);
+}
+
+TEST_F(ImagingTest, DeclaredSizesAndDelaysAreReadWithoutDecodingAFrame) {
+  GifImage gif = Animation();
+  gif.Frames[2].DelayCentiseconds = 300;  // past one byte
+  image_.OpenMultiFrameImage(Write("anim.gif", gif));
+  const std::optional<std::uint32_t> delays[] = {100, 0, 3000, std::nullopt};
+  const std::optional<TMultiFrameImage::TFrameSize> sizes[] = {
+      TMultiFrameImage::TFrameSize{120, 90}, TMultiFrameImage::TFrameSize{33, 17},
+      TMultiFrameImage::TFrameSize{71, 45}, std::nullopt};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(image_.FrameDelay(i), delays[i]) << i;
+    const auto size = image_.DeclaredFrameSize(i);
+    ASSERT_EQ(size.has_value(), sizes[i].has_value()) << i;
+    if (size) {
+      EXPECT_EQ(size->Width, sizes[i]->Width);
+      EXPECT_EQ(size->Height, sizes[i]->Height);
+    }
+  }
+  EXPECT_EQ(image_.CurrentPage(), nullptr);
+  image_.CloseMultiFrameImage();
+  EXPECT_EQ(image_.FrameDelay(0), std::nullopt);
+  EXPECT_EQ(image_.DeclaredFrameSize(0).has_value(), false);
 }
 
 TEST_F(ImagingTest, SingleFrameCountsOne) {
