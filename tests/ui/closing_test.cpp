@@ -4,7 +4,7 @@
 #include "window_fixture.h"
 
 #include "ui/toolkit/buttons.h"
-#include "ui/toolkit/job_thread.h"
+#include "ui/job_thread.h"
 
 #include "pdf_probe.h"
 
@@ -113,7 +113,7 @@ TEST_F(Closing, DuringAReadingStopsItAtOnceWithoutAQuestion) {
       Form->close();
     }
   };
-  ASSERT_TRUE(Form->StartReading({a_, b_, a_, b_}));
+  ASSERT_TRUE(Inside().StartReading({a_, b_, a_, b_}));
   ASSERT_TRUE(WaitForJobEnd());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
   EXPECT_EQ(Rows().size(), 2);
@@ -143,10 +143,10 @@ class TReportingThread final : public tarnwell::ui::TJobThread {
   TReportingThread(std::atomic<bool>& reporting, std::atomic<bool>& ended) : reporting_(reporting), ended_(ended) {}
 
  protected:
-  void Execute() override {
-    while (!Terminated()) {
+  void Work() override {
+    while (!isInterruptionRequested()) {
       reporting_ = true;
-      Synchronize([] {});
+      RunOnUiThread([] {});
     }
     ended_ = true;
   }
@@ -160,8 +160,8 @@ TEST_F(Closing, ThreadsTheWindowWaitsForAreStoppedWhenItGoes) {
   std::atomic<bool> reporting{false};
   std::atomic<bool> ended{false};
   auto* thread = new TReportingThread(reporting, ended);
-  Form->TrackJob(thread);
-  thread->Start();
+  Inside().TrackJob(thread);
+  thread->start();
   while (!reporting.load()) {
     std::this_thread::yield();  // no event loop: its routine stays pending
   }

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImageView, NeverEnlargesAndIgnoresScalesItCannotUse) {
   QWidget parent;
-  TImageView view(&parent, QStringLiteral("view"), QRect(0, 0, 100, 100));
+  TImageView view(&parent, QColor(200, 200, 200));
+  view.resize(100, 100);
   view.SetScale(3.0);
   EXPECT_EQ(view.Scale(), 1.0);
   view.SetScale(0.25);
@@ -64,7 +65,8 @@ TEST(ImageView, ShrinksNearestNeighbourWithoutBlending) {
     }
   }
   QWidget parent;
-  TImageView view(&parent, QStringLiteral("view"), QRect(0, 0, 10, 10));
+  TImageView view(&parent, QColor(200, 200, 200));
+  view.resize(10, 10);
   view.SetImage(board);
   view.SetScale(0.5);
   const QImage shot = view.grab().toImage();
@@ -84,7 +86,8 @@ class AnimatedPictureTest : public ListFormTest {
  protected:
   void SetUp() override {
     ListFormTest::SetUp();
-    Picture = std::make_unique<TAnimatedPicture>(nullptr, QStringLiteral("picture"), QRect(0, 0, 40, 30));
+    Picture = std::make_unique<TAnimatedPicture>(nullptr);
+    Picture->resize(40, 30);
     AttachLoopCounter();
   }
   void TearDown() override {

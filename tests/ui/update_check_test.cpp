@@ -37,7 +37,7 @@ class UpdateCheckTest : public StartupTest {
   // the update check has run to its end.
   void RunCheck(std::chrono::milliseconds timeout = 10s) {
     MakeForm(Local(timeout));
-    QPointer<TJobThread> job = Form->UpdateCheck();
+    QPointer<TJobThread> job = Inside().UpdateCheck();
     ASSERT_FALSE(job.isNull());
     ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 30000));
   }
@@ -242,7 +242,7 @@ TEST_F(UpdateCheckTest, NoServerAtAllShowsNothing) {
     closedPort = gone.Port();
   }
   MakeForm(TOnlineServer{QStringLiteral("127.0.0.1"), closedPort, 10s});
-  QPointer<TJobThread> job = Form->UpdateCheck();
+  QPointer<TJobThread> job = Inside().UpdateCheck();
   ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 30000));
   EXPECT_FALSE(TutorialShown());
   EXPECT_TRUE(Messages.empty());
@@ -251,14 +251,14 @@ TEST_F(UpdateCheckTest, NoServerAtAllShowsNothing) {
 TEST_F(UpdateCheckTest, SwitchedOffAsksNothing) {
   Settings.Write(SettingsText("1.0", MakerWebsite(), /*checkOnline=*/false));
   MakeForm(Local());
-  EXPECT_EQ(Form->UpdateCheck(), nullptr);
+  EXPECT_EQ(Inside().UpdateCheck(), nullptr);
   // A second window that does go online, beside it: once its three requests have
   // arrived, nothing else has.
   Settings.Write(SettingsText("1.0", MakerWebsite()));
   Server.SetReply(kTutorialPath, {200, "false"});
   Server.SetReply(kVersionPath, {200, "false"});
   TMainForm online(nullptr, Local());
-  QPointer<TJobThread> job = online.UpdateCheck();
+  QPointer<TJobThread> job = tarnwell::ui::Inside(online).UpdateCheck();
   ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull() && Server.Requests().size() >= 3; }, 30000));
   EXPECT_EQ(Server.Requests().size(), 3u);
 }
@@ -270,7 +270,7 @@ TEST_F(UpdateCheckTest, ClosingWhileARequestHangsEndsAtOnce) {
   Server.SetReply(kPlayerPath, {200, "", /*Hang=*/true});
   MakeForm(Local(60s));
   Form->show();
-  QPointer<TJobThread> job = Form->UpdateCheck();
+  QPointer<TJobThread> job = Inside().UpdateCheck();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Server.Requests().size() == 2; }, 30000));
 
   QElapsedTimer closing;
