@@ -63,10 +63,10 @@ TEST_F(AddImages, AddImageDialogShowsAndTakesGifFilesInAnyLetterCaseInItsOrder) 
       }
       return names;
     };
-    shownAll = QTest::qWaitFor([&] {
+    shownAll = tarnwell::test_support::WaitForUi([&] {
       const QStringList names = listed();
       return names.contains("B.GIF") && names.contains("c.Gif") && names.contains("a Grüße.gif");
-    }, 5000);
+    });
     EXPECT_FALSE(listed().contains("notes.txt"));
     TypeIntoFileDialog(dialog, "\"c.Gif\" \"a Grüße.gif\" \"B.GIF\"");
   });

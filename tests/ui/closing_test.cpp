@@ -68,7 +68,7 @@ TEST_P(ClosingDuringAConversion, AsksAndClosesOnlyOnYesOnceTheJobHasEnded) {
   EXPECT_TRUE(openRightAfterClosing) << "the window waits for the job";
   if (c.Answer == TAnswer::Yes) {
     EXPECT_EQ(cancelQuestions, 1U);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+    EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
     EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "old");
     EXPECT_EQ(StatusShown.size(), 3U) << "the row being converted is finished";
     EXPECT_TRUE(Opened.empty());
@@ -99,7 +99,7 @@ TEST_F(Closing, StopConversionAndCloseAsksNothingAndWritesNothing) {
   };
   sBitBtnStart()->click();
   ASSERT_TRUE(WaitForJobEnd());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
   ASSERT_EQ(Messages.size(), 1U);  // only: replace the file?
   EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "old");
   EXPECT_EQ(StatusShown.size(), 3U) << "the row being converted is finished";
@@ -115,7 +115,7 @@ TEST_F(Closing, DuringAReadingStopsItAtOnceWithoutAQuestion) {
   };
   ASSERT_TRUE(Inside().StartReading({a_, b_, a_, b_}));
   ASSERT_TRUE(WaitForJobEnd());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
   EXPECT_EQ(Rows().size(), 2);
   EXPECT_TRUE(Messages.empty());
 }
@@ -129,7 +129,7 @@ TEST_F(Closing, DestroyingTheWindowStopsTheJobFirst) {
   SetOutput(output_);
   sSpeedButtonOpenPDF()->click();  // off
   sBitBtnStart()->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !StatusShown.empty(); }, tarnwell::test_support::kJobTimeoutMs));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return !StatusShown.empty(); }));
   Form.reset();
   EXPECT_FALSE(fs::exists(output_));
   EXPECT_TRUE(Messages.empty());

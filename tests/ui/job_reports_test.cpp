@@ -43,7 +43,7 @@ class JobReports : public WindowJobsTest {
     QElapsedTimer waited;
     waited.start();
     while (!running->isFinished()) {
-      ASSERT_LT(waited.elapsed(), tarnwell::test_support::kJobTimeoutMs) << "the job waited for the window";
+      ASSERT_LT(waited.elapsed(), tarnwell::test_support::kUiWaitMs) << "the job waited for the window";
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(WaitForJobEnd());
@@ -196,7 +196,7 @@ TEST_F(JobReports, AJobMayEndAndGoInsideOneOfItsReports) {
   QPointer<tarnwell::ui::TJobThread> job;
   bool gone = false;
   auto nesting = std::make_unique<TNestingJob>(Inside(), [&] {
-    gone = QTest::qWaitFor([&] { return job.isNull(); }, tarnwell::test_support::kJobTimeoutMs);
+    gone = tarnwell::test_support::WaitForUi([&] { return job.isNull(); });
   });
   job = nesting.get();
   RunWithoutTheWindow(std::move(nesting), TBusyKind::Reading);

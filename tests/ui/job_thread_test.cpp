@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui_wait.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -46,7 +48,7 @@ class TLambdaJob final : public TJobThread {
 
 // Waits (bounded, serving the event loop) until the job has deleted itself.
 bool WaitUntilFreed(QPointer<TJobThread>& job) {
-  return QTest::qWaitFor([&] { return job.isNull(); }, 10000);
+  return tarnwell::test_support::WaitForUi([&] { return job.isNull(); });
 }
 
 TEST(JobThread, StartsOnlyWhenStartedAndFreesItselfWhenTheBodyEnds) {
@@ -106,7 +108,7 @@ TEST(JobThread, StopRequestIsSeenByTheBody) {
   });
   EXPECT_FALSE(job->isInterruptionRequested());
   job->start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return rowsDone.load() > 0; }, 10000));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return rowsDone.load() > 0; }));
   job->requestInterruption();
   EXPECT_TRUE(job->isInterruptionRequested());
   ASSERT_TRUE(WaitUntilFreed(job));

@@ -162,16 +162,14 @@ TEST(HintStyle, PaleYellowAtMostTwoHundredFortyPixelsWide) {
                      "Status: <b>on</b>"));
   QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), hint, &owner);
   QWidget* tip = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-          if (w->inherits("QTipLabel") && w->isVisible()) {
-            tip = w;
-          }
-        }
-        return tip != nullptr;
-      },
-      2000));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->inherits("QTipLabel") && w->isVisible()) {
+        tip = w;
+      }
+    }
+    return tip != nullptr;
+  }));
   EXPECT_LE(tip->width(), 240);
   EXPECT_EQ(tip->grab().toImage().pixelColor(tip->width() - 3, 2).rgb() & 0xffffff,
             QColor(250, 252, 182).rgb() & 0xffffff);

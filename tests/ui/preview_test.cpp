@@ -327,14 +327,12 @@ class AnimationTest : public ListFormTest {
   bool SeeItLoop(int times) {
     int loops = 0;
     int last = Picture().ShownFrame();
-    return QTest::qWaitFor(
-        [&] {
-          const int shown = Picture().ShownFrame();
-          loops += shown < last ? 1 : 0;
-          last = shown;
-          return loops >= times;
-        },
-        5000);
+    return tarnwell::test_support::WaitForUi([&] {
+      const int shown = Picture().ShownFrame();
+      loops += shown < last ? 1 : 0;
+      last = shown;
+      return loops >= times;
+    });
   }
 };
 
@@ -368,7 +366,7 @@ TEST_F(AnimationTest, WithLoopOffPlayRunsToTheEndAndStopsWhereItWouldStartOver) 
   ASSERT_FALSE(Picture().IsPlaying());
   ImagePlayAnim2()->click();
   EXPECT_TRUE(Picture().IsPlaying());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Picture().IsPlaying(); }, 5000));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Picture().IsPlaying(); }));
   EXPECT_EQ(Picture().ShownFrame(), 2) << "stopped on the last frame";
 
   // Switching looping on again does not restart it; Play does, and it loops.

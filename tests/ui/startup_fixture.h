@@ -119,7 +119,7 @@ class StartupTest : public ::testing::Test, public test_support::TWindowControls
     }
     QPointer<TJobThread> job = Inside().UpdateCheck();
     Form.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 10000));
+    EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return job.isNull(); }));
   }
 
   const QObject* Window() const override { return Form.get(); }

@@ -314,7 +314,7 @@ TEST_P(WindowConversionStopWhileWriting, WritesNothingAndKeepsTheFileThere) {
   EXPECT_EQ(folderEntries(), before);
   EXPECT_TRUE(Opened.empty());
   if (c.ByClosing) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+    EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
   } else {
     ExpectIdle();
   }

@@ -31,9 +31,6 @@
 
 namespace tarnwell::test_support {
 
-// Bounded waits (they serve the event loop while they wait).
-inline constexpr int kJobTimeoutMs = 60000;
-
 // Runs `act` on the next visible modal widget of type T, from inside its own
 // event loop, for as long as the returned watch lives (keep it until the
 // dialog has been dealt with); a dialog that never comes then fails the test's
@@ -129,7 +126,7 @@ class WindowJobsTest : public MainFormTest {
 
   // Waits until no job runs any more (its thread has finished).
   bool WaitForJobEnd() {
-    return QTest::qWaitFor([&] { return !Inside().JobRunning(); }, tarnwell::test_support::kJobTimeoutMs);
+    return tarnwell::test_support::WaitForUi([&] { return !Inside().JobRunning(); });
   }
 
   // Reads `paths` into the list with the loading job, as the three ways in do.
