@@ -72,19 +72,19 @@ void RunCommand(benchmark::State& state, int distinctDivisor, const std::functio
 }
 
 void BM_SelectAll(benchmark::State& state) {
-  RunCommand(state, 1, [](int) { return false; }, &TImageListPart::sButtonSelectAllClick);
+  RunCommand(state, 1, [](int) { return false; }, &TImageListPart::ClickSelectAll);
 }
 void BM_InverseSelection(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::sButtonInverseSelectionClick);
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::ClickInverseSelection);
 }
 void BM_Remove(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::sButtonRemoveClick);
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::ClickRemove);
 }
 void BM_Clear(benchmark::State& state) {
-  RunCommand(state, 1, [](int) { return true; }, &TImageListPart::sBitBtnClearClick);
+  RunCommand(state, 1, [](int) { return true; }, &TImageListPart::ClickClear);
 }
 void BM_RemoveDuplications(benchmark::State& state) {
-  RunCommand(state, 2, [](int) { return true; }, &TImageListPart::Removeduplications1Click);
+  RunCommand(state, 2, [](int) { return true; }, &TImageListPart::RemoveDuplicates);
 }
 void BM_MoveUp(benchmark::State& state) {
   RunCommand(state, 1, [](int i) { return i % 2 == 1; }, &TImageListPart::ClickMoveUp);
@@ -96,7 +96,7 @@ void BM_MoveDown(benchmark::State& state) {
   RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::ClickMoveDown);
 }
 void BM_SortByName(benchmark::State& state) {
-  RunCommand(state, 1, [](int) { return true; }, &TImageListPart::Sortbyname1Click, /*countDown=*/true);
+  RunCommand(state, 1, [](int) { return true; }, &TImageListPart::SortByName, /*countDown=*/true);
 }
 
 void ListSizes(benchmark::internal::Benchmark* b) {
