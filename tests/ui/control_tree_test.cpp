@@ -628,9 +628,9 @@ INSTANTIATE_TEST_SUITE_P(MainForm, Layout,
                                            TSizeCase{"Smallest", QSize()}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// At its default size the window is as large as the original design's, unless the
-// desktop's font needs more room.
-TEST_F(MainFormTest, DefaultSizeIsTheDesignsOrWhatTheControlsNeed) {
+// At its default size the window is 770 pixels wide, unless its controls need
+// more room in the desktop's font.
+TEST_F(MainFormTest, DefaultSizeIs770WideOrWhatTheControlsNeed) {
   const QSize least = Form->minimumSizeHint();
   EXPECT_EQ(Form->width(), std::max(770, least.width()));
   EXPECT_GE(Form->height(), 501);
