@@ -18,9 +18,9 @@
 // and the job is deleted by the event loop right after.
 //
 // Shutdown: StopAndWait() (UI thread) asks for the stop and waits for the thread
-// to finish, running meanwhile the routines the job hands to the UI thread, so a
-// job that is waiting on the UI thread at that moment finishes instead of
-// deadlocking. After StopAndWait() the caller may delete the job at once (then
+// to finish, running meanwhile the calls the job has queued for the UI thread
+// (on this object), so a job that is waiting on the UI thread at that moment
+// finishes instead of deadlocking. After StopAndWait() the caller may delete the job at once (then
 // Ended() is never emitted) or leave it to the event loop; hold it through a
 // QPointer to know.
 #pragma once
@@ -46,7 +46,7 @@ class TJobThread : public QThread {
   TJobThread& operator=(const TJobThread&) = delete;
 
   // UI thread only: asks for the stop and waits until the thread has finished,
-  // running any routine the job hands over meanwhile. Safe on a job that has
+  // running meanwhile any call the job queues on this object. Safe on a job that has
   // already ended and on one that was never started.
   void StopAndWait();
 

@@ -155,7 +155,13 @@ void TMainFormPrivate::LeaveJobState(TBusyKind kind) {
   LeaveBusyState(kind);
 }
 
-void TMainFormPrivate::HighlightRow(int row) { imageList_->HighlightRow(row); }
+void TMainFormPrivate::HighlightRow(int row) {
+  // A window that is going previews nothing more (a file it cannot show would
+  // bring a box).
+  if (!jobs_.ShuttingDown()) {
+    imageList_->HighlightRow(row);
+  }
+}
 
 void TMainFormPrivate::ShowPageStatus(const QString& text, int progress) { statusLine_->ShowPageStatus(text, progress); }
 
