@@ -86,6 +86,14 @@ TEST_F(MainFormTest, WindowCannotBeMadeNarrowerThanTheHalvesAllow) {
   EXPECT_GE(sPanel4()->width(), 346);
   EXPECT_GE(Form->width(), sPanel1()->minimumSizeHint().width() + sSplitter1()->handleWidth() +
                                sPanel4()->minimumSizeHint().width());
+  // It gets as narrow as that, wherever the splitter stood: both halves at their
+  // least widths.
+  ASSERT_TRUE(WaitForUi([&] {
+    QApplication::processEvents();
+    return Form->width() == Form->minimumSizeHint().width();
+  }));
+  EXPECT_EQ(sPanel1()->width(), sPanel1()->minimumSizeHint().width());
+  EXPECT_EQ(sPanel4()->width(), sPanel4()->minimumSizeHint().width());
 }
 
 TEST_F(MainFormTest, ListCounterKeepsToTheRightEndAsItsTextGrows) {
