@@ -1,6 +1,6 @@
 // The inside of TMainForm: its parts, menus, jobs and settings, and the handlers
-// that wire them. Seen only by the window's own files and by its tests
-// (tests/ui/main_form_access.h).
+// that wire them. Seen only by the window's own files, and by its tests and
+// benchmarks through tests/ui/main_form_access.h.
 #pragma once
 
 #include "ui/busy_kind.h"
