@@ -91,13 +91,13 @@ QByteArray PostForm(QNetworkAccessManager& network, const TOnlineServer& server,
   }
 
   if (stopped) {
-    throw EOnlineRequest(Describe(path, "stopped"), reply->error());
+    throw EOnlineRequest(Describe(path, "stopped"));
   }
   if (timedOut) {
-    throw EOnlineRequest(Describe(path, "no answer in time"), QNetworkReply::NoError);
+    throw EOnlineRequest(Describe(path, "no answer in time"));
   }
   if (tooLarge) {
-    throw EOnlineRequest(Describe(path, "reply larger than its limit"), QNetworkReply::NoError);
+    throw EOnlineRequest(Describe(path, "reply larger than its limit"));
   }
   // Only a complete 2xx reply is an answer; a body cut short counts as none.
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -105,11 +105,11 @@ QByteArray PostForm(QNetworkAccessManager& network, const TOnlineServer& server,
   if (!statusOk || reply->error() != QNetworkReply::NoError) {
     const std::string problem = !statusOk && status != 0 ? "HTTP status " + std::to_string(status)
                                                          : reply->errorString().toStdString();
-    throw EOnlineRequest(Describe(path, problem), reply->error());
+    throw EOnlineRequest(Describe(path, problem));
   }
   QByteArray body = reply->readAll();
   if (body.size() > kReplyLimit) {
-    throw EOnlineRequest(Describe(path, "reply larger than its limit"), QNetworkReply::NoError);
+    throw EOnlineRequest(Describe(path, "reply larger than its limit"));
   }
   return body;
 }

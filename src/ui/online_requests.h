@@ -27,17 +27,10 @@ inline constexpr qint64 kReplyLimit = 64 * 1024;
 
 // A request that brought no answer: the network failed, the server answered with
 // an error status, took too long, sent too much, or the wait was cut short. The
-// message names the path and the problem; Cause() is the network layer's own
-// error code for the reply (NoError when only the time or the size limit was
-// broken).
+// message names the path and the problem.
 class EOnlineRequest : public std::runtime_error {
  public:
-  EOnlineRequest(const std::string& message, QNetworkReply::NetworkError cause)
-      : std::runtime_error(message), cause_(cause) {}
-  [[nodiscard]] QNetworkReply::NetworkError Cause() const { return cause_; }
-
- private:
-  QNetworkReply::NetworkError cause_;
+  using std::runtime_error::runtime_error;
 };
 
 // A request for `pathAndQuery` on the server, with the program's user agent and

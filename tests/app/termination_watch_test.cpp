@@ -130,7 +130,7 @@ TEST_P(EndingFromOutside, DismissesTheOpenDialogWritesNothingAndClosesTheWindow)
         End();
       }
     };
-    ASSERT_TRUE(Form->StartReading({a, b, a, b}));
+    ASSERT_TRUE(Inside().StartReading({a, b, a, b}));
   } else {
     FollowEveryReport();
     if (c.Open == TOpen::FrameErrorBox) {
@@ -161,7 +161,7 @@ TEST_P(EndingFromOutside, DismissesTheOpenDialogWritesNothingAndClosesTheWindow)
     sBitBtnStart()->click();
   }
 
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible() && !Form->JobRunning(); }, ts::kJobTimeoutMs));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible() && !Inside().JobRunning(); }));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(ts::ReadFileBytes(output_), "old");
   for (const std::string& name : Folder.Names()) {
@@ -200,7 +200,7 @@ TEST_F(MainFormTest, ASignalBeforeTheWatchClosesTheWindowOnceTheLoopRuns) {
   watch.Watch(*Form);
   Form->show();
 
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, ts::kJobTimeoutMs));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
   EXPECT_EQ(watch.ExitStatus(0), 128 + SIGTERM);
 }
 

@@ -14,13 +14,13 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "child_process.h"
 #include "gif_fixtures.h"
 #include "pdf_probe.h"
 #include "temp_folder.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -304,10 +304,7 @@ TEST_F(ConvertProgram, OpenHandsTheWrittenFileToXdgOpen) {
        "--force", "--open", "--output", output, gif},
       folder.Path().string());
   ASSERT_EQ(opened.ExitCode, 0) << opened.Err;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  EXPECT_TRUE(support::WaitUntil([&] { return fs::exists(record); }));
   EXPECT_EQ(support::ReadFileBytes(record), output);
 }
 
@@ -442,29 +439,17 @@ class ConvertSignalledSave : public ConvertProgram, public ::testing::WithParamI
                                  "--output", output, gif},
         folder.Path().string());
     ASSERT_TRUE(child->WaitForErrLine("Writing PDF document...", std::chrono::seconds(60)));
-    ASSERT_TRUE(WaitUntil([this] { return Names().size() == 4; }))
+    ASSERT_TRUE(support::WaitUntil([this] { return Names().size() == 4; }))
         << "the temporary file appears beside out.pdf";
-  }
-
-  // Polls `done` until it holds, for at most 30 seconds.
-  template <typename Condition>
-  static bool WaitUntil(Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
   }
 
   // Lets the waiting save go on: opens the FIFO for writing (possible once the
   // program has opened it for reading) and closes it.
   bool OpenGate() {
     int fd = -1;
-    WaitUntil([&] { return (fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
-    return fd >= 0 && ::close(fd) == 0;
+    const bool opened =
+        support::WaitUntil([&] { return (fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
+    return opened && ::close(fd) == 0;
   }
 
   // Whether a signal sent to the program waits to be delivered.
@@ -497,7 +482,7 @@ TEST_P(ConvertSignalledSave, StopsTheSaveAndKeepsTheOutput) {
 TEST_P(ConvertSignalledSave, ASecondSignalEndsAtOnceAndLeavesNoTemporaryFile) {
   child->SendSignal(GetParam());
   // The second signal must come after the first was taken, not merge with it.
-  ASSERT_TRUE(WaitUntil([this] { return !Pending(GetParam()); }));
+  ASSERT_TRUE(support::WaitUntil([this] { return !Pending(GetParam()); }));
   child->SendSignal(GetParam());
   const support::TProcessResult result = child->Wait();  // the gate stays shut
 

@@ -26,11 +26,11 @@ inline constexpr const char* kSettingsOrganization = "Velmora";
 [[nodiscard]] QString OwnSettingsFile(const QString& product);
 
 // The Version value, or empty when it is missing.
-[[nodiscard]] QString ReadVersionFromRegistry(const QString& product);
+[[nodiscard]] QString ReadVersionSetting(const QString& product);
 // The Website value, or empty when it is missing.
-[[nodiscard]] QString ReadWebsiteFromRegistry(const QString& product);
+[[nodiscard]] QString ReadWebsiteSetting(const QString& product);
 // The CheckOnline value: false when it reads "false", "0", "no" or "off" (any
 // letter case); true otherwise, including when it is missing.
-[[nodiscard]] bool ReadCheckOnlineFromRegistry(const QString& product);
+[[nodiscard]] bool ReadCheckOnlineSetting(const QString& product);
 
 }  // namespace tarnwell::ui

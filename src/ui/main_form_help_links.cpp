@@ -1,14 +1,13 @@
 // TMainForm: the ways out of the program — the product's web page, the tutorial,
-// feedback by mail, the donation page — and the About dialog. Every link goes
-// through OpenWithShell().
-#include "ui/main_window.h"
-
+// feedback by mail, the donation page — the upgrade offer and the About dialog.
+// Every link goes through OpenWithShell().
+#include "ui/about_dialog.h"
+#include "ui/main_form_private.h"
 #include "ui/toolkit/message_box.h"
-#include "ui/unit_about_dialog.h"
 
 #include "tarnwell/build_info.h"
 
-#include <QAbstractButton>
+#include <memory>
 
 namespace tarnwell::ui {
 
@@ -33,28 +32,20 @@ const QString kAboutDescription = QStringLiteral(
 
 }  // namespace
 
-void TMainForm::sBitBtnTutorialClick() {
+void TMainFormPrivate::OnTutorialClicked() {
   OpenWithShell((product_.Website + QStringLiteral("?playvideo")).toStdString());
 }
 
-void TMainForm::Videotutorial1Click() {
-  if (auto* tutorial = findChild<QAbstractButton*>(QStringLiteral("sBitBtnTutorial"))) {
-    tutorial->click();
-  }
-}
+void TMainFormPrivate::OnWebsiteClicked() { OpenWithShell(product_.Website.toStdString()); }
 
-void TMainForm::WebsiteClick() { OpenWithShell(product_.Website.toStdString()); }
-
-void TMainForm::ClickWebpageFX() { OpenWithShell(product_.Website.toStdString()); }
-
-void TMainForm::Feedback1Click() {
-  if (ShowMessage(this, TMessageKind::Information, TButtons::OkCancel, kFeedbackText) == TAnswer::Ok) {
+void TMainFormPrivate::OnFeedbackClicked() {
+  if (ShowMessage(&window_, TMessageKind::Information, TButtons::OkCancel, kFeedbackText) == TAnswer::Ok) {
     OpenWithShell(product_.FeedbackAddress.toStdString());
   }
 }
 
-void TMainForm::Donate1Click() {
-  if (ShowMessage(this, TMessageKind::Information, TButtons::OkCancel, kDonateText) == TAnswer::Ok) {
+void TMainFormPrivate::OnDonateClicked() {
+  if (ShowMessage(&window_, TMessageKind::Information, TButtons::OkCancel, kDonateText) == TAnswer::Ok) {
     // Appended in place: GCC 12 misreads "string(...) + char* + char*" at -O2 as a
     // write past the temporary when <string> comes from a precompiled header.
     std::string address = "http://";
@@ -64,15 +55,21 @@ void TMainForm::Donate1Click() {
   }
 }
 
-void TMainForm::ImageDonateClick() { Donate1Click(); }
+void TMainFormPrivate::OnNewerVersionFound(const QString& question) {
+  if (ShowMessage(&window_, TMessageKind::Confirmation, TButtons::YesNo, question + QStringLiteral("\r\n")) ==
+      TAnswer::Yes) {
+    OpenWithShell(product_.Website.toStdString());
+  }
+}
 
-void TMainForm::About1Click() {
+void TMainFormPrivate::OnAboutClicked() {
   // Parented to this window only to be centred on it and modal to it; freed here.
-  const auto dialog = std::make_unique<TAboutDialog>(this);
+  const auto dialog = std::make_unique<TAboutDialog>(&window_);
   dialog->SetTexts(QString::fromLatin1(kProductName), product_.Version, kAboutDescription,
                    QStringLiteral("http://") + product_.WebsiteHost + QStringLiteral("/"));
+  dialog->adjustSize();
   QRect place = dialog->frameGeometry();
-  place.moveCenter(frameGeometry().center());
+  place.moveCenter(window_.frameGeometry().center());
   dialog->move(place.topLeft());
   dialog->ShowDialog();
 }

@@ -1,13 +1,12 @@
 // TMainForm: what runs when the window is made and when it goes — the start-up
 // steps in their fixed order, the product settings, the hidden player page and
 // the update check.
-#include "ui/main_window.h"
-
 #include "ui/check_for_new_version_process.h"
 #include "ui/image_list_part.h"
+#include "ui/main_form_private.h"
 #include "ui/online_requests.h"
 #include "ui/preview_part.h"
-#include "ui/registry_access.h"
+#include "ui/product_settings_file.h"
 #include "ui/status_line.h"
 #include "ui/toolkit/message_box.h"
 
@@ -29,49 +28,31 @@ class ESettingMissing : public std::runtime_error {
 
 }  // namespace
 
-void TMainForm::FormCreate() {
-  // 1. The list's drop handling: no drop is taken while a job's thread runs.
+void TMainFormPrivate::RunStartUpSteps() {
+  // The list takes drops, but none while a job's thread runs.
   imageList_->InstallDropHandling([this] { return !JobRunning(); });
 
-  // 2. The product settings; a missing one has been reported and ends the program
-  //    once the window is made, but the remaining steps still run.
+  // The product settings; a missing one has been reported and ends the program
+  // once the window is made, but the remaining steps still run.
   LoadProductSettings();
 
-  // 3. The tutorial player has no visible part in this program; its place is kept
-  //    out of sight all the same, below the left half, which clips it.
-  imageList_->MoveBrowserPlayerOutOfSight();
-
-  // 4. The player page: fetched once, never shown.
+  // The tutorial's player page: fetched once, never shown.
   LoadPlayerPage();
 
-  // 5. The caption.
-  setWindowTitle(QString::fromLatin1(kProductName));
+  window_.setWindowTitle(QString::fromLatin1(kProductName));
 
-  // 6. (The image library was made with the window, before the preview whose
-  //    image reads through it; nothing has opened an image yet.)
-
-  // 7. (The skin engine's folder: this program has one built-in look, put on by
-  //    ApplyLook() before any window exists.)
-
-  // 8. and 9. The empty preview state: "Preview Image" as the name, no
-  //    properties, the play and pause icons placed (hidden with no image open),
-  //    no scale, nothing previewed. (The window is idle: no job has started.)
+  // The empty preview: "Preview Image" as the name, no properties, the play and
+  // pause icons hidden, no scale, nothing previewed; the window is idle (no job
+  // has started). The image library was made with the window, before the
+  // preview whose image reads through it.
   preview_->ClearPreview();
-
-  // 10. The list counter, right-aligned 8 pixels from the left half's edge.
-  imageList_->UpdateListInfo();
-
-  // 11.
   UpdatePreviewHint();
 
-  // 12. (The play and pause icons' normal pictures, to undo the hover pictures
-  //     with, were kept by the preview as it was built.)
-
-  // 13. The update check, last: the settings it reads are final now.
+  // The update check, last: the settings it reads are final now.
   StartUpdateCheck();
 }
 
-void TMainForm::FormDestroy() {
+void TMainFormPrivate::Destroy() {
   // Nothing that runs in the background may reach the window once it goes: the
   // update check (and any job) is stopped and waited for, the player page's
   // fetch is aborted. The preview closes its image as it goes, and the image
@@ -81,7 +62,7 @@ void TMainForm::FormDestroy() {
   KeepRemembered();
 }
 
-void TMainForm::LoadProductSettings() {
+void TMainFormPrivate::LoadProductSettings() {
   const QString product = QString::fromLatin1(kProductName);
   const QString maker = QString::fromLatin1(MakerWebHost);
   product_.FeedbackAddress = QStringLiteral("mailto:") + QString::fromLatin1(FeedbackMailbox) + QLatin1Char('@');
@@ -89,23 +70,24 @@ void TMainForm::LoadProductSettings() {
   try {
     const char* message =
         "Could not determine the application's\r\nversion number!\r\n\r\nPlease re-install this software!";
-    product_.Version = ReadVersionFromRegistry(product);
+    product_.Version = ReadVersionSetting(product);
     if (product_.Version.isEmpty()) {
       throw ESettingMissing(message);
     }
+    // The wording users have always seen, "determinated" included.
     message = "Could not determinated the application's\r\nwebsite!\r\n\r\nPlease re-install this software!";
-    product_.Website = ReadWebsiteFromRegistry(product);
+    product_.Website = ReadWebsiteSetting(product);
     if (product_.Website.isEmpty()) {
       throw ESettingMissing(message);
     }
   } catch (const ESettingMissing& missing) {
     // This window is not the program's main window yet: the box is centred on
     // the screen.
-    ShowMessage(this, TMessageKind::Error, TButtons::Ok, QString::fromLatin1(missing.what()) + QStringLiteral("\r\n"),
-                TPlacement::CenterOnScreen);
+    ShowMessage(&window_, TMessageKind::Error, TButtons::Ok,
+                QString::fromLatin1(missing.what()) + QStringLiteral("\r\n"), TPlacement::CenterOnScreen);
     terminationRequested_ = true;
   }
-  checkOnline_ = ReadCheckOnlineFromRegistry(product);
+  checkOnline_ = ReadCheckOnlineSetting(product);
 
   // The host is recognised exactly as written, letter case included.
   if (product_.Website.contains(maker, Qt::CaseSensitive)) {
@@ -115,7 +97,7 @@ void TMainForm::LoadProductSettings() {
   }
 }
 
-void TMainForm::LoadPlayerPage() {
+void TMainFormPrivate::LoadPlayerPage() {
   if (!onlineServer_ || !checkOnline_) {
     return;
   }
@@ -124,16 +106,18 @@ void TMainForm::LoadPlayerPage() {
                QStringLiteral("/requests/hplayer.php?videoID=") + QString::fromLatin1(TutorialVideoId));
 }
 
-TJobThread* TMainForm::UpdateCheck() const { return updateCheck_; }
+TJobThread* TMainFormPrivate::UpdateCheck() const { return updateCheck_; }
 
-void TMainForm::StartUpdateCheck() {
+void TMainFormPrivate::StartUpdateCheck() {
   if (!onlineServer_ || !checkOnline_) {
     return;
   }
-  auto* job = new TCheckForNewVersionProcess(*this, *onlineServer_);
+  auto* job = new TCheckForNewVersionProcess(*onlineServer_, product_.Version);
+  connect(job, &TCheckForNewVersionProcess::TutorialFound, this, &TMainFormPrivate::OnTutorialFound);
+  connect(job, &TCheckForNewVersionProcess::NewerVersionFound, this, &TMainFormPrivate::OnNewerVersionFound);
   updateCheck_ = job;
   TrackJob(job);
-  job->Start();
+  job->start();
 }
 
 }  // namespace tarnwell::ui

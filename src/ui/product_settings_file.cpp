@@ -1,4 +1,4 @@
-#include "ui/registry_access.h"
+#include "ui/product_settings_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -39,11 +39,11 @@ QString OwnSettingsFile(const QString& product) {
          QLatin1Char('/') + product + QStringLiteral(".conf");
 }
 
-QString ReadVersionFromRegistry(const QString& product) { return ReadText(product, QStringLiteral("Version")); }
+QString ReadVersionSetting(const QString& product) { return ReadText(product, QStringLiteral("Version")); }
 
-QString ReadWebsiteFromRegistry(const QString& product) { return ReadText(product, QStringLiteral("Website")); }
+QString ReadWebsiteSetting(const QString& product) { return ReadText(product, QStringLiteral("Website")); }
 
-bool ReadCheckOnlineFromRegistry(const QString& product) {
+bool ReadCheckOnlineSetting(const QString& product) {
   const QString value = ReadText(product, QStringLiteral("CheckOnline")).trimmed().toLower();
   return !(value == QLatin1String("false") || value == QLatin1String("0") || value == QLatin1String("no") ||
            value == QLatin1String("off"));
