@@ -180,7 +180,12 @@ TImageListPart::TImageListPart(QWidget* parent, QWidget& window)
       c.Maximum = captionWidth;
       c.Width = captionWidth;
     }
-    header->setSectionResizeMode(i, c.Minimum == c.Maximum ? QHeaderView::Fixed : QHeaderView::Interactive);
+    // The Image column, which has no maximum, takes the width the others leave,
+    // so a wider list shows more of each path; the list is never so narrow that
+    // it gets less than its least width.
+    header->setSectionResizeMode(i, c.Maximum == 0                ? QHeaderView::Stretch
+                                    : c.Minimum == c.Maximum ? QHeaderView::Fixed
+                                                             : QHeaderView::Interactive);
     header->resizeSection(i, c.Width);
   }
   // Wide enough for every column beside a vertical scroll bar.

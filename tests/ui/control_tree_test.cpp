@@ -313,19 +313,47 @@ TEST_F(MainFormTest, ImageListIsAReportWithFourColumnsAndCheckBoxes) {
   EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
 }
 
+// The Image column takes the width the list has beyond the other three, which
+// keep theirs; it is never narrower than 230.
 TEST_F(MainFormTest, ColumnWidthsStayWithinTheirLimits) {
   QHeaderView* header = sListViewImages()->horizontalHeader();
   const int dimensions = header->sectionSize(2);
   const int size = header->sectionSize(3);
-  header->resizeSection(0, 100);  // below the minimum of 230
-  EXPECT_EQ(header->sectionSize(0), 230);
-  header->resizeSection(0, 400);  // no maximum
-  EXPECT_EQ(header->sectionSize(0), 400);
   header->resizeSection(2, dimensions + 30);  // fixed
   EXPECT_EQ(header->sectionSize(2), dimensions);
   header->resizeSection(3, 10);
   EXPECT_EQ(header->sectionSize(3), size);
   EXPECT_EQ(header->sectionResizeMode(2), QHeaderView::Fixed);
+  EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
+
+  const auto columnsFill = [&] {
+    int total = 0;
+    for (int i = 0; i < header->count(); ++i) {
+      total += header->sectionSize(i);
+    }
+    return total == sListViewImages()->viewport()->width();
+  };
+  // The narrowest window, then a wide one with the splitter moved far right.
+  for (const int leftHalf : {0, 1400}) {
+    SCOPED_TRACE(leftHalf);
+    Form->resize(leftHalf == 0 ? 1 : 2000, Form->height());
+    ASSERT_TRUE(WaitForUi([&] {
+      QApplication::processEvents();
+      return !Form->centralWidget()->testAttribute(Qt::WA_PendingResizeEvent);
+    }));
+    if (leftHalf > 0) {
+      sSplitter1()->setSizes({leftHalf, sSplitter1()->width() - leftHalf});
+    }
+    ASSERT_TRUE(WaitForUi([&] {
+      QApplication::processEvents();
+      return columnsFill();
+    }));
+    EXPECT_GE(header->sectionSize(0), 230);
+    EXPECT_EQ(header->sectionSize(2), dimensions);
+    EXPECT_EQ(header->sectionSize(3), size);
+  }
+  // The list's extra width went to the paths.
+  EXPECT_GT(header->sectionSize(0), 230 + 800);
 }
 
 // The controls use the desktop's font; the captions that stand out are bold or
