@@ -1,5 +1,6 @@
 #include "ui/document_part.h"
 
+#include "ui/pages_part.h"
 #include "ui/text_encoding.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/filename_edit.h"
@@ -12,6 +13,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -79,7 +83,16 @@ TDocumentPart::TDocumentPart(QWidget* parent) {
   auto* column = new QVBoxLayout(panel_);
   column->setContentsMargins(6, 4, 6, 6);
   column->setSpacing(6);
-  column->addWidget(CreatePdfProperties());
+  settingsTabs_ = new QTabWidget(panel_);
+  settingsTabs_->setObjectName(QStringLiteral("sPageControlSettings"));
+  settingsTabs_->setAccessibleName(QStringLiteral("Document settings"));
+  // The tabs' letters (Alt with it) differ from the menus' and from the controls'
+  // on each tab, so each reaches one thing.
+  settingsTabs_->addTab(CreatePdfProperties(), QStringLiteral("P&DF Properties"));
+  pages_ = std::make_unique<TPagesPart>(settingsTabs_);
+  settingsTabs_->addTab(pages_->Page(), QStringLiteral("Pa&ges"));
+  settingsTabs_->addTab(CreateOutputChoices(), QStringLiteral("O&utput"));
+  column->addWidget(settingsTabs_);
 
   startButton_ = new TButton(panel_, QStringLiteral("sBitBtnStart"), QStringLiteral("Start"));
   startButton_->setFont(ScaledFont(startButton_->font(), kStartFontScale, true));
@@ -102,10 +115,14 @@ TDocumentPart::TDocumentPart(QWidget* parent) {
   connect(outputEdit_, &TFilenameEdit::AfterDialog, this, &TDocumentPart::OnOutputDialogClosed);
   // After every flip, however made (click, key, assistive tool).
   connect(openAfterToggle_, &QToolButton::toggled, this, &TDocumentPart::OnOpenAfterToggled);
+  connect(pages_.get(), &TPagesPart::ProblemChanged, this, &TDocumentPart::OnPagesProblemChanged);
 }
 
-QGroupBox* TDocumentPart::CreatePdfProperties() {
-  QGroupBox* group = MakeGroup(panel_, "sGroupBox5", QStringLiteral("PDF Properties"));
+TDocumentPart::~TDocumentPart() = default;
+
+QWidget* TDocumentPart::CreatePdfProperties() {
+  auto* group = new QWidget(settingsTabs_);
+  group->setObjectName(QStringLiteral("sTabSheetProperties"));
   auto* grid = new QGridLayout(group);
   grid->setHorizontalSpacing(kLabelGap);
   titleEdit_ = MakeEdit(group, "sEditTextTitle", QStringLiteral("Title"));
@@ -115,12 +132,6 @@ QGroupBox* TDocumentPart::CreatePdfProperties() {
   thumbnailsBox_ = MakeChoiceBox(group, "sCheckBoxThumbnails", QStringLiteral("Thumbnails"),
                                  QStringLiteral("Show thumbnails when PDF opened"));
   thumbnailsBox_->SetShowFocus(false);
-  framesAsShownBox_ = MakeChoiceBox(group, "sCheckBoxFramesAsShown", QStringLiteral("Frames as shown"),
-                                    QStringLiteral("<qt>Every page at the animation's full size, "
-                                                   "the frame drawn as a GIF viewer shows it</qt>"));
-  keepPaletteBox_ = MakeChoiceBox(group, "sCheckBoxKeepPalette", QStringLiteral("Keep palette (smaller file)"),
-                                  QStringLiteral("<qt>Pages of up to 256 colours keep their palette: "
-                                                 "the same pixels in a smaller file</qt>"));
 
   grid->addWidget(MakeFieldLabel(group, "sLabelTitle", QStringLiteral("Title:"), titleEdit_), 0, 0);
   grid->addWidget(titleEdit_, 0, 1, 1, 2);
@@ -131,17 +142,35 @@ QGroupBox* TDocumentPart::CreatePdfProperties() {
   grid->addWidget(MakeFieldLabel(group, "sLabelKeywords", QStringLiteral("Keywords:"), keywordsEdit_), 3, 0);
   grid->addWidget(keywordsEdit_, 3, 1);
   grid->addWidget(thumbnailsBox_, 3, 2);
-  // The two output choices have a row of their own below Keywords, from the
-  // labels' left edge.
-  auto* choices = new QHBoxLayout();
-  choices->setSpacing(12);
-  choices->addWidget(framesAsShownBox_);
-  choices->addWidget(keepPaletteBox_);
-  choices->addStretch(1);
-  grid->addLayout(choices, 4, 0, 1, 3);
   grid->setColumnStretch(1, 1);
-  MakeTitleBold(group);
+  grid->setRowStretch(4, 1);
   return group;
+}
+
+QWidget* TDocumentPart::CreateOutputChoices() {
+  auto* page = new QWidget(settingsTabs_);
+  page->setObjectName(QStringLiteral("sTabSheetOutput"));
+  framesAsShownBox_ = MakeChoiceBox(page, "sCheckBoxFramesAsShown", QStringLiteral("Frames as shown"),
+                                    QStringLiteral("<qt>Every page at the animation's full size, "
+                                                   "the frame drawn as a GIF viewer shows it</qt>"));
+  keepPaletteBox_ = MakeChoiceBox(page, "sCheckBoxKeepPalette", QStringLiteral("Keep palette (smaller file)"),
+                                  QStringLiteral("<qt>Pages of up to 256 colours keep their palette: "
+                                                 "the same pixels in a smaller file</qt>"));
+  pdfaBox_ = MakeChoiceBox(page, "sCheckBoxPdfA", QStringLiteral("&PDF/A (for archiving)"),
+                           QStringLiteral("<qt>A PDF/A-1b document, as archives and libraries keep them: the "
+                                          "same pages, with an sRGB colour profile, the texts repeated as XMP "
+                                          "metadata and a file identifier. Texts with control characters "
+                                          "cannot be kept so and are refused.</qt>"));
+  pdfaBox_->setAccessibleName(QStringLiteral("PDF/A (for archiving)"));
+  // Two columns of choices, read down the first, then the second.
+  auto* grid = new QGridLayout(page);
+  grid->setHorizontalSpacing(12);
+  grid->addWidget(framesAsShownBox_, 0, 0);
+  grid->addWidget(keepPaletteBox_, 1, 0);
+  grid->addWidget(pdfaBox_, 2, 0);
+  grid->setColumnStretch(2, 1);
+  grid->setRowStretch(4, 1);
+  return page;
 }
 
 QGroupBox* TDocumentPart::CreateOutput() {
@@ -186,6 +215,8 @@ void TDocumentPart::TakeInputs(jobs::TConversionInputs& inputs) const {
   inputs.Thumbnails = thumbnailsBox_->isChecked();
   inputs.AsShown = framesAsShownBox_->isChecked();
   inputs.KeepPalette = keepPaletteBox_->isChecked();
+  inputs.PdfA = pdfaBox_->isChecked();
+  inputs.Layout = pages_->Layout();
   inputs.OpenAfter = openAfterToggle_->isChecked();
   inputs.OutputPath = PathBytes(outputEdit_->text());
 }
@@ -199,6 +230,7 @@ void TDocumentPart::SetOutputFolder(const QString& folder) { outputEdit_->SetSta
 QAbstractButton& TDocumentPart::ThumbnailsBox() const { return *thumbnailsBox_; }
 QAbstractButton& TDocumentPart::FramesAsShownBox() const { return *framesAsShownBox_; }
 QAbstractButton& TDocumentPart::KeepPaletteBox() const { return *keepPaletteBox_; }
+QAbstractButton& TDocumentPart::PdfABox() const { return *pdfaBox_; }
 QAbstractButton& TDocumentPart::OpenAfterToggle() const { return *openAfterToggle_; }
 
 void TDocumentPart::EnterBusyState(TBusyKind kind) {
@@ -218,14 +250,26 @@ void TDocumentPart::LeaveBusyState() {
 
 void TDocumentPart::ClickStart() { startButton_->click(); }
 
+void TDocumentPart::ShowSettingsTab(TSettingsTab tab) { settingsTabs_->setCurrentIndex(static_cast<int>(tab)); }
+
 std::vector<QWidget*> TDocumentPart::BusyControls() const {
-  return {titleEdit_,       authorEdit_,       subjectEdit_, keywordsEdit_,   thumbnailsBox_,
-          framesAsShownBox_, keepPaletteBox_, clearOutputButton_, outputEdit_, openAfterToggle_};
+  return {titleEdit_,      authorEdit_, subjectEdit_,       keywordsEdit_, thumbnailsBox_,  pages_->Page(),
+          framesAsShownBox_, keepPaletteBox_, pdfaBox_, clearOutputButton_, outputEdit_, openAfterToggle_};
 }
 
 std::vector<QWidget*> TDocumentPart::TabOrder() const {
-  return {clearOutputButton_, outputEdit_,   openAfterToggle_, startButton_,     titleEdit_,     authorEdit_,
-          subjectEdit_,       keywordsEdit_, thumbnailsBox_,   framesAsShownBox_, keepPaletteBox_};
+  // The tabs, then the controls of the tab shown: those of the other tabs are
+  // hidden, and the focus passes them over.
+  std::vector<QWidget*> order = {clearOutputButton_, outputEdit_,   openAfterToggle_, startButton_, settingsTabs_,
+                                 titleEdit_,         authorEdit_,   subjectEdit_,     keywordsEdit_, thumbnailsBox_};
+  for (QWidget* control : pages_->TabOrder()) {
+    order.push_back(control);
+  }
+  for (QWidget* control : {static_cast<QWidget*>(framesAsShownBox_), static_cast<QWidget*>(keepPaletteBox_),
+                           static_cast<QWidget*>(pdfaBox_)}) {
+    order.push_back(control);
+  }
+  return order;
 }
 
 // Qt shows no hint for an empty text, so the hint is there only with a path.
@@ -236,11 +280,23 @@ void TDocumentPart::OnOutputClicked() {
   outputEdit_->ClickButton();
 }
 
-void TDocumentPart::OnOutputDialogClosed() { thumbnailsBox_->setFocus(Qt::OtherFocusReason); }
+void TDocumentPart::OnOutputDialogClosed() {
+  // On another tab Thumbnails is hidden: the focus goes to the tabs then.
+  QWidget* next = thumbnailsBox_->isVisible() ? static_cast<QWidget*>(thumbnailsBox_) : settingsTabs_->tabBar();
+  next->setFocus(Qt::OtherFocusReason);
+}
 
 void TDocumentPart::OnClearOutputClicked() {
   outputEdit_->clear();
   outputEdit_->setToolTip(QString());
+}
+
+void TDocumentPart::OnPagesProblemChanged(bool hasProblem) {
+  const int tab = static_cast<int>(TSettingsTab::Pages);
+  settingsTabs_->setTabIcon(
+      tab, hasProblem ? settingsTabs_->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, settingsTabs_)
+                      : QIcon());
+  settingsTabs_->setTabToolTip(tab, pages_->ProblemSentence());
 }
 
 void TDocumentPart::OnOpenAfterToggled() {

@@ -1,11 +1,12 @@
-// The lower right corner of the window: the document's Title, Author, Subject
-// and Keywords with the Thumbnails check box and the two output choices, "Frames
-// as shown" and "Keep palette (smaller file)" ("PDF Properties"), the output file
-// with its clear icon and the open-after toggle ("Output PDF"), and the Start
-// button, which reads "Stop" while a job runs.
+// The lower right corner of the window: the document's settings in tabs above
+// the output file with its clear icon and the open-after toggle ("Output PDF")
+// and the Start button, which reads "Stop" while a job runs.
 //
-// The settings are group boxes stacked in one column above the output row, so a
-// further group of settings is one more box in that column.
+// The tabs: "PDF Properties", the document's Title, Author, Subject and Keywords
+// with the Thumbnails check box; "Pages", where frames go on pages (TPagesPart);
+// "Output", how the file is written: "Frames as shown", "Keep palette (smaller
+// file)" and "PDF/A (for archiving)". Only the tab shown takes room, so a further
+// group of settings is one more tab.
 //
 // The widgets are built into the parent given, whose widget tree owns them; this
 // part keeps them to itself, and what they hold reaches the rest of the window
@@ -19,14 +20,15 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QAbstractButton;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
+class QTabWidget;
 class QToolButton;
-class QVBoxLayout;
 class QWidget;
 
 namespace tarnwell::ui {
@@ -34,6 +36,10 @@ namespace tarnwell::ui {
 class TButton;
 class TCheckBox;
 class TFilenameEdit;
+class TPagesPart;
+
+// The tabs of the document settings, left to right.
+enum class TSettingsTab { Properties, Pages, Output };
 
 class TDocumentPart final : public QObject {
   Q_OBJECT
@@ -41,13 +47,14 @@ class TDocumentPart final : public QObject {
  public:
   // Builds the controls into a new panel inside `parent`.
   explicit TDocumentPart(QWidget* parent);
+  ~TDocumentPart() override;
 
   // The panel holding everything, for the window to lay out.
   [[nodiscard]] QFrame* Panel() const { return panel_; }
 
   // What a conversion takes from here: the four texts in the program's ANSI code
-  // page, Thumbnails, the two output choices, the open-after toggle and the
-  // output path as the file system's bytes. The rows are not touched.
+  // page, Thumbnails, the page layout, the output choices, the open-after toggle
+  // and the output path as the file system's bytes. The rows are not touched.
   void TakeInputs(jobs::TConversionInputs& inputs) const;
   // The output path as the edit shows it; empty when none is chosen.
   [[nodiscard]] QString OutputPath() const;
@@ -60,7 +67,12 @@ class TDocumentPart final : public QObject {
   [[nodiscard]] QAbstractButton& ThumbnailsBox() const;
   [[nodiscard]] QAbstractButton& FramesAsShownBox() const;
   [[nodiscard]] QAbstractButton& KeepPaletteBox() const;
+  [[nodiscard]] QAbstractButton& PdfABox() const;
   [[nodiscard]] QAbstractButton& OpenAfterToggle() const;
+  [[nodiscard]] TPagesPart& Pages() const { return *pages_; }
+
+  // Brings a tab of the settings to the front.
+  void ShowSettingsTab(TSettingsTab tab);
 
   // Start's part of the busy states: it reads "Stop" with its stop picture; a
   // conversion switches its focus frame on for good, a reading gives it the
@@ -70,8 +82,10 @@ class TDocumentPart final : public QObject {
   // Start's click action, exactly as if it were pressed.
   void ClickStart();
 
-  // The controls a running job disables: the four texts, the three choices and
-  // the output's three controls (not Start, which reads "Stop" then).
+  // The controls a running job disables: the four texts, Thumbnails, the Pages
+  // tab, the output choices and the output's three controls (not Start, which
+  // reads "Stop" then, nor the tabs themselves: looking at a tab changes
+  // nothing).
   [[nodiscard]] std::vector<QWidget*> BusyControls() const;
   // The controls in the order Tab visits them.
   [[nodiscard]] std::vector<QWidget*> TabOrder() const;
@@ -81,7 +95,8 @@ class TDocumentPart final : public QObject {
   void StartClicked();
 
  private:
-  QGroupBox* CreatePdfProperties();
+  QWidget* CreatePdfProperties();
+  QWidget* CreateOutputChoices();
   QGroupBox* CreateOutput();
 
   // The output edit's text changed: its hint is its text.
@@ -93,8 +108,11 @@ class TDocumentPart final : public QObject {
   void OnClearOutputClicked();
   // After every flip of the open-after toggle: its hint says on or off.
   void OnOpenAfterToggled();
+  // The Pages tab carries a warning sign while its layout cannot be used.
+  void OnPagesProblemChanged(bool hasProblem);
 
   QFrame* panel_ = nullptr;
+  QTabWidget* settingsTabs_ = nullptr;
   QLineEdit* titleEdit_ = nullptr;
   QLineEdit* authorEdit_ = nullptr;
   QLineEdit* subjectEdit_ = nullptr;
@@ -102,6 +120,8 @@ class TDocumentPart final : public QObject {
   TCheckBox* thumbnailsBox_ = nullptr;
   TCheckBox* framesAsShownBox_ = nullptr;
   TCheckBox* keepPaletteBox_ = nullptr;
+  TCheckBox* pdfaBox_ = nullptr;
+  std::unique_ptr<TPagesPart> pages_;
   QToolButton* clearOutputButton_ = nullptr;
   TFilenameEdit* outputEdit_ = nullptr;
   QToolButton* openAfterToggle_ = nullptr;

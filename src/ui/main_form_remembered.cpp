@@ -4,6 +4,7 @@
 #include "ui/document_part.h"
 #include "ui/image_list_part.h"
 #include "ui/main_form_private.h"
+#include "ui/pages_part.h"
 #include "ui/preview_part.h"
 #include "ui/remembered_settings.h"
 
@@ -28,6 +29,7 @@ std::vector<TChoiceControl> ChoiceControls(const TDocumentPart& document, const 
   return {{&TRememberedChoices::Thumbnails, &document.ThumbnailsBox()},
           {&TRememberedChoices::FramesAsShown, &document.FramesAsShownBox()},
           {&TRememberedChoices::KeepPalette, &document.KeepPaletteBox()},
+          {&TRememberedChoices::PdfA, &document.PdfABox()},
           {&TRememberedChoices::OpenPdfAfterConversion, &document.OpenAfterToggle()},
           {&TRememberedChoices::ShowPreviewsDuringConversion, &preview.ShowPreviewsBox()}};
 }
@@ -53,6 +55,7 @@ void TMainFormPrivate::RestoreRemembered() {
       choice.Control->setChecked(*checked);
     }
   }
+  document_->Pages().SetChoices(remembered.Choices.Pages);
 }
 
 void TMainFormPrivate::KeepRemembered() const {
@@ -68,6 +71,7 @@ void TMainFormPrivate::KeepRemembered() const {
   for (const TChoiceControl& choice : ChoiceControls(*document_, *preview_)) {
     remembered.Choices.*choice.Choice = choice.Control->isChecked();
   }
+  remembered.Choices.Pages = document_->Pages().Choices();
   WriteRemembered(rememberIn_, remembered);
 }
 

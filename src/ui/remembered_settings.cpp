@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace tarnwell::ui {
 
 namespace {
@@ -56,9 +58,89 @@ constexpr TChoiceKey kChoiceKeys[] = {
     {&TRememberedChoices::Thumbnails, "Options/Thumbnails"},
     {&TRememberedChoices::FramesAsShown, "Options/FramesAsShown"},
     {&TRememberedChoices::KeepPalette, "Options/KeepPalette"},
+    {&TRememberedChoices::PdfA, "Options/PdfA"},
     {&TRememberedChoices::OpenPdfAfterConversion, "Options/OpenPdfAfterConversion"},
     {&TRememberedChoices::ShowPreviewsDuringConversion, "Options/ShowPreviewsDuringConversion"},
 };
+
+// The Pages tab's values, each under its name as the command line writes it:
+// Paper "A4", "Frame size" or "210.0x297.0mm"; Unit "mm"; Margin "10.0mm";
+// Orientation "auto"; Fit "into"; Dpi "300"; Grid "3x4"; Captions true.
+const QString kPaper = QStringLiteral("Pages/Paper");
+const QString kUnit = QStringLiteral("Pages/Unit");
+const QString kMargin = QStringLiteral("Pages/Margin");
+const QString kOrientation = QStringLiteral("Pages/Orientation");
+const QString kFit = QStringLiteral("Pages/Fit");
+const QString kDpi = QStringLiteral("Pages/Dpi");
+const QString kGrid = QStringLiteral("Pages/Grid");
+const QString kCaptions = QStringLiteral("Pages/Captions");
+
+const char* OrientationName(jobs::TOrientation orientation) {
+  switch (orientation) {
+    case jobs::TOrientation::Portrait:
+      return "portrait";
+    case jobs::TOrientation::Landscape:
+      return "landscape";
+    case jobs::TOrientation::Auto:
+      break;
+  }
+  return "auto";
+}
+
+const char* FitName(jobs::TFit fit) {
+  switch (fit) {
+    case jobs::TFit::Shrink:
+      return "shrink";
+    case jobs::TFit::None:
+      return "none";
+    case jobs::TFit::Into:
+      break;
+  }
+  return "into";
+}
+
+// What the file holds of the Pages tab; the start value for anything it does not
+// hold properly (a value the core refuses included).
+TPageChoices ReadPages(const QSettings& settings) {
+  TPageChoices pages;
+  if (const std::optional<TLengthUnit> unit = ParseUnit(Text(settings, kUnit).toStdString())) {
+    pages.Unit = *unit;
+  }
+  TakePaperText(Text(settings, kPaper).toStdString(), pages);
+  if (const std::optional<double> margin = jobs::ParseLength(Text(settings, kMargin).toStdString());
+      margin && jobs::MarginProblem(*margin).empty()) {
+    const TLengthRange range = MarginRange(pages.Unit);
+    pages.Margin = std::clamp(InUnit(*margin, pages.Unit), range.Least, range.Most);
+  }
+  if (const std::optional<jobs::TOrientation> orientation =
+          jobs::ParseOrientation(Text(settings, kOrientation).toStdString())) {
+    pages.Orientation = *orientation;
+  }
+  if (const std::optional<jobs::TFit> fit = jobs::ParseFit(Text(settings, kFit).toStdString())) {
+    pages.Fit = *fit;
+  }
+  if (const std::optional<int> dpi = Count(settings, kDpi); dpi && jobs::DpiProblem(*dpi).empty()) {
+    pages.Dpi = *dpi;
+  }
+  if (const std::optional<std::pair<int, int>> grid = jobs::ParseGrid(Text(settings, kGrid).toStdString());
+      grid && jobs::GridProblem(grid->first, grid->second).empty()) {
+    pages.Columns = grid->first;
+    pages.Rows = grid->second;
+  }
+  pages.Captions = Truth(settings, kCaptions).value_or(false);
+  return pages;
+}
+
+void WritePages(QSettings& settings, const TPageChoices& pages) {
+  settings.setValue(kPaper, QString::fromStdString(PaperText(pages)));
+  settings.setValue(kUnit, QString::fromLatin1(FormOf(pages.Unit).Name));
+  settings.setValue(kMargin, QString::fromStdString(LengthText(pages.Margin, pages.Unit)));
+  settings.setValue(kOrientation, QString::fromLatin1(OrientationName(pages.Orientation)));
+  settings.setValue(kFit, QString::fromLatin1(FitName(pages.Fit)));
+  settings.setValue(kDpi, pages.Dpi);
+  settings.setValue(kGrid, QStringLiteral("%1x%2").arg(pages.Columns).arg(pages.Rows));
+  settings.setValue(kCaptions, pages.Captions);
+}
 
 // A folder that still exists; empty otherwise.
 QString Folder(const QSettings& settings, const QString& key) {
@@ -93,6 +175,7 @@ TRemembered ReadRemembered(const QString& file) {
   for (const TChoiceKey& choice : kChoiceKeys) {
     remembered.Choices.*choice.Choice = Truth(settings, QString::fromLatin1(choice.Key));
   }
+  remembered.Choices.Pages = ReadPages(settings);
   return remembered;
 }
 
@@ -113,6 +196,7 @@ void WriteRemembered(const QString& file, const TRemembered& remembered) {
       settings.setValue(QString::fromLatin1(choice.Key), *checked);
     }
   }
+  WritePages(settings, remembered.Choices.Pages);
   settings.sync();  // a failure leaves the file as it was; nothing more to do about it
 }
 

@@ -13,6 +13,8 @@
 // that cannot be written is left as it was.
 #pragma once
 
+#include "ui/page_choices.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,8 +28,12 @@ struct TRememberedChoices {
   std::optional<bool> Thumbnails;
   std::optional<bool> FramesAsShown;
   std::optional<bool> KeepPalette;
+  std::optional<bool> PdfA;
   std::optional<bool> OpenPdfAfterConversion;
   std::optional<bool> ShowPreviewsDuringConversion;
+  // The Pages tab: each value the file does not hold properly is the tab's start
+  // value (the defaults of TPageChoices).
+  TPageChoices Pages;
 };
 
 struct TRemembered {

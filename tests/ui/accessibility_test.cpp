@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QComboBox>
 #include <QSignalSpy>
 
 namespace {
@@ -78,6 +79,18 @@ TEST_F(Accessibility, EveryControlHasItsName) {
       {sCheckBoxThumbnails(), "Thumbnails"},
       {sCheckBoxFramesAsShown(), "Frames as shown"},
       {sCheckBoxKeepPalette(), "Keep palette (smaller file)"},
+      {sCheckBoxPdfA(), "PDF/A (for archiving)"},
+      {sComboBoxPaper(), "Paper"},
+      {sSpinEditPaperWidth(), "Paper width"},
+      {sSpinEditPaperHeight(), "Paper height"},
+      {sComboBoxOrientation(), "Orientation"},
+      {sComboBoxFit(), "Fit"},
+      {sSpinEditMargin(), "Margin"},
+      {sComboBoxUnit(), "Unit"},
+      {sSpinEditDpi(), "DPI"},
+      {sSpinEditColumns(), "Frames per page across"},
+      {sSpinEditRows(), "Frames per page down"},
+      {sCheckBoxCaptions(), "Captions"},
       {ImageClearOutput(), "Clear output PDF"},
       {sFilenameEditOutput(), "Output PDF"},
       {sSpeedButtonOpenPDF(), "Open PDF after conversion"},
@@ -90,6 +103,13 @@ TEST_F(Accessibility, EveryControlHasItsName) {
     SCOPED_TRACE(c.Control->objectName().toStdString());
     QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.Control);
     ASSERT_NE(control, nullptr);
+    if (qobject_cast<QComboBox*>(c.Control) != nullptr) {
+      // Here a list to choose from is announced by its value, and by its name
+      // through the label it is labelled by, which the screen reader reads too.
+      EXPECT_EQ(c.Control->accessibleName(), QString::fromUtf8(c.Name));
+      EXPECT_EQ(control->text(QAccessible::Name), static_cast<QComboBox*>(c.Control)->currentText());
+      continue;
+    }
     EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(c.Name));
     if (c.Control->isVisible()) {
       EXPECT_EQ(Find(QString::fromUtf8(c.Name), control->role()), control) << "found by its name from the window";

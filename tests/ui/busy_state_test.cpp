@@ -7,12 +7,17 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QTabBar>
+
+#include <map>
 
 namespace {
 
@@ -26,13 +31,17 @@ bool SamePicture(const QIcon& a, const char* name) {
 class BusyState : public MainFormTest, public ::testing::WithParamInterface<TBusyKind> {
  protected:
   // Every control of the window a user can work: buttons, check boxes, edits,
-  // the list.
+  // spin boxes, lists to choose from, the list.
   std::vector<QWidget*> Controls() const {
     std::vector<QWidget*> controls;
     for (QWidget* w : Form->findChildren<QWidget*>()) {
+      // (Not the parts of Qt's own widgets, such as the tabs' scroll buttons.)
+      const QWidget* parent = w->parentWidget();
       if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")) &&
+          (parent == nullptr || !parent->objectName().startsWith(QLatin1String("qt_"))) &&
           (qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QLineEdit*>(w) != nullptr ||
-           qobject_cast<QAbstractItemView*>(w) != nullptr)) {
+           qobject_cast<QAbstractItemView*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr ||
+           qobject_cast<QAbstractSpinBox*>(w) != nullptr)) {
         controls.push_back(w);
       }
     }
@@ -46,14 +55,28 @@ class BusyState : public MainFormTest, public ::testing::WithParamInterface<TBus
             ImagePlayAnim2(), ImagePauseAnim2()};
   }
 
-  void ExpectIdle() {
+  // Whether each control can be used now.
+  std::map<const QWidget*, bool> EnabledStates() const {
+    std::map<const QWidget*, bool> states;
+    for (const QWidget* control : Controls()) {
+      states[control] = control->isEnabled();
+    }
+    return states;
+  }
+
+  // Idle again, each control usable as it was before the job (`before`); at least
+  // `usable` of them.
+  void ExpectIdle(const std::map<const QWidget*, bool>& before, std::size_t usable) {
     for (QMenu* menu : {FileMenu(), EditMenu(), AnimationMenu(), HelpMenu()}) {
       EXPECT_TRUE(menu->isEnabled()) << menu->objectName().toStdString();
       EXPECT_TRUE(menu->menuAction()->isEnabled());
     }
-    for (const QWidget* control : Controls()) {
-      EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_EQ(EnabledStates(), before);
+    std::size_t enabled = 0;
+    for (const auto& [control, on] : before) {
+      enabled += on ? 1 : 0;
     }
+    EXPECT_GE(enabled, usable);
     EXPECT_TRUE(sLabelFXProcessing()->isHidden());
     EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Processing:"));
     EXPECT_TRUE(sLabelFXCurrentImage()->isHidden());
@@ -67,7 +90,11 @@ class BusyState : public MainFormTest, public ::testing::WithParamInterface<TBus
 TEST_P(BusyState, DisablesTheMenusAndEveryControlThatCouldChangeTheList) {
   const std::vector<QWidget*> usable = UsableDuringAJob();
   const std::vector<QWidget*> controls = Controls();
-  ASSERT_GE(controls.size(), usable.size() + 20);
+  ASSERT_GE(controls.size(), usable.size() + 30);
+  // What a paper switches on, and what it leaves off (the custom sides), stay so
+  // after the job.
+  sComboBoxPaper()->setCurrentText(QStringLiteral("A4"));
+  const std::map<const QWidget*, bool> before = EnabledStates();
 
   Inside().EnterBusyState(GetParam());
   for (QMenu* menu : {FileMenu(), EditMenu(), AnimationMenu(), HelpMenu()}) {
@@ -82,8 +109,9 @@ TEST_P(BusyState, DisablesTheMenusAndEveryControlThatCouldChangeTheList) {
     const bool stays = std::find(usable.begin(), usable.end(), control) != usable.end();
     EXPECT_EQ(control->isEnabled(), stays) << control->objectName().toStdString();
   }
-  // The splitter still moves.
+  // The splitter still moves, and the settings' tabs can still be looked at.
   EXPECT_TRUE(sSplitter1()->isEnabled());
+  EXPECT_TRUE(sPageControlSettings()->tabBar()->isEnabled());
   EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Stop"));
   EXPECT_TRUE(SamePicture(sBitBtnStart()->icon(), "stop"));
 
@@ -91,7 +119,9 @@ TEST_P(BusyState, DisablesTheMenusAndEveryControlThatCouldChangeTheList) {
   EXPECT_FALSE(sCheckBoxShowPreviewDuringConversion()->isChecked());
 
   Inside().LeaveBusyState(GetParam());
-  ExpectIdle();
+  ExpectIdle(before, controls.size() - 2);
+  EXPECT_TRUE(sComboBoxFit()->isEnabled());
+  EXPECT_FALSE(sSpinEditPaperWidth()->isEnabled());
 }
 
 TEST_P(BusyState, CommandsDisabledBeforeTheJobStayDisabledAfterIt) {

@@ -38,6 +38,10 @@ struct TControlCase {
   std::optional<QString> Caption;
   QString Hint;
   bool Hidden = false;
+  bool Enabled = true;
+  // The hint explains the control in sentences of its own (checked only for
+  // being there).
+  bool Explained = false;
 };
 
 void PrintTo(const TControlCase& c, std::ostream* os) { *os << c.Name; }
@@ -53,6 +57,18 @@ QString CaptionOf(const QWidget* w) {
 // Whether two icons show the same picture at `size`.
 bool SamePicture(const QIcon& a, const QIcon& b, QSize size = QSize(16, 16)) {
   return !a.isNull() && a.pixmap(size).toImage() == b.pixmap(size).toImage();
+}
+
+// Tab, from the first of `expected`, visits the others in their order.
+void ExpectTabOrder(const std::vector<QWidget*>& expected) {
+  expected.front()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(WaitForUi([&] { return QApplication::focusWidget() == expected.front(); }));
+  for (std::size_t i = 1; i < expected.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), expected[i])
+        << "after " << expected[i - 1]->objectName().toStdString() << " came "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+  }
 }
 
 const TControlCase kControls[] = {
@@ -94,7 +110,11 @@ const TControlCase kControls[] = {
     {"ImagePlayAnim2", "QToolButton", {}, QStringLiteral("Play animation"), true},
     {"ImagePauseAnim2", "QToolButton", {}, QStringLiteral("Pause animation"), true},
     {"sPanel6", "QFrame", {}, {}},
-    {"sGroupBox5", "QGroupBox", QStringLiteral("PDF Properties"), {}},
+    // The document settings, in tabs; the one in front is shown.
+    {"sPageControlSettings", "QTabWidget", {}, {}},
+    {"sTabSheetProperties", "QWidget", {}, {}},
+    {"sTabSheetPages", "QWidget", {}, {}, true},
+    {"sTabSheetOutput", "QWidget", {}, {}, true},
     {"sGroupBox4", "QGroupBox", QStringLiteral("Output PDF"), {}},
     {"ImageClearOutput", "QToolButton", {}, QStringLiteral("Clear output PDF")},
     {"sFilenameEditOutput", "QLineEdit", QString(), {}},
@@ -113,6 +133,29 @@ const TControlCase kControls[] = {
      QStringLiteral("<qt>Every page at the animation's full size, the frame drawn as a GIF viewer shows it</qt>")},
     {"sCheckBoxKeepPalette", "QCheckBox", QStringLiteral("Keep palette (smaller file)"),
      QStringLiteral("<qt>Pages of up to 256 colours keep their palette: the same pixels in a smaller file</qt>")},
+    {"sCheckBoxPdfA", "QCheckBox", QStringLiteral("&PDF/A (for archiving)"), {}, false, true, true},
+    // The Pages tab. At frame size the paper's sides show nothing, and what only
+    // paper (or a grid) gives meaning to is off.
+    {"sLabelPaper", "QLabel", QStringLiteral("&Paper:"), {}},
+    {"sComboBoxPaper", "QComboBox", {}, {}, false, true, true},
+    {"sSpinEditPaperWidth", "QDoubleSpinBox", {}, {}, false, false, true},
+    {"sLabelPaperBy", "QLabel", QStringLiteral("x"), {}},
+    {"sSpinEditPaperHeight", "QDoubleSpinBox", {}, {}, false, false, true},
+    {"sLabelOrientation", "QLabel", QStringLiteral("&Orientation:"), {}},
+    {"sComboBoxOrientation", "QComboBox", {}, {}, false, false, true},
+    {"sLabelFit", "QLabel", QStringLiteral("Fi&t:"), {}},
+    {"sComboBoxFit", "QComboBox", {}, {}, false, false, true},
+    {"sLabelMargin", "QLabel", QStringLiteral("&Margin:"), {}},
+    {"sSpinEditMargin", "QDoubleSpinBox", {}, {}, false, true, true},
+    {"sComboBoxUnit", "QComboBox", {}, {}, false, true, true},
+    {"sLabelDpi", "QLabel", QStringLiteral("DP&I:"), {}},
+    {"sSpinEditDpi", "QSpinBox", {}, {}, false, true, true},
+    {"sLabelPerPage", "QLabel", QStringLiteral("Pe&r page:"), {}},
+    {"sSpinEditColumns", "QSpinBox", {}, {}, false, true, true},
+    {"sLabelGridBy", "QLabel", QStringLiteral("x"), {}},
+    {"sSpinEditRows", "QSpinBox", {}, {}, false, true, true},
+    {"sCheckBoxCaptions", "QCheckBox", QStringLiteral("&Captions"), {}, false, false, true},
+    {"sLabelPagesProblem", "QLabel", {}, {}, true},
     // Status bar
     {"sStatusBar1", "QStatusBar", {}, {}},
     {"ImageDonate", "QToolButton", {}, QStringLiteral("Donation")},
@@ -132,9 +175,13 @@ TEST_P(ControlTree, ControlHasItsKindCaptionHintAndStartState) {
   if (c.Caption) {
     EXPECT_EQ(CaptionOf(w), *c.Caption);
   }
-  EXPECT_EQ(w->toolTip(), c.Hint);
+  if (c.Explained) {
+    EXPECT_GT(w->toolTip().size(), 20) << w->toolTip().toStdString();
+  } else {
+    EXPECT_EQ(w->toolTip(), c.Hint);
+  }
   EXPECT_EQ(w->isHidden(), c.Hidden);
-  EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(w->isEnabled(), c.Enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainForm, ControlTree, ::testing::ValuesIn(kControls),
@@ -158,6 +205,21 @@ TEST_F(MainFormTest, StartStatesOfTheOtherControls) {
   EXPECT_FALSE(sCheckBoxThumbnails()->ShowFocus());
   EXPECT_FALSE(sCheckBoxFramesAsShown()->isChecked());
   EXPECT_FALSE(sCheckBoxKeepPalette()->isChecked());
+  EXPECT_FALSE(sCheckBoxPdfA()->isChecked());
+  EXPECT_EQ(sPageControlSettings()->currentWidget(), sTabSheetProperties());
+  // Pages: each page its frame's size, one pixel one point.
+  EXPECT_EQ(sComboBoxPaper()->currentText(), QStringLiteral("Frame size"));
+  EXPECT_TRUE(sSpinEditPaperWidth()->text().isEmpty());
+  EXPECT_TRUE(sSpinEditPaperHeight()->text().isEmpty());
+  EXPECT_EQ(sComboBoxOrientation()->currentText(), QStringLiteral("Auto"));
+  EXPECT_EQ(sComboBoxFit()->currentText(), QStringLiteral("Into"));
+  EXPECT_EQ(sSpinEditMargin()->value(), 0.0);
+  EXPECT_EQ(sComboBoxUnit()->currentText(), QStringLiteral("mm"));
+  EXPECT_EQ(sSpinEditDpi()->value(), 72);
+  EXPECT_EQ(sSpinEditColumns()->value(), 1);
+  EXPECT_EQ(sSpinEditRows()->value(), 1);
+  EXPECT_FALSE(sCheckBoxCaptions()->isChecked());
+  EXPECT_TRUE(Inside().Document().Pages().Layout().IsFrameSize());
   EXPECT_FALSE(sBitBtnStart()->ShowFocus());
   EXPECT_TRUE(SamePicture(sBitBtnStart()->icon(), tarnwell::ui::Picture("start"), QSize(24, 24)));
   EXPECT_EQ(sBitBtnStart()->iconSize(), QSize(24, 24));
@@ -248,18 +310,88 @@ TEST_F(MainFormTest, LabelsOfTheDocumentFieldsEndFivePixelsLeftOfTheirEditsOnThe
   EXPECT_LE(std::abs(sCheckBoxThumbnails()->geometry().center().y() - sEditKeywords()->geometry().center().y()), 1);
 }
 
-// The output choices have a row of their own, below Keywords and Thumbnails and
-// beginning at the labels' left edge.
-TEST_F(MainFormTest, OutputChoicesHaveARowOfTheirOwn) {
+// The settings are tabs: the document's texts, where frames go on pages, and how
+// the file is written. Each tab is reached by its letter with Alt, and Ctrl+Tab
+// goes on to the next.
+TEST_F(MainFormTest, SettingsAreTabsOfTheirOwn) {
+  QTabWidget* tabs = sPageControlSettings();
+  const QStringList captions = {QStringLiteral("P&DF Properties"), QStringLiteral("Pa&ges"), QStringLiteral("O&utput")};
+  const std::vector<QWidget*> pages = {sTabSheetProperties(), sTabSheetPages(), sTabSheetOutput()};
+  ASSERT_EQ(tabs->count(), captions.size());
+  for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_EQ(tabs->tabText(i), captions[i]);
+    EXPECT_EQ(tabs->widget(i), pages[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(sEditTextTitle()->parentWidget(), sTabSheetProperties());
+  EXPECT_EQ(sCheckBoxThumbnails()->parentWidget(), sTabSheetProperties());
+  EXPECT_EQ(sComboBoxPaper()->parentWidget(), sTabSheetPages());
+  for (QWidget* choice : {static_cast<QWidget*>(sCheckBoxFramesAsShown()), static_cast<QWidget*>(sCheckBoxKeepPalette()),
+                          static_cast<QWidget*>(sCheckBoxPdfA())}) {
+    EXPECT_EQ(choice->parentWidget(), sTabSheetOutput());
+  }
+
+  sEditTextTitle()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(WaitForUi([&] { return sEditTextTitle()->hasFocus(); }));
+  QTest::keyClick(Form.get(), Qt::Key_G, Qt::AltModifier);
+  EXPECT_EQ(tabs->currentWidget(), sTabSheetPages());
+  QTest::keyClick(Form.get(), Qt::Key_U, Qt::AltModifier);
+  EXPECT_EQ(tabs->currentWidget(), sTabSheetOutput());
+  QTest::keyClick(Form.get(), Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(tabs->currentWidget(), sTabSheetProperties());
+  sEditAuthor()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(WaitForUi([&] { return sEditAuthor()->hasFocus(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentWidget(), sTabSheetPages());
+}
+
+// The output choices lie one above the other on their tab, in the order they
+// have always had, PDF/A after them.
+TEST_F(MainFormTest, OutputChoicesAreOneAboveTheOther) {
+  sPageControlSettings()->setCurrentWidget(sTabSheetOutput());
+  ASSERT_TRUE(WaitForUi([&] { return sCheckBoxPdfA()->isVisible(); }));
   const QRect asShown = sCheckBoxFramesAsShown()->geometry();
   const QRect palette = sCheckBoxKeepPalette()->geometry();
-  EXPECT_EQ(sCheckBoxFramesAsShown()->parentWidget(), sGroupBox5());
-  EXPECT_EQ(sCheckBoxKeepPalette()->parentWidget(), sGroupBox5());
-  EXPECT_GT(asShown.top(), std::max(sCheckBoxThumbnails()->geometry().bottom(), sEditKeywords()->geometry().bottom()));
-  EXPECT_EQ(asShown.left(), sLabelKeywords()->x());
-  EXPECT_EQ(palette.top(), asShown.top());
-  EXPECT_GT(palette.left(), asShown.right());
+  const QRect pdfa = sCheckBoxPdfA()->geometry();
+  EXPECT_GT(palette.top(), asShown.bottom());
+  EXPECT_GT(pdfa.top(), palette.bottom());
+  EXPECT_EQ(palette.left(), asShown.left());
+  EXPECT_EQ(pdfa.left(), asShown.left());
   EXPECT_EQ(sCheckBoxFramesAsShown()->font(), sCheckBoxThumbnails()->font());
+}
+
+// The Pages tab in its four rows: the paper and its sides; orientation and fit;
+// the margin with its unit and the resolution; the frames per page with their
+// captions. Each row begins with its caption, right-aligned against it.
+TEST_F(MainFormTest, PagesControlsLieInTheirRows) {
+  sPageControlSettings()->setCurrentWidget(sTabSheetPages());
+  sComboBoxPaper()->setCurrentText(QStringLiteral("Custom..."));
+  sSpinEditMargin()->setValue(500);  // leaves no room: the warning sign shows
+  ASSERT_TRUE(WaitForUi([&] { return sLabelPagesProblem()->isVisible(); }));
+  const auto inWindow = [&](const QWidget* w) { return QRect(w->mapTo(Form.get(), QPoint(0, 0)), w->size()); };
+  const std::vector<std::vector<QWidget*>> rows = {
+      {Named<QLabel>("sLabelPaper"), sComboBoxPaper(), sSpinEditPaperWidth(), Named<QLabel>("sLabelPaperBy"),
+       sSpinEditPaperHeight()},
+      {Named<QLabel>("sLabelOrientation"), sComboBoxOrientation(), Named<QLabel>("sLabelFit"), sComboBoxFit()},
+      {Named<QLabel>("sLabelMargin"), sSpinEditMargin(), sComboBoxUnit(), Named<QLabel>("sLabelDpi"), sSpinEditDpi()},
+      {Named<QLabel>("sLabelPerPage"), sSpinEditColumns(), Named<QLabel>("sLabelGridBy"), sSpinEditRows(),
+       sCheckBoxCaptions(), sLabelPagesProblem()},
+  };
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE(r);
+    const QRect caption = inWindow(rows[r].front());
+    EXPECT_TRUE(static_cast<QLabel*>(rows[r].front())->alignment() & Qt::AlignRight);
+    EXPECT_EQ(static_cast<QLabel*>(rows[r].front())->buddy(), rows[r][1]);
+    for (std::size_t i = 1; i < rows[r].size(); ++i) {
+      const QRect previous = inWindow(rows[r][i - 1]);
+      const QRect here = inWindow(rows[r][i]);
+      EXPECT_LT(previous.right(), here.left()) << rows[r][i]->objectName().toStdString();
+      EXPECT_LE(std::abs(here.center().y() - caption.center().y()), 2) << rows[r][i]->objectName().toStdString();
+    }
+    if (r > 0) {
+      EXPECT_EQ(caption.right(), inWindow(rows[r - 1].front()).right()) << "the captions end at one edge";
+      EXPECT_GT(caption.top(), inWindow(rows[r - 1].front()).bottom());
+    }
+  }
 }
 
 TEST_F(MainFormTest, ImageListIsAReportWithFourColumnsAndCheckBoxes) {
@@ -366,7 +498,7 @@ TEST_F(MainFormTest, FontsFollowTheDesktop) {
     bool Bold;
   } fonts[] = {{sListViewImages(), 0, false},    {sLabelName(), 0, false},
                {sLabelScale(), -1, false},        {sLabelProperties(), -1, false},
-               {sBitBtnStart(), 1, true},         {sGroupBox5(), 0, true},
+               {sBitBtnStart(), 1, true},         {sPageControlSettings(), 0, false},
                {sGroupBox4(), 0, true},           {sEditTextTitle(), 0, false},
                {sLabelFXProcessing(), 0, true},   {sLabelFXCurrentImage(), 0, false},
                {sLabelFXWebpage(), 0, true},      {sBitBtnAddImage(), 0, false},
@@ -468,25 +600,54 @@ TEST_F(MainFormTest, MenuCommandsThatRepeatAButtonClickIt) {
 }
 
 TEST_F(MainFormTest, TabOrderGoesThroughTheHalvesFromTopToBottom) {
-  // Hidden controls (the Tutorial button, the play and pause icons) are skipped
-  // by the focus chain.
+  // Hidden controls (the Tutorial button, the play and pause icons, the other
+  // tabs' controls) are skipped by the focus chain.
+  QWidget* const tabs = sPageControlSettings()->tabBar();
   const std::vector<QWidget*> expected = {
       sBitBtnAddImage(),  sBitBtnAddFolder(),   sButtonRemove(),      sBitBtnClear(),
       sListViewImages(),  sButtonSelectAll(),   sButtonDeselectAll(), sButtonInverseSelection(),
       sButtonMoveUp(),    sButtonMoveDown(),    sBitBtnPreviewPrev(), sBitBtnPreviewNext(),
       sCheckBoxShowPreviewDuringConversion(), ImageClearOutput(), sFilenameEditOutput(),
-      sSpeedButtonOpenPDF(), sBitBtnStart(),    sEditTextTitle(),     sEditAuthor(),
-      sEditSubject(),     sEditKeywords(),      sCheckBoxThumbnails(), sCheckBoxFramesAsShown(),
-      sCheckBoxKeepPalette(), ImageDonate(),    sLabelFXWebpage(),    sBitBtnAddImage()};
-  expected.front()->setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(WaitForUi([&] { return QApplication::focusWidget() == expected.front(); }));
-  for (std::size_t i = 1; i < expected.size(); ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), expected[i])
-        << "after " << expected[i - 1]->objectName().toStdString() << " came "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
-  }
+      sSpeedButtonOpenPDF(), sBitBtnStart(),    tabs,                 sEditTextTitle(),
+      sEditAuthor(),      sEditSubject(),       sEditKeywords(),      sCheckBoxThumbnails(),
+      ImageDonate(),      sLabelFXWebpage(),    sBitBtnAddImage()};
+  ExpectTabOrder(expected);
 }
+
+struct TTabCase {
+  const char* Name;
+  int Tab;
+  // The controls of the tab, in the order Tab visits them (object names).
+  std::vector<const char*> Controls;
+};
+
+void PrintTo(const TTabCase& c, std::ostream* os) { *os << c.Name; }
+
+class TabOrderOfATab : public MainFormTest, public ::testing::WithParamInterface<TTabCase> {};
+
+// With another tab in front, the focus goes from the tabs through that tab's
+// controls, row by row, and on to the status line. (A Custom... paper and two
+// frames a page switch every control of Pages on.)
+TEST_P(TabOrderOfATab, GoesThroughItsControlsRowByRow) {
+  sComboBoxPaper()->setCurrentText(QStringLiteral("Custom..."));
+  sSpinEditColumns()->setValue(2);
+  sPageControlSettings()->setCurrentIndex(GetParam().Tab);
+  std::vector<QWidget*> expected = {sBitBtnStart(), sPageControlSettings()->tabBar()};
+  for (const char* name : GetParam().Controls) {
+    expected.push_back(Named<QWidget>(name));
+  }
+  expected.push_back(ImageDonate());
+  ExpectTabOrder(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainForm, TabOrderOfATab,
+    ::testing::Values(TTabCase{"Pages", 1,
+                               {"sComboBoxPaper", "sSpinEditPaperWidth", "sSpinEditPaperHeight", "sComboBoxOrientation",
+                                "sComboBoxFit", "sSpinEditMargin", "sComboBoxUnit", "sSpinEditDpi", "sSpinEditColumns",
+                                "sSpinEditRows", "sCheckBoxCaptions"}},
+                      TTabCase{"Output", 2, {"sCheckBoxFramesAsShown", "sCheckBoxKeepPalette", "sCheckBoxPdfA"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- The layout, by its relations ----
 
@@ -538,11 +699,41 @@ class Layout : public MainFormTest, public ::testing::WithParamInterface<TSizeCa
 
   // `w`'s place in window coordinates.
   QRect InWindow(const QWidget* w) const { return QRect(w->mapTo(Form.get(), QPoint(0, 0)), w->size()); }
+
+  // Every control shown lies inside the window and its parent, is no smaller
+  // than it needs, and overlaps none of its siblings.
+  void ExpectEveryShownControlWholeAndApart() const;
+
+  // Lets the layouts follow what changed (a control shown, a size hint grown):
+  // until no layout asks to be done again.
+  void Settle() {
+    for (int i = 0; i < 10; ++i) {
+      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QApplication::processEvents();
+    }
+  }
 };
 
+// With each tab of the settings in front in turn; on Pages a margin that leaves
+// no room shows the warning sign too.
 TEST_P(Layout, EveryControlIsSeenWholeAndNoneOverlapsAnother) {
+  sComboBoxPaper()->setCurrentText(QStringLiteral("A5"));
+  sSpinEditMargin()->setValue(100);
+  for (QWidget* tab : {sTabSheetProperties(), sTabSheetPages(), sTabSheetOutput()}) {
+    SCOPED_TRACE(tab->objectName().toStdString());
+    sPageControlSettings()->setCurrentWidget(tab);
+    ASSERT_TRUE(WaitForUi([&] {
+      QApplication::processEvents();
+      return tab->isVisible() && !tab->testAttribute(Qt::WA_PendingResizeEvent);
+    }));
+    Settle();
+    ExpectEveryShownControlWholeAndApart();
+  }
+}
+
+void Layout::ExpectEveryShownControlWholeAndApart() const {
   const std::vector<QWidget*> controls = ShownControls();
-  ASSERT_GT(controls.size(), 50u);
+  ASSERT_GT(controls.size(), 45u);
   for (QWidget* w : controls) {
     SCOPED_TRACE(w->objectName().toStdString());
     EXPECT_TRUE(Form->rect().contains(InWindow(w))) << "inside the window";
@@ -609,13 +800,13 @@ TEST_P(Layout, ControlsKeepTheirPlacesInTheArrangement) {
   leftOf(sButtonMoveDown(), sLabelListInfo());
   EXPECT_EQ(left.right() - InWindow(sLabelListInfo()).right(), 8);
 
-  // Right: the preview's title, the preview, PDF Properties, then Output PDF with
-  // Start beside it.
+  // Right: the preview's title, the preview, the settings' tabs, then Output PDF
+  // with Start beside it.
   below(sPanel5(), sPanelPreviewImage());
-  below(sPanelPreviewImage(), sGroupBox5());
-  below(sGroupBox5(), sGroupBox4());
+  below(sPanelPreviewImage(), sPageControlSettings());
+  below(sPageControlSettings(), sGroupBox4());
   leftOf(sGroupBox4(), sBitBtnStart());
-  EXPECT_GT(InWindow(sBitBtnStart()).bottom(), InWindow(sGroupBox5()).bottom());
+  EXPECT_GT(InWindow(sBitBtnStart()).bottom(), InWindow(sPageControlSettings()).bottom());
   leftOf(sCheckBoxShowPreviewDuringConversion(), sLabelName());
   leftOf(sLabelName(), sBitBtnPreviewPrev());
   leftOf(sBitBtnPreviewPrev(), sBitBtnPreviewNext());

@@ -1,9 +1,11 @@
 // A shown, active main window at its default size, fresh for each test.
 #pragma once
 
+#include "ui/document_part.h"
 #include "ui/image_list_model.h"
 #include "ui/image_list_part.h"
 #include "ui/main_form.h"
+#include "ui/pages_part.h"
 #include "ui/preview_part.h"
 #include "ui/text_encoding.h"
 #include "ui/toolkit/buttons.h"

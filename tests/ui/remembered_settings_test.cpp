@@ -55,6 +55,19 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
   sCheckBoxThumbnails()->click();
   sCheckBoxFramesAsShown()->click();
   sCheckBoxKeepPalette()->click();
+  sCheckBoxPdfA()->click();
+  // Every value of the Pages tab off its start, its lengths in centimetres.
+  sComboBoxUnit()->setCurrentText(QStringLiteral("cm"));
+  sComboBoxPaper()->setCurrentText(QStringLiteral("Custom..."));
+  sSpinEditPaperWidth()->setValue(12.5);
+  sSpinEditPaperHeight()->setValue(20.1);
+  sComboBoxOrientation()->setCurrentText(QStringLiteral("Landscape"));
+  sComboBoxFit()->setCurrentText(QStringLiteral("Shrink"));
+  sSpinEditMargin()->setValue(1.2);
+  sSpinEditDpi()->setValue(150);
+  sSpinEditColumns()->setValue(3);
+  sSpinEditRows()->setValue(2);
+  sCheckBoxCaptions()->click();
   sSpeedButtonOpenPDF()->click();
   sCheckBoxShowPreviewDuringConversion()->click();
   {
@@ -75,6 +88,7 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
     sFilenameEditOutput()->ClickButton();
   }
   ASSERT_EQ(Rows().size(), 2);
+  const tarnwell::ui::TPageChoices keptChoices = Inside().Document().Pages().Choices();
   Form.reset();  // the program ends
   ASSERT_TRUE(fs::exists(file_));
 
@@ -84,6 +98,22 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
   EXPECT_TRUE(sCheckBoxThumbnails()->isChecked());
   EXPECT_TRUE(sCheckBoxFramesAsShown()->isChecked());
   EXPECT_TRUE(sCheckBoxKeepPalette()->isChecked());
+  EXPECT_TRUE(sCheckBoxPdfA()->isChecked());
+  EXPECT_EQ(sComboBoxUnit()->currentText(), QStringLiteral("cm"));
+  EXPECT_EQ(sComboBoxPaper()->currentText(), QStringLiteral("Custom..."));
+  EXPECT_EQ(sSpinEditPaperWidth()->value(), 12.5);
+  EXPECT_EQ(sSpinEditPaperHeight()->value(), 20.1);
+  EXPECT_EQ(sComboBoxOrientation()->currentText(), QStringLiteral("Landscape"));
+  EXPECT_EQ(sComboBoxFit()->currentText(), QStringLiteral("Shrink"));
+  EXPECT_EQ(sSpinEditMargin()->value(), 1.2);
+  EXPECT_EQ(sSpinEditDpi()->value(), 150);
+  EXPECT_EQ(sSpinEditColumns()->value(), 3);
+  EXPECT_EQ(sSpinEditRows()->value(), 2);
+  EXPECT_TRUE(sCheckBoxCaptions()->isChecked());
+  EXPECT_TRUE(sSpinEditPaperWidth()->isEnabled());
+  EXPECT_TRUE(sComboBoxOrientation()->isEnabled());
+  // The same layout as before, so the same pages.
+  EXPECT_EQ(Inside().Document().Pages().Choices(), keptChoices);
   EXPECT_FALSE(sSpeedButtonOpenPDF()->isChecked());
   EXPECT_FALSE(sCheckBoxShowPreviewDuringConversion()->isChecked());
   EXPECT_TRUE(Rows().isEmpty()) << "the list itself is not remembered";
@@ -123,6 +153,9 @@ TEST_P(FaultyRememberedSettings, GiveTheDefaultsAndNoError) {
   EXPECT_FALSE(sCheckBoxThumbnails()->isChecked());
   EXPECT_FALSE(sCheckBoxFramesAsShown()->isChecked());
   EXPECT_FALSE(sCheckBoxKeepPalette()->isChecked());
+  EXPECT_FALSE(sCheckBoxPdfA()->isChecked());
+  EXPECT_EQ(Inside().Document().Pages().Choices(), tarnwell::ui::TPageChoices{});
+  EXPECT_TRUE(Inside().Document().Pages().Layout().IsFrameSize());
   EXPECT_TRUE(sSpeedButtonOpenPDF()->isChecked());
   EXPECT_TRUE(sCheckBoxShowPreviewDuringConversion()->isChecked());
   EXPECT_TRUE(Messages.empty());
@@ -140,10 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TFaultyFileCase{"ValuesOfTheWrongKind",
                                       "[Window]\nGeometry=420\nLeftHalfWidth=wide\n"
                                       "[Options]\nThumbnails=maybe\nFramesAsShown=1\nKeepPalette=yes\n"
-                                      "OpenPdfAfterConversion=0\n"
+                                      "OpenPdfAfterConversion=0\nPdfA=on\n"
                                       "ShowPreviewsDuringConversion=@ByteArray(false)\n"
-                                      "[Folders]\nAddImage=/no/such/folder\n",
+                                      "[Folders]\nAddImage=/no/such/folder\n"
+                                      "[Pages]\nPaper=A9\nUnit=furlong\nMargin=-3mm\nOrientation=sideways\n"
+                                      "Fit=squeeze\nDpi=0\nGrid=0x5\nCaptions=perhaps\n",
                                       false},
+                      // Values the core reads but refuses: out of their ranges.
+                      TFaultyFileCase{"ValuesOutOfRange",
+                                      "[Pages]\nPaper=1x1mm\nMargin=101in\nDpi=10001\nGrid=101x2\n", false},
                       TFaultyFileCase{"FolderInItsPlace", nullptr, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 

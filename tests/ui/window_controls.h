@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,8 +22,10 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -88,6 +92,24 @@ class TWindowControls {
   tarnwell::ui::TCheckBox* sCheckBoxThumbnails() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxThumbnails"); }
   tarnwell::ui::TCheckBox* sCheckBoxFramesAsShown() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxFramesAsShown"); }
   tarnwell::ui::TCheckBox* sCheckBoxKeepPalette() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxKeepPalette"); }
+  tarnwell::ui::TCheckBox* sCheckBoxPdfA() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxPdfA"); }
+  // The document settings' tabs and the Pages tab's controls.
+  QTabWidget* sPageControlSettings() const { return Named<QTabWidget>("sPageControlSettings"); }
+  QWidget* sTabSheetProperties() const { return Named<QWidget>("sTabSheetProperties"); }
+  QWidget* sTabSheetPages() const { return Named<QWidget>("sTabSheetPages"); }
+  QWidget* sTabSheetOutput() const { return Named<QWidget>("sTabSheetOutput"); }
+  QComboBox* sComboBoxPaper() const { return Named<QComboBox>("sComboBoxPaper"); }
+  QDoubleSpinBox* sSpinEditPaperWidth() const { return Named<QDoubleSpinBox>("sSpinEditPaperWidth"); }
+  QDoubleSpinBox* sSpinEditPaperHeight() const { return Named<QDoubleSpinBox>("sSpinEditPaperHeight"); }
+  QComboBox* sComboBoxOrientation() const { return Named<QComboBox>("sComboBoxOrientation"); }
+  QComboBox* sComboBoxFit() const { return Named<QComboBox>("sComboBoxFit"); }
+  QDoubleSpinBox* sSpinEditMargin() const { return Named<QDoubleSpinBox>("sSpinEditMargin"); }
+  QComboBox* sComboBoxUnit() const { return Named<QComboBox>("sComboBoxUnit"); }
+  QSpinBox* sSpinEditDpi() const { return Named<QSpinBox>("sSpinEditDpi"); }
+  QSpinBox* sSpinEditColumns() const { return Named<QSpinBox>("sSpinEditColumns"); }
+  QSpinBox* sSpinEditRows() const { return Named<QSpinBox>("sSpinEditRows"); }
+  tarnwell::ui::TCheckBox* sCheckBoxCaptions() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxCaptions"); }
+  QLabel* sLabelPagesProblem() const { return Named<QLabel>("sLabelPagesProblem"); }
   QToolButton* ImagePlayAnim2() const { return Named<QToolButton>("ImagePlayAnim2"); }
   QToolButton* ImagePauseAnim2() const { return Named<QToolButton>("ImagePauseAnim2"); }
   QToolButton* ImageClearOutput() const { return Named<QToolButton>("ImageClearOutput"); }
@@ -95,7 +117,6 @@ class TWindowControls {
   QToolButton* sLabelFXWebpage() const { return Named<QToolButton>("sLabelFXWebpage"); }
   tarnwell::ui::TImageView* tImage32Preview() const { return Named<tarnwell::ui::TImageView>("tImage32Preview"); }
   tarnwell::ui::TAnimatedPicture* ImageAnimatedGIF() const { return Named<tarnwell::ui::TAnimatedPicture>("ImageAnimatedGIF"); }
-  QGroupBox* sGroupBox5() const { return Named<QGroupBox>("sGroupBox5"); }
   QGroupBox* sGroupBox4() const { return Named<QGroupBox>("sGroupBox4"); }
   tarnwell::ui::TFilenameEdit* sFilenameEditOutput() const { return Named<tarnwell::ui::TFilenameEdit>("sFilenameEditOutput"); }
   QToolButton* sSpeedButtonOpenPDF() const { return Named<QToolButton>("sSpeedButtonOpenPDF"); }
