@@ -93,6 +93,12 @@ void TConversionJob::ShowFrameError(const std::string& message) {
   Ask([this, &message] { view_.ShowError(QString::fromLocal8Bit(message), TPlacement::CenterOnScreen); });
 }
 
+void TConversionJob::ShowNotice(const std::string& message) {
+  // The job waits for the box, as for a frame error: what it says is about the
+  // pages being made now.
+  Ask([this, &message] { view_.ShowNotice(QString::fromLocal8Bit(message)); });
+}
+
 void TConversionJob::ShowWritingStatus() {
   Report(TReport::Status, [this] { view_.ShowWritingStatus(); });
 }

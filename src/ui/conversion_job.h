@@ -61,6 +61,7 @@ class TConversionJob final : public TWindowJob, private jobs::IConversionHost, p
   void SelectCurrentRow(int itemNumber) override;
   void ShowPageStatus(const jobs::TPageStatus& status) override;
   void ShowFrameError(const std::string& message) override;
+  void ShowNotice(const std::string& message) override;
   void ShowWritingStatus() override;
   void ShowSaveError(const jobs::TSaveFailure& failure) override;
   void LeaveBusyState() override;

@@ -34,6 +34,9 @@ class IJobView {
   virtual void OpenWithShell(const std::string& path) = 0;
   // An error box; shown only while the window is not going.
   virtual void ShowError(const QString& text, TPlacement placement) = 0;
+  // Something the user should know about a run that still does what was asked:
+  // an information box, shown only while the window is not going.
+  virtual void ShowNotice(const QString& text) = 0;
 
  protected:
   ~IJobView() = default;

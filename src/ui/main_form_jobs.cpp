@@ -8,12 +8,15 @@
 #include "ui/image_list_model.h"
 #include "ui/image_list_part.h"
 #include "ui/main_form_private.h"
+#include "ui/pages_part.h"
 #include "ui/preview_part.h"
 #include "ui/reading_job.h"
 #include "ui/status_line.h"
 #include "ui/text_encoding.h"
 #include "ui/toolkit/message_box.h"
 
+#include "jobs/archive_refusal.h"
+#include "jobs/captions.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
 
@@ -112,6 +115,15 @@ void TMainFormPrivate::OnStartClicked() {
     Warn(&window_, QStringLiteral("Please set the output PDF!"));
     return;
   }
+  // The job takes the list's rows and ticks, the texts, the choices and the
+  // output path as they are now.
+  jobs::TConversionInputs inputs;
+  inputs.Rows = rows.Snapshot();
+  document_->TakeInputs(inputs);
+  if (const QString refusal = RefusalOf(inputs); !refusal.isEmpty()) {
+    Warn(&window_, refusal);
+    return;
+  }
   if (QFileInfo::exists(output)) {
     // Yes or the close box go on; only No (and Escape) end here.
     const TMessageRequest question(&window_, TMessageKind::Confirmation, TButtons::YesNo,
@@ -122,15 +134,35 @@ void TMainFormPrivate::OnStartClicked() {
     }
   }
   UpdatePreviewHint();
-  StartJob(MakeConversionJob(), TBusyKind::Conversion);
+  StartJob(MakeConversionJob(std::move(inputs)), TBusyKind::Conversion);
+}
+
+QString TMainFormPrivate::RefusalOf(const jobs::TConversionInputs& inputs) {
+  if (const std::string problem = jobs::LayoutProblem(inputs.Layout); !problem.empty()) {
+    document_->ShowSettingsTab(TSettingsTab::Pages);
+    document_->Pages().FocusProblem();
+    return QStringLiteral("Cannot lay out the pages: %1.").arg(QString::fromStdString(problem));
+  }
+  if (inputs.Layout.Captions && !jobs::TCaptionFonts().Usable()) {
+    document_->ShowSettingsTab(TSettingsTab::Pages);
+    return QStringLiteral("Cannot draw the captions: no font to draw them with was found; DejaVu Sans (Debian "
+                          "package fonts-dejavu-core) is needed.");
+  }
+  if (const std::string refusal = jobs::ArchiveRefusal(inputs); !refusal.empty()) {
+    document_->ShowSettingsTab(TSettingsTab::Properties);
+    return QStringLiteral("Cannot make a PDF/A document: %1.").arg(QString::fromStdString(refusal));
+  }
+  return {};
 }
 
 std::unique_ptr<TConversionJob> TMainFormPrivate::MakeConversionJob() {
-  // The job takes the list's rows and ticks, the texts, the choices and the
-  // output path as they are now.
   jobs::TConversionInputs inputs;
   inputs.Rows = imageList_->Model().Snapshot();
   document_->TakeInputs(inputs);
+  return MakeConversionJob(std::move(inputs));
+}
+
+std::unique_ptr<TConversionJob> TMainFormPrivate::MakeConversionJob(jobs::TConversionInputs inputs) {
   auto job = std::make_unique<TConversionJob>(*this, reportPacing_, *imageLibrary_, std::move(inputs),
                                               preview_->ShowPreviewsDuringConversion(), terminationSignals_);
   // The show-previews check box stays usable during the conversion.
@@ -184,6 +216,12 @@ void TMainFormPrivate::ShowError(const QString& text, TPlacement placement) {
   // A window that is going shows no more boxes.
   if (!jobs_.ShuttingDown()) {
     ShowMessage(&window_, TMessageKind::Error, TButtons::Ok, text, placement);
+  }
+}
+
+void TMainFormPrivate::ShowNotice(const QString& text) {
+  if (!jobs_.ShuttingDown()) {
+    ShowMessage(&window_, TMessageKind::Information, TButtons::Ok, text);
   }
 }
 

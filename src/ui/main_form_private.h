@@ -11,6 +11,8 @@
 #include "ui/toolkit/file_dialogs.h"
 #include "ui/window_job.h"
 
+#include "jobs/conversion_host.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -102,6 +104,7 @@ class TMainFormPrivate final : public QObject, public IJobView {
   // The two jobs as the window starts them: the conversion of what the window
   // holds now, and the loading of `paths`.
   [[nodiscard]] std::unique_ptr<TConversionJob> MakeConversionJob();
+  [[nodiscard]] std::unique_ptr<TConversionJob> MakeConversionJob(jobs::TConversionInputs inputs);
   [[nodiscard]] std::unique_ptr<TReadingJob> MakeReadingJob(std::vector<std::string> paths);
   // A started thread to stop and wait for when the window goes.
   void TrackJob(TJobThread* job) { jobs_.Track(job); }
@@ -136,6 +139,7 @@ class TMainFormPrivate final : public QObject, public IJobView {
   void ShowWritingStatus() override;
   void AppendRows(std::vector<jobs::TImageRowInfo> rows) override;
   void ShowError(const QString& text, TPlacement placement) override;
+  void ShowNotice(const QString& text) override;
 
   // Construction, by area.
   void CreateClientArea();
@@ -176,6 +180,10 @@ class TMainFormPrivate final : public QObject, public IJobView {
   void OnAboutClicked();
   // The end of a job started by StartJob().
   void OnJobEnded(const QString& failure, bool busyShown);
+  // Why the window's choices cannot be converted as they stand, as the warning
+  // Start shows, with the tab that holds them brought to the front; empty when
+  // they can. The command line refuses the same as usage errors.
+  [[nodiscard]] QString RefusalOf(const jobs::TConversionInputs& inputs);
 
   TMainForm& window_;
 

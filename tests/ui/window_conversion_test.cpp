@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <mutex>
 #include <new>
-#include <regex>
 #include <set>
 #include <utility>
 
@@ -37,13 +36,6 @@ using tarnwell::ui::TMessageKind;
 using tarnwell::ui::TMessageRequest;
 using tarnwell::ui::TPlacement;
 namespace fs = std::filesystem;
-
-// The file with its three dates (the creation date in two places and the
-// modification date) set to one value.
-std::string WithoutDates(const std::string& pdf) {
-  static const std::regex kDate(R"(\(D:\d{14}\))");
-  return std::regex_replace(pdf, kDate, "(D:00000000000000)");
-}
 
 class WindowConversion : public WindowJobsTest {
  protected:
@@ -89,18 +81,7 @@ class WindowConversion : public WindowJobsTest {
   // tarnwell-convert, given `arguments` and an output of its own, writes the bytes
   // the window wrote to output_, the dates apart.
   void ExpectTheConverterWritesTheSame(const std::vector<std::string>& arguments) {
-#ifdef TARNWELL_CONVERT_PATH
-    const std::string fromConverter = Folder.File("converter.pdf");
-    std::vector<std::string> command{TARNWELL_CONVERT_PATH, "--quiet", "--output", fromConverter};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    const tarnwell::test_support::TProcessResult run = tarnwell::test_support::RunProcess(command);
-    ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(WithoutDates(tarnwell::test_support::ReadFileBytes(output_)),
-              WithoutDates(tarnwell::test_support::ReadFileBytes(fromConverter)));
-#else
-    (void)arguments;
-    GTEST_SKIP() << "tarnwell-convert is not built here";
-#endif
+    WindowJobsTest::ExpectTheConverterWritesTheSame(output_, arguments);
   }
 
   void ExpectIdle() const {

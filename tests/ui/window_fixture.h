@@ -11,7 +11,9 @@
 
 #include "jobs/job_texts.h"
 
+#include "child_process.h"
 #include "gif_fixtures.h"
+#include "pdf_inspect.h"
 #include "temp_folder.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,18 @@ inline void TypeText(QWidget* widget, const QString& text) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(widget, &release);
   }
+}
+
+// `pdf` with what differs from one run to the next set to one value: the
+// creation and modification dates (in the Info dictionary and, in a PDF/A
+// document, its XMP metadata) and a PDF/A document's random file identifier.
+inline std::string WithoutMoments(const std::string& pdf) {
+  static const std::regex kDate(R"(\(D:[0-9Z+'-]+\))");
+  static const std::regex kXmpDate(R"(<xmp:(CreateDate|ModifyDate)>[^<]*<)");
+  static const std::regex kId(R"(/ID \[<[0-9A-F]+> <[0-9A-F]+> \])");
+  std::string masked = std::regex_replace(pdf, kDate, "(D:00000000000000)");
+  masked = std::regex_replace(masked, kXmpDate, "<xmp:$1>0000-00-00T00:00:00Z<");
+  return std::regex_replace(masked, kId, "/ID [<0> <0> ]");
 }
 
 // One time the status line showed a job's status: its text, the gauge's value,
@@ -150,6 +165,27 @@ class WindowJobsTest : public MainFormTest {
   }
 
   void SetOutput(const std::string& path) { sFilenameEditOutput()->setText(QString::fromStdString(path)); }
+
+  // tarnwell-convert, given `arguments` and an output of its own, writes the
+  // bytes the window wrote to `output`, what differs from run to run apart
+  // (WithoutMoments).
+  void ExpectTheConverterWritesTheSame(const std::string& output, const std::vector<std::string>& arguments) {
+#ifdef TARNWELL_CONVERT_PATH
+    const std::string fromConverter = Folder.File("converter.pdf");
+    std::vector<std::string> command{TARNWELL_CONVERT_PATH, "--quiet", "--force", "--output", fromConverter};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const tarnwell::test_support::TProcessResult run = tarnwell::test_support::RunProcess(command);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string fromWindow = tarnwell::test_support::ReadFileBytes(output);
+    ASSERT_FALSE(fromWindow.empty()) << "the window wrote " << output;
+    EXPECT_EQ(tarnwell::test_support::WithoutMoments(fromWindow),
+              tarnwell::test_support::WithoutMoments(tarnwell::test_support::ReadFileBytes(fromConverter)));
+#else
+    (void)output;
+    (void)arguments;
+    FAIL() << "tarnwell-convert, the window's bytes are compared with, is not built here";
+#endif
+  }
 
   // Drops local paths onto the list's viewport the way Qt delivers a drop;
   // returns whether the list took the drag.
