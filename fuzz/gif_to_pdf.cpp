@@ -151,10 +151,7 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
     budget -= screenPixels;
     // The same frame as shown, its palette kept; anything it raises is a finding.
     pageAdded = false;
-    jobs::AddFramePage(document, canvas->ShownBytes(), [&canvas] {
-      imaging::TShownFrame shown = canvas->Shown();
-      return jobs::TFramePicture{std::move(shown.Pixels), std::move(shown.Mask)};
-    }, true, pageAdded);
+    jobs::AddRowsPage(document, *canvas->Shown(nullptr), true, pageAdded);
     ++counts.Pages;
   }
   if (counts.Pages == 0) return counts;

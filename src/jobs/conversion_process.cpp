@@ -125,6 +125,11 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     host_.ShowPageStatus(status);
     ConvertCurrentFrame(document, row.Path, frame, canvas ? &*canvas : nullptr, result);
   }
+  if (canvas) {
+    // Pages of this canvas may still wait to be deflated, reading it; the next
+    // file's canvas is not added to them beyond the deflate pool's budget.
+    document.WaitForImageRoom(canvas->ScreenBytes());
+  }
   // The damage says why the file ends where it does, in place of what the library
   // said when it gave up on the file.
   if (!damage.empty()) {
@@ -155,11 +160,11 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
     // The frame stays locked only inside this block.
     const imaging::TFrameLock frame(images_, frameIndex);
     if (canvas != nullptr) {
+      // Pages made of the canvas before may still wait to be deflated: the rows this
+      // frame changes are copied for them first, within the deflate pool's budget.
+      document.WaitForImageRoom(canvas->PageBytes());
       canvas->DrawFrame(images_);
-      AddFramePage(document, canvas->ShownBytes(), [canvas] {
-        imaging::TShownFrame shown = canvas->Shown();
-        return TFramePicture{std::move(shown.Pixels), std::move(shown.Mask)};
-      }, keepPalette_, pageAdded);
+      AddRowsPage(document, *canvas->Shown(nullptr), keepPalette_, pageAdded);
     } else {
       // The frame's palette indices when they are to be kept: the engine need not
       // find its colours again.
