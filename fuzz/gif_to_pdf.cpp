@@ -84,7 +84,8 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
   TConversionCounts counts;
   const TMemoryFile file(input);
   imaging::TMultiFrameImage images(library);
-  images.OpenMultiFrameImage(file.Path(), imaging::TDamagedGif::WholeFrames);
+  // Every index as the data holds it, as the frames drawn as shown need them.
+  images.OpenMultiFrameImage(file.Path(), imaging::TDamagedGif::WholeFrames, imaging::TGifIndices::Whole);
   counts.Frames = images.FrameCount();
   counts.Damage = images.DamageText();
   if (counts.Frames <= 0) return counts;

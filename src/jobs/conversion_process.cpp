@@ -98,7 +98,10 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
   // their frames are pages of their own size as they are without the choice.
   std::optional<imaging::TAnimationCanvas> canvas;
   try {
-    images_.OpenMultiFrameImage(row.Path, imaging::TDamagedGif::WholeFrames);
+    // Drawn as shown, transparency follows each pixel's index, whatever the size
+    // of the frame's colour table.
+    images_.OpenMultiFrameImage(row.Path, imaging::TDamagedGif::WholeFrames,
+                                asShown_ ? imaging::TGifIndices::Whole : imaging::TGifIndices::TableDepth);
     frameCount = images_.FrameCount();
     damage = images_.DamageText();
     if (asShown_) {

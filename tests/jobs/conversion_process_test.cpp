@@ -252,6 +252,36 @@ TEST_F(ConversionJob, FramesAsShownGoOnOverAFailedFrameAndWhatTheHostOpens) {
   EXPECT_TRUE(test_support::QpdfCheckClean(output));
 }
 
+// Drawn as shown, the pixels of a frame's transparent colour let the frame before
+// show through, also when the transparent index lies past the colour table, and
+// other indices past it show black. As stored, a frame is what the image library
+// makes of it: each index cut to the bits a pixel its table needs (4 here), which
+// also leaves these past the table, black.
+TEST_F(ConversionJob, TransparencyFollowsTheIndexPastTheColourTable) {
+  const std::string gif = Gif("beyond.gif", test_support::TransparentIndexBeyondTable());
+  const auto page = [](const std::vector<std::vector<std::uint8_t>>& row) {
+    RgbImage image{8, 8, {}};
+    for (int y = 0; y < 8; ++y) {
+      for (const auto& pixel : row) image.Pixels.insert(image.Pixels.end(), pixel.begin(), pixel.end());
+    }
+    return image;
+  };
+  const std::vector<std::uint8_t> green = {20, 180, 40};
+  const std::vector<std::uint8_t> blue = {30, 40, 210};
+  const std::vector<std::uint8_t> black = {0, 0, 0};
+  const RgbImage first = page({green, green, green, green, green, green, green, green});
+  const RgbImage shown = page({green, green, green, green, blue, blue, blue, black});
+  const RgbImage stored = page({black, black, black, black, blue, blue, blue, black});
+  for (const bool asShown : {false, true}) {
+    SCOPED_TRACE(asShown ? "as shown" : "as stored");
+    host.Inputs.Rows = {{gif, true}};
+    host.Inputs.AsShown = asShown;
+    host.Inputs.OutputPath = folder.File(asShown ? "shown.pdf" : "stored.pdf");
+    ASSERT_TRUE(Run().Written);
+    EXPECT_EQ(test_support::RenderPagesMuPdf(host.Inputs.OutputPath), (std::vector<RgbImage>{first, asShown ? shown : stored}));
+  }
+}
+
 // A header that declares no screen (0 x 0) cannot give the pages their size: the
 // first frame's extent, offset included, does. Later frames are cut off at it, and
 // what no frame covers shows the page beneath.
