@@ -6,12 +6,24 @@
 #include <optional>
 
 #include "imaging/animation_canvas.h"
+#include "imaging/frame_rows.h"
 #include "imaging/multi_frame_image.h"
 #include "jobs/frame_page.h"
 #include "jobs/job_texts.h"
+#include "pdf/deflate_pool.h"
 #include "pdf/document.h"
 
 namespace tarnwell::jobs {
+
+namespace {
+
+// Frames of more pixels than this become samples row by row, as they are deflated
+// on the job's thread, from the frame the image library decoded, rather than a
+// display-format bitmap of their own first: such a bitmap would be larger than the
+// deflate pool's whole budget, which deflates it alone anyway.
+constexpr std::uint64_t kRowByRowPixels = pdf::TDeflatePool::kDefaultBudget / 4;
+
+}  // namespace
 
 TConversionProcess::TConversionProcess(const imaging::TImageLibrary& library,
                                        IConversionHost& host)
@@ -168,6 +180,9 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
       document.WaitForImageRoom(canvas->PageBytes());
       canvas->DrawFrame(images_);
       AddRowsPage(document, *canvas->Shown(nullptr), keepPalette_, pageAdded);
+    } else if (std::uint64_t{images_.FrameWidth()} * images_.FrameHeight() > kRowByRowPixels) {
+      imaging::TFrameRows rows(images_, nullptr);
+      AddRowsPage(document, rows, keepPalette_, pageAdded);
     } else {
       // The frame's palette indices when they are to be kept: the engine need not
       // find its colours again.
