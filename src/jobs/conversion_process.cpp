@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,12 @@ namespace {
 // display-format bitmap of their own first: such a bitmap would be larger than the
 // deflate pool's whole budget, which deflates it alone anyway.
 constexpr std::uint64_t kRowByRowPixels = pdf::TDeflatePool::kDefaultBudget / 4;
+
+// Ends the making of a page whose rows are being read once a stop is requested.
+class EStopRequested : public std::exception {
+ public:
+  const char* what() const noexcept override { return "stopped"; }
+};
 
 }  // namespace
 
@@ -78,6 +85,11 @@ TConversionResult TConversionProcess::Execute() {
       itemNumber_ = static_cast<std::int32_t>(index + 1);
       ConvertRow(*document, inputs.Rows[index], result);
     }
+    // From here on a stop no longer ends the reading of a page's rows (see
+    // StopPoint): a save that has begun is stopped only through the host's
+    // SaveMonitor. Set before the last look at the stop request, so that rows
+    // either stop for a stop seen here or go on to be written.
+    writing_ = true;
     if (!result.Stopped && host_.StopRequested()) {
       result.Stopped = true;
     }
@@ -130,7 +142,14 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     result.UnreadableFiles.push_back(row.Path);
   }
 
-  for (int frame = 0; frame < frameCount; ++frame) {
+  // A file may hold many frames, each a large page: a stop takes effect before the
+  // next frame (and, through StopPoint, within a large page).
+  bool stopped = false;
+  for (int frame = 0; frame < frameCount && !stopped; ++frame) {
+    if (host_.StopRequested()) {
+      stopped = true;
+      break;
+    }
     TPageStatus status;
     status.Caption = row.Path;
     status.ItemNumber = itemNumber_;
@@ -138,13 +157,15 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     status.FrameCount = frameCount;
     status.Progress = PercentOf(itemsStarted_, checkedCount_);
     host_.ShowPageStatus(status);
-    ConvertCurrentFrame(document, row.Path, frame, canvas ? &*canvas : nullptr, result);
+    stopped = !ConvertCurrentFrame(document, row.Path, frame, canvas ? &*canvas : nullptr, result) &&
+              host_.StopRequested();
   }
   if (canvas) {
     // Pages of this canvas may still wait to be deflated, reading it; the next
     // file's canvas is not added to them beyond the deflate pool's budget.
     document.WaitForImageRoom(canvas->ScreenBytes());
   }
+  if (stopped) return;
   // The damage says why the file ends where it does, in place of what the library
   // said when it gave up on the file.
   if (!damage.empty()) {
@@ -171,6 +192,7 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
   // Making the picture is guarded too: a frame the library could not decode, or one
   // too large to hold, is reported like an engine error instead of ending the job.
   // It fails before AddPage, so such a frame leaves no empty page behind.
+  const std::function<void()> stopPoint = [this] { StopPoint(); };
   try {
     // The frame stays locked only inside this block.
     const imaging::TFrameLock frame(images_, frameIndex);
@@ -179,9 +201,9 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
       // frame changes are copied for them first, within the deflate pool's budget.
       document.WaitForImageRoom(canvas->PageBytes());
       canvas->DrawFrame(images_);
-      AddRowsPage(document, *canvas->Shown(nullptr), keepPalette_, pageAdded);
+      AddRowsPage(document, *canvas->Shown(stopPoint), keepPalette_, pageAdded);
     } else if (std::uint64_t{images_.FrameWidth()} * images_.FrameHeight() > kRowByRowPixels) {
-      imaging::TFrameRows rows(images_, nullptr);
+      imaging::TFrameRows rows(images_, stopPoint);
       AddRowsPage(document, rows, keepPalette_, pageAdded);
     } else {
       // The frame's palette indices when they are to be kept: the engine need not
@@ -191,6 +213,10 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
                    pageAdded);
     }
     incomplete = images_.IncompleteFrameText();
+  } catch (const EStopRequested&) {
+    // Nothing will be written; the page made so far does not matter.
+    if (pageAdded) ++result.PageCount;
+    return false;
   } catch (...) {
     error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
   }
@@ -205,6 +231,12 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
     host_.ShowFrameError(incomplete);
   }
   return true;
+}
+
+void TConversionProcess::StopPoint() const {
+  // The stop request first: a stop seen here before the document is written is
+  // seen by Execute too, which then writes nothing.
+  if (host_.StopRequested() && !writing_.load()) throw EStopRequested();
 }
 
 void TConversionProcess::WriteDocument(pdf::TPdfDocument& document,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -38,7 +39,8 @@ class TRecordingHost : public IConversionHost {
   bool Previews = false;
   // Called at each page status; may set Stop.
   std::function<void(const TPageStatus&)> OnPageStatus;
-  bool Stop = false;
+  // Read by the job on its own thread and on the threads that deflate its pages.
+  std::atomic<bool> Stop = false;
 
   std::vector<std::string> Calls;
   std::vector<TPageStatus> Statuses;
@@ -433,8 +435,9 @@ void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.Name; }
 
 class ConversionStop : public ConversionJob, public ::testing::WithParamInterface<StopCase> {};
 
-// A stop during the first row lets its three frames finish; a stop during the last
-// frame of the last row is seen just before writing. Neither writes anything.
+// A stop during the first frame of the first row takes effect before its next
+// frame; a stop during the last frame of the last row is seen just before writing.
+// Neither writes anything.
 TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
   const std::vector<std::uint8_t> previous = {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'};
   test_support::WriteBytes(output, previous);
@@ -466,9 +469,9 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ConversionStop,
-                         ::testing::Values(StopCase{"DuringFirstRow", 1, 3},
+                         ::testing::Values(StopCase{"DuringFirstRow", 1, 1},
                                            StopCase{"BeforeWriting", 5, 5},
-                                           StopCase{"DuringFirstRowWithBothChoices", 1, 3, true}),
+                                           StopCase{"DuringFirstRowWithBothChoices", 1, 1, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
