@@ -267,7 +267,7 @@ std::string UsageText() {
          "  -h, --help            show this text\n"
          "  --version             show the program's version\n"
          "\n"
-         "Ctrl+C stops after the current file's frames, or while OUT.pdf is being\n"
+         "Ctrl+C stops before the next frame, or while OUT.pdf is being\n"
          "written; nothing is written then, and an existing OUT.pdf stays as it was.\n"
          "SIGTERM, SIGHUP and SIGQUIT stop it the same way. A second Ctrl+C (or\n"
          "signal) ends the program at once.\n"

@@ -88,11 +88,12 @@ TMultiFrameImage::TMultiFrameImage(const TImageLibrary&) {}
 
 TMultiFrameImage::~TMultiFrameImage() { CloseMultiFrameImage(); }
 
-void TMultiFrameImage::OpenMultiFrameImage(const std::string& path, TDamagedGif damaged) {
+void TMultiFrameImage::OpenMultiFrameImage(const std::string& path, TDamagedGif damaged, TGifIndices indices) {
   std::lock_guard hold(FrameAccessLock);
   CloseMultiFrameImage();
   CurrentPageIndex = 0;
   damagedGif_ = damaged;
+  gifIndices_ = indices;
   decoderMessage_.clear();
   const TImageLibrary::TMessageCapture capture(decoderMessage_);
   std::unique_ptr<TBufferedFile> file = TBufferedFile::Open(path);
@@ -184,7 +185,7 @@ void TMultiFrameImage::LockFrame(int index) {
   }
   if (framesByView_) {
     const std::size_t at = static_cast<std::size_t>(index);
-    loadedPage_ = LoadGifFrame(*currentFile_, gifIndex_, at);
+    loadedPage_ = LoadGifFrame(*currentFile_, gifIndex_, at, gifIndices_ == TGifIndices::Whole);
     currentPage_ = loadedPage_.get();
     if (currentPage_) {
       const TGifFrameEntry& entry = gifIndex_.Frames[at];

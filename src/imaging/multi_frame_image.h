@@ -48,6 +48,19 @@ enum class TDamagedGif {
   WholeFrames,  // the frames that lie whole before the damage (a conversion)
 };
 
+// How the palette indices of a GIF frame's pixels are decoded.
+enum class TGifIndices {
+  // As FreeImage decodes them: a frame has the bits a pixel its colour table needs
+  // (1 for 2 colours, 4 for up to 16, else 8), and an index of its data past them is
+  // cut to its low bits, the transparent index with it (the list's rows, the
+  // preview, frames as stored).
+  TableDepth,
+  // As the data holds them: a frame whose data may hold more is decoded with 8 bits
+  // a pixel, its palette entries past the table black (see LoadGifFrame), so that
+  // transparency follows the index (frames drawn as shown).
+  Whole,
+};
+
 class TMultiFrameImage {
  public:
   explicit TMultiFrameImage(const TImageLibrary& library);
@@ -62,7 +75,11 @@ class TMultiFrameImage {
   // (FreeImage 3.18 does so for a GIF cut short anywhere) stays open with a
   // FrameCount() of 0, unless it is a GIF opened with TDamagedGif::WholeFrames:
   // then its frames are those that lie whole before the damage (DamageText()).
-  void OpenMultiFrameImage(const std::string& path, TDamagedGif damaged = TDamagedGif::NoFrames);
+  // `indices` says how its GIF frames' indices are decoded (frames FreeImage reads
+  // on its own, when its count of a file's frames differs from the index's, are
+  // decoded as by TableDepth).
+  void OpenMultiFrameImage(const std::string& path, TDamagedGif damaged = TDamagedGif::NoFrames,
+                           TGifIndices indices = TGifIndices::TableDepth);
   // What the last open was asked to do with a damaged GIF.
   TDamagedGif DamagedGif() const;
   // For an open GIF whose blocks break off before its trailer, the sentence that
@@ -213,6 +230,7 @@ class TMultiFrameImage {
   // rather than locked in currentImage_.
   bool framesByView_ = false;
   TDamagedGif damagedGif_ = TDamagedGif::NoFrames;
+  TGifIndices gifIndices_ = TGifIndices::TableDepth;
   std::string decoderMessage_;
 };
 

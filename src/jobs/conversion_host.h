@@ -105,7 +105,10 @@ class IConversionHost {
   virtual void LeaveBusyState() = 0;
   // Opens the written file with the desktop's viewer.
   virtual void OpenWithShell(const std::string& path) = 0;
-  // True once a stop was requested; polled before each row and before writing.
+  // True once a stop was requested (and from then on). Polled before each row and
+  // each frame and before writing, and while the rows of a large page are read:
+  // then also on the threads that deflate the document's images, so unlike the
+  // other calls it may come from any thread, at any time during the job.
   virtual bool StopRequested() = 0;
   // A host that lets a stop reach into the save returns a monitor here (asked once,
   // as the save starts; it must outlive the save). Its cancel ends the run as a

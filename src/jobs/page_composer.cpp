@@ -20,13 +20,8 @@ TPageComposer::TPageComposer(pdf::TPdfDocument& document, const TPageLayout& lay
   if (layout_.Captions && fonts != nullptr) captions_.emplace(document_, *fonts);
 }
 
-void TPageComposer::AddFrame(std::uint64_t pictureBytes, const TFramePictureMaker& makePicture, bool indexed,
+void TPageComposer::AddFrame(TPixelSize size, const std::function<std::string()>& makeImage,
                              const TFrameCaption& caption, bool& pageAdded) {
-  document_.WaitForImageRoom(pictureBytes);
-  TFramePicture picture = makePicture();
-  if (!picture.Pixels) throw pdf::EPdfInvalidValue("TPdfImage");
-  const TPixelSize size{static_cast<std::uint32_t>(picture.Pixels->Width()),
-                        static_cast<std::uint32_t>(picture.Pixels->Height())};
   // Without a grid each page is made for its frame.
   const TPageGeometry geometry = grid_ ? *grid_ : TPageGeometry(layout_, size);
 
@@ -47,7 +42,7 @@ void TPageComposer::AddFrame(std::uint64_t pictureBytes, const TFramePictureMake
     }
   } finishWhenFull{*this};
 
-  const std::string name = document_.ImageForBitmap(std::move(picture.Pixels), std::move(picture.Mask), indexed);
+  const std::string name = makeImage();
   const TBox box = geometry.FrameBox(cell, size);
   pdf::TPdfCanvas& canvas = *document_.Canvas();
   canvas.DrawXObject(static_cast<float>(box.X), static_cast<float>(box.Y), static_cast<float>(box.Width),

@@ -5,11 +5,12 @@
 // and fill the cells of a page in reading order; a page is finished
 // (TPdfDocument::FinishPage) as soon as its last cell is filled, and the last,
 // perhaps partly empty page by Finish(). Each frame is drawn as the very image
-// object frame-size pages draw (TPdfDocument::ImageForBitmap, the same samples,
-// mask and colour space); only the rectangle it is drawn into differs.
+// object frame-size pages draw (TPdfDocument::ImageForBitmap or ImageForRows, the
+// same samples, mask and colour space); only the rectangle it is drawn into differs.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,15 +37,17 @@ class TPageComposer {
   TPageComposer(pdf::TPdfDocument& document, const TPageLayout& layout, TPixelSize largest,
                 const TCaptionFonts* fonts);
 
-  // Puts the next frame into the next cell, the first of a new page when the page
-  // being filled is full (or there is none), with its caption under it. Waits for
-  // the deflate pool's room (TDocument::WaitForImageRoom) before the picture is
-  // made, as AddFramePage does. Raises what making the picture and the engine
-  // raise: a picture that cannot be made takes no cell; once it is made the cell is
-  // its own, and stays empty when its image fails. `pageAdded` says whether a page
+  // Puts the next frame, a picture of `size` pixels, into the next cell, the first
+  // of a new page when the page being filled is full (or there is none), with its
+  // caption under it. `makeImage` registers the frame's image object (and its mask)
+  // in the document and returns its name (TPdfDocument::ImageForBitmap or
+  // ImageForRows); it is called once the page is there. The caller makes the
+  // picture beforehand, within the deflate pool's room, as frame-size pages do.
+  // Raises what `makeImage` and the engine raise: once called, the cell is the
+  // frame's, and stays empty when its image fails. `pageAdded` says whether a page
   // was added for the frame.
-  void AddFrame(std::uint64_t pictureBytes, const TFramePictureMaker& makePicture, bool indexed,
-                const TFrameCaption& caption, bool& pageAdded);
+  void AddFrame(TPixelSize size, const std::function<std::string()>& makeImage, const TFrameCaption& caption,
+                bool& pageAdded);
   // Finishes the page being filled, if any.
   void Finish();
 

@@ -51,6 +51,7 @@
 #include "pdf/font.h"
 #include "pdf/image.h"
 #include "pdf/page.h"
+#include "pdf/picture_rows.h"
 #include "pdf/streams.h"
 #include "pdf/writer.h"
 #include "pdf/xref.h"
@@ -136,6 +137,18 @@ class TPdfDocument {
   // neither. EPdfInvalidValue "TPdfImage" for a null bitmap or a mask of another
   // format or size.
   std::string ImageForBitmap(std::unique_ptr<TBitmap> bitmap, std::unique_ptr<TBitmap> mask, bool indexed);
+  // Makes the image of a picture read row by row, and its explicit stencil mask when
+  // some pixel leaves the page beneath unpainted: registered and named as
+  // ImageForBitmap(bitmap, mask, indexed) does it for a bitmap and mask of the same
+  // pixels, the file's bytes the same (with `indexed`, an indexed image when the
+  // unmasked pixels show at most 256 colours, found with a first reading of the
+  // rows). The samples are made from the rows as they are deflated. A picture that
+  // lasts (TPictureRows::Lasting) has them handed to the deflate pool, like a bitmap
+  // handed over; a caller that changes the picture afterwards waits for room first
+  // (WaitForImageRoom, with what the readers may hold). Any other picture has them
+  // deflated here, on the calling thread, and is not read after the call. Raises
+  // what reading the rows raises; nothing is registered then.
+  std::string ImageForRows(TPictureRows& rows, bool indexed);
   // For a caller about to make a bitmap of `bytes` (TBitmap::PixelBytes) to hand
   // over: waits until the deflate pool has room for it within its budget, running
   // waiting work on this thread meanwhile (TDeflatePool::WaitForRoom). The bitmap

@@ -23,14 +23,27 @@ std::string Describe(const QString& path, const std::string& problem) {
 }
 
 // Aborts `reply` once its body goes beyond the limit, whether the server announced
-// the size or not; first sets *tooLarge, when given.
+// the size or not; first sets *tooLarge, when given. Qt's network thread reads
+// from the connection on its own until the abort reaches it: the reply's read
+// buffer is bounded (one byte past the limit, so that a body beyond it shows as
+// such), and a length announced beyond the limit ends the reply as its head
+// arrives, before the body has time to pile up.
 void AbortBeyondLimit(QNetworkReply* reply, bool* tooLarge) {
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+  reply->setReadBufferSize(kReplyLimit + 1);
+  const auto abort = [reply, tooLarge] {
+    if (tooLarge != nullptr) {
+      *tooLarge = true;
+    }
+    reply->abort();
+  };
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, abort] {
+    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kReplyLimit) {
+      abort();
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [abort](qint64 received, qint64 total) {
     if (received > kReplyLimit || total > kReplyLimit) {
-      if (tooLarge != nullptr) {
-        *tooLarge = true;
-      }
-      reply->abort();
+      abort();
     }
   });
 }

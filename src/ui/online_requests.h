@@ -4,8 +4,9 @@
 // Every request is plain HTTP to the server's host and port, with the program's
 // user agent. Limits that keep a slow or hostile server from holding the program:
 // a request gives up after the server's time-out (15 seconds), a reply body beyond
-// kReplyLimit bytes is an error, redirects are not followed, and only a 2xx status
-// counts as an answer.
+// kReplyLimit bytes is an error (one that announces a longer body ends as its head
+// arrives, and a reply buffers no more than the limit), redirects are not
+// followed, and only a 2xx status counts as an answer.
 #pragma once
 
 #include "ui/online_server.h"

@@ -134,8 +134,8 @@ TEST_P(EndingFromOutside, DismissesTheOpenDialogWritesNothingAndClosesTheWindow)
   } else {
     FollowEveryReport();
     if (c.Open == TOpen::FrameErrorBox) {
-      // Frames 2 and 3 are too large to convert: an error box for each, the second
-      // one while the row is finished after the end came.
+      // Frames 2 and 3 are too large to convert: the end comes while frame 2's
+      // error box is open, and the job stops before frame 3, which gets no box.
       ts::GifImage broken = ts::SingleFrame(16, 16, 6);
       broken.ScreenWidth = broken.ScreenHeight = 17000;
       broken.Frames.push_back(broken.Frames[0]);
@@ -168,8 +168,8 @@ TEST_P(EndingFromOutside, DismissesTheOpenDialogWritesNothingAndClosesTheWindow)
     EXPECT_FALSE(name.starts_with(".tarnwell-")) << name;
   }
   if (c.Open == TOpen::FrameErrorBox) {
-    ASSERT_EQ(dialogs_.Shown.size(), 2U);
-    EXPECT_TRUE(dialogs_.Shown[1].startsWith(QStringLiteral("Frame 3 of "))) << dialogs_.Shown[1].toStdString();
+    ASSERT_EQ(dialogs_.Shown.size(), 1U);
+    EXPECT_TRUE(dialogs_.Shown[0].startsWith(QStringLiteral("Frame 2 of "))) << dialogs_.Shown[0].toStdString();
   } else {
     EXPECT_EQ(dialogs_.Shown, expectedDialogs);
   }

@@ -354,15 +354,16 @@ TEST_F(ConvertProgram, HelpAndVersion) {
   EXPECT_EQ(version.Out.rfind("tarnwell-convert (Tarnwell) ", 0), 0U) << version.Out;
 }
 
-// Ctrl+C after the first progress line: the first file's frames finish, nothing is
-// written, and an existing output stays as it was.
+// Ctrl+C after the first progress line: the stop takes effect before the next
+// frame, nothing is written, and an existing output stays as it was.
 TEST_F(ConvertProgram, InterruptStopsWithoutWriting) {
   std::vector<std::string> arguments = {kConvert, "--force", "--output", output};
-  // A long first file, so the signal surely lands while its frames are converted.
+  // A long first file, so the signal surely lands while its frames are converted,
+  // long before its last.
   for (int i = 0; i < 3; ++i) {
     const int frames = i == 0 ? 150 : 2;
     arguments.push_back(Gif("anim" + std::to_string(i) + ".gif",
-                            ts::NoisyAnimation(frames, 160, 120, static_cast<unsigned>(i))));
+                            ts::NoisyAnimation(frames, 320, 240, static_cast<unsigned>(i))));
   }
   ts::WriteBytes(output, {'k', 'e', 'e', 'p'});
 
@@ -372,7 +373,7 @@ TEST_F(ConvertProgram, InterruptStopsWithoutWriting) {
   const support::TProcessResult result = child.Wait();
 
   EXPECT_EQ(result.ExitCode, 130) << result.Err;
-  EXPECT_NE(result.Err.find("anim0.gif - Page 150 of 150"), std::string::npos);
+  EXPECT_EQ(result.Err.find("anim0.gif - Page 150 of 150"), std::string::npos) << "the file's frames went on";
   EXPECT_EQ(result.Err.find("anim1.gif"), std::string::npos) << "no later file was started";
   EXPECT_EQ(result.Err.find("Writing PDF document..."), std::string::npos);
   EXPECT_EQ(support::ReadFileBytes(output), "keep");

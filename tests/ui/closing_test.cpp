@@ -70,7 +70,7 @@ TEST_P(ClosingDuringAConversion, AsksAndClosesOnlyOnYesOnceTheJobHasEnded) {
     EXPECT_EQ(cancelQuestions, 1U);
     EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
     EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "old");
-    EXPECT_EQ(StatusShown.size(), 3U) << "the row being converted is finished";
+    EXPECT_EQ(StatusShown.size(), 1U) << "the stop comes before the row's next frame";
     EXPECT_TRUE(Opened.empty());
   } else {
     EXPECT_EQ(cancelQuestions, 2U);
@@ -102,7 +102,7 @@ TEST_F(Closing, StopConversionAndCloseAsksNothingAndWritesNothing) {
   EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
   ASSERT_EQ(Messages.size(), 1U);  // only: replace the file?
   EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "old");
-  EXPECT_EQ(StatusShown.size(), 3U) << "the row being converted is finished";
+  EXPECT_EQ(StatusShown.size(), 1U) << "the stop comes before the row's next frame";
   EXPECT_TRUE(Opened.empty());
 }
 

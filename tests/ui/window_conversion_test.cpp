@@ -210,8 +210,8 @@ void PrintTo(const TStopCase& c, std::ostream* os) { *os << c.Name; }
 
 class WindowConversionStop : public WindowConversion, public ::testing::WithParamInterface<TStopCase> {};
 
-// Stop during the first row asks first. Yes lets that row's frames finish and
-// writes nothing (the file there stays as it was); No lets the job run on.
+// Stop during the first row asks first. Yes stops the job before the row's next
+// frame and writes nothing (the file there stays as it was); No lets the job run on.
 TEST_P(WindowConversionStop, AsksAndStopsOnlyOnYes) {
   const TStopCase& c = GetParam();
   FollowEveryReport();
@@ -237,7 +237,7 @@ TEST_P(WindowConversionStop, AsksAndStopsOnlyOnYes) {
     EXPECT_EQ(Pages(output_).size(), 6U);
     EXPECT_EQ(Opened, std::vector<std::string>{output_});
   } else {
-    EXPECT_EQ(StatusShown.size(), 3U) << "the row being converted is finished";
+    EXPECT_EQ(StatusShown.size(), 1U) << "the stop comes before the row's next frame";
     EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "%PDF old");
     EXPECT_TRUE(Opened.empty());
   }
