@@ -4,14 +4,12 @@
 #include "ui/toolkit/look.h"
 #include "ui/widgets.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
-#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -86,15 +84,6 @@ Box* MakeSpinBox(QWidget* parent, const char* name, const QString& accessibleNam
   return box;
 }
 
-QString Sentence(const std::string& text) {
-  QString sentence = QString::fromStdString(text);
-  if (!sentence.isEmpty()) {
-    sentence[0] = sentence[0].toUpper();
-    sentence += QLatin1Char('.');
-  }
-  return sentence;
-}
-
 QString Number(double value, TLengthUnit unit) { return QString::number(value, 'f', FormOf(unit).Decimals); }
 
 QString UnitName(TLengthUnit unit) { return QString::fromLatin1(FormOf(unit).Name); }
@@ -153,11 +142,7 @@ TPagesPart::TPagesPart(QWidget* parent) {
                                                "be partly empty.</qt>")));
   captionsBox_ = new TCheckBox(page_, QStringLiteral("sCheckBoxCaptions"), QStringLiteral("&Captions"));
   captionsBox_->setAccessibleName(QStringLiteral("Captions"));
-  problemLabel_ = MakeLabel(page_, "sLabelPagesProblem");
-  const int iconSize = page_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, page_);
-  problemLabel_->setPixmap(
-      page_->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, page_).pixmap(iconSize, iconSize));
-  problemLabel_->hide();
+  problemLabel_ = MakeWarningSign(page_, "sLabelPagesProblem");
 
   // Four rows, each a caption and its controls: the paper with its sides; its
   // orientation and the fit; the margin with the unit and the resolution; the
@@ -379,9 +364,7 @@ void TPagesPart::Update() {
     marginHint += QStringLiteral("<br><b>%1</b>").arg(Sentence(problem).toHtmlEscaped());
   }
   marginBox_->setToolTip(HintHtml(QStringLiteral("<qt>%1</qt>").arg(marginHint)));
-  problemLabel_->setToolTip(Sentence(problem));
-  problemLabel_->setAccessibleName(Sentence(problem));
-  problemLabel_->setVisible(!problem.empty());
+  ShowWarning(problemLabel_, Sentence(problem));
   if (problem != problem_) {
     const bool had = !problem_.empty();
     problem_ = problem;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 // The resources live in a static library; the linker drops their registration
@@ -111,6 +112,29 @@ QToolButton* MakePictureButton(QWidget* parent, const char* name, const QIcon& i
   button->setFocusPolicy(Qt::TabFocus);
   PressOnEnter(button);
   return button;
+}
+
+QLabel* MakeWarningSign(QWidget* parent, const char* name) {
+  QLabel* sign = MakeLabel(parent, name);
+  const int size = parent->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, parent);
+  sign->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, parent).pixmap(size, size));
+  sign->hide();
+  return sign;
+}
+
+void ShowWarning(QLabel* sign, const QString& reason) {
+  sign->setToolTip(reason);
+  sign->setAccessibleName(reason);
+  sign->setVisible(!reason.isEmpty());
+}
+
+QString Sentence(const std::string& text) {
+  QString sentence = QString::fromStdString(text);
+  if (!sentence.isEmpty()) {
+    sentence[0] = sentence[0].toUpper();
+    sentence += QLatin1Char('.');
+  }
+  return sentence;
 }
 
 void PressOnEnter(QToolButton* button) { button->installEventFilter(new TEnterPresses(button)); }

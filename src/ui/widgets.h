@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <string>
+
 class QFont;
 class QFrame;
 class QLabel;
@@ -46,6 +48,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 // `size`, with the hand cursor, a hint that is also its accessible name, and a
 // place in the tab order (Space and Enter press it).
 QToolButton* MakePictureButton(QWidget* parent, const char* name, const QIcon& icon, QSize size, const QString& hint);
+
+// A warning sign that says why a choice cannot be used: hidden until
+// ShowWarning() gives it a reason, which is its hint and its accessible name.
+QLabel* MakeWarningSign(QWidget* parent, const char* name);
+void ShowWarning(QLabel* sign, const QString& reason);
+
+// The core's words for a problem ("a margin of 10 pt leaves ...") as the window
+// shows them: a sentence, its first letter a capital, a full stop at its end.
+// Empty for an empty text.
+[[nodiscard]] QString Sentence(const std::string& text);
 
 // Makes Enter press `button` as Space does (Qt's tool buttons take Space only), so
 // that a picture or a link works from the keyboard as a push button does.
