@@ -121,13 +121,18 @@ class TReplyReader {
     while (!bytes.empty() && state_ != TState::Complete) {
       switch (state_) {
         case TState::Head:
-        case TState::Trailer:
-          if (TakeLine(bytes, kReplyHeadLimit - headBytes_, kHeadTooLarge)) {
+        case TState::Trailer: {
+          const bool whole = TakeLine(bytes, kReplyHeadLimit - headBytes_, kHeadTooLarge);
+          if (state_ == TState::Head && status_ == 0) {
+            StatusLineBegins();
+          }
+          if (whole) {
             headBytes_ += static_cast<qint64>(line_.size());
             state_ == TState::Head ? HeadLine(Line()) : TrailerLine(Line());
             line_.clear();
           }
           break;
+        }
         case TState::ChunkSize:
         case TState::ChunkEnd:
           if (TakeLine(bytes, kReplyHeadLimit, kBadChunk)) {
@@ -174,6 +179,8 @@ class TReplyReader {
   [[nodiscard]] QByteArray TakeBody() { return std::exchange(body_, QByteArray()); }
 
  private:
+  static constexpr std::string_view kVersion = "HTTP/1.";
+
   enum class TState { Head, SizedBody, ChunkSize, ChunkData, ChunkEnd, Trailer, BodyToClose, Complete };
 
   // Moves bytes up to and including the next line feed from `bytes` into line_;
@@ -215,9 +222,16 @@ class TReplyReader {
     }
   }
 
+  // Bytes that cannot begin a status line show at once that no HTTP reply comes.
+  void StatusLineBegins() const {
+    const std::size_t compared = std::min(line_.size(), kVersion.size());
+    if (std::string_view(line_).substr(0, compared) != kVersion.substr(0, compared)) {
+      throw EReplyProblem(kNotHttp);
+    }
+  }
+
   // "HTTP/1.x NNN reason" (the reason may be missing): the status code.
   static int StatusOf(std::string_view line) {
-    constexpr std::string_view kVersion = "HTTP/1.";
     if (line.size() < 12 || line.substr(0, kVersion.size()) != kVersion || !IsDigit(line[7]) || line[8] != ' ' ||
         !IsDigit(line[9]) || !IsDigit(line[10]) || !IsDigit(line[11]) || (line.size() > 12 && line[12] != ' ')) {
       throw EReplyProblem(kNotHttp);
