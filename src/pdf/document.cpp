@@ -117,8 +117,24 @@ void TPdfDocument::SetInformation(const std::string& producer, const std::string
   dictionary->SetText("Author", author);
   dictionary->SetText("Subject", subject);
   dictionary->SetText("Keywords", keywords);
+  if (dates_.Mode == TDateMode::Fixed) dictionary->SetText("CreationDate", DateToPdfText(dates_.Moment));
   trailer_->Attributes().SetValue("Info", dictionary);
   AddInfoWrapper(dictionary);
+}
+
+void TPdfDocument::SetDates(const TDocumentDates& dates) {
+  dates_ = dates;
+  if (dates.Mode == TDateMode::Clock) return;
+  for (const auto& wrapper : wrappers_) {
+    if (dynamic_cast<TPdfInfo*>(wrapper.get()) == nullptr || wrapper->Data() == nullptr) continue;
+    TPdfDictionary& information = *wrapper->Data();
+    if (dates.Mode == TDateMode::Fixed) {
+      information.SetText("CreationDate", DateToPdfText(dates.Moment));
+    } else {
+      information.RemoveKey("CreationDate");
+      information.RemoveKey("ModDate");
+    }
+  }
 }
 
 void TPdfDocument::SetDefaultPaperSize(TPaperSize size) {
@@ -215,6 +231,15 @@ void TPdfPage::SetPageWidth(std::int32_t width) { static_cast<TPdfNumber*>(media
 
 void TPdfPage::SetPageHeight(std::int32_t height) {
   static_cast<TPdfNumber*>(mediaBox_->Item(3))->Value = height;
+}
+
+void TPdfPage::SetDisplayDuration(double seconds) { SetValue("Dur", std::make_unique<TPdfReal>(seconds)); }
+
+void TPdfPage::SetTransition(std::string_view style) {
+  auto transition = std::make_unique<TPdfDictionary>(ObjectMgr);
+  transition->SetName("Type", "Trans");
+  transition->SetName("S", style);
+  SetValue("Trans", std::move(transition));
 }
 
 TPdfDictionary* TPdfPage::ResourceDictionary(std::string_view key) const {

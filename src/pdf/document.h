@@ -56,6 +56,23 @@
 
 namespace tarnwell::pdf {
 
+// The dates a document carries in its information dictionaries.
+enum class TDateMode : std::uint8_t {
+  // "CreationDate" the local time the document was made (a caller may set it again),
+  // "ModDate" the local time of the save.
+  Clock,
+  // Both are one given moment, whenever the document is made or saved: the same
+  // inputs give the same bytes.
+  Fixed,
+  // Neither is written.
+  Omitted,
+};
+
+struct TDocumentDates {
+  TDateMode Mode = TDateMode::Clock;
+  TDateTime Moment;  // for TDateMode::Fixed
+};
+
 // Default page sizes (PDF units) by paper-size index.
 enum class TPaperSize : std::uint8_t { A4 = 0, A5 = 1, A3 = 2, Letter = 3, Legal = 4, UserDefined = 5 };
 
@@ -88,6 +105,13 @@ class TPdfDocument {
   // makes "Info" refer to it. The previous one stays in the file, unreferenced.
   void SetInformation(const std::string& producer, const std::string& creator, const std::string& title,
                       const std::string& author, const std::string& subject, const std::string& keywords);
+  // Chooses how the document is dated. Fixed stores "CreationDate" = the moment in
+  // every information dictionary made so far and in those SetInformation makes
+  // later (after its six texts), and the save stores "ModDate" = the moment;
+  // Omitted removes both entries from every information dictionary made so far and
+  // the save adds none. Clock, the default, changes nothing made so far.
+  void SetDates(const TDocumentDates& dates);
+  const TDocumentDates& Dates() const { return dates_; }
   // Chooses the size of pages made from now on; UserDefined keeps the current size.
   void SetDefaultPaperSize(TPaperSize size);
   std::int32_t DefaultPageWidth() const { return defaultWidth_; }
@@ -144,8 +168,9 @@ class TPdfDocument {
 
   // Saving.
   // Writes the whole file to `stream` from its present position. `modDate` defaults
-  // to now. EPdfInvalidOperation "GetPage" (nothing written) when no page was ever
-  // added; a stream failure propagates.
+  // to now, or to what SetDates chose (no "ModDate" at all when dates are omitted).
+  // EPdfInvalidOperation "GetPage" (nothing written) when no page was ever added; a
+  // stream failure propagates.
   void WriteToStream(TOutputStream& stream, std::optional<TDateTime> modDate = std::nullopt);
   // Writes the file through a temporary file in the target's folder (a hidden,
   // short name of its own, made with O_EXCL), synced, then renamed over `path`; a
@@ -207,6 +232,7 @@ class TPdfDocument {
   std::int32_t defaultHeight_ = 842;
   TPaperSize defaultPaper_ = TPaperSize::A4;
   int pageCount_ = 0;
+  TDocumentDates dates_;
 
   // The structure StartNewDocument builds; xref_ marks it as built.
   std::unique_ptr<TPdfXref> xref_;
