@@ -78,6 +78,10 @@ enum class TPaperSize : std::uint8_t { A4 = 0, A5 = 1, A3 = 2, Letter = 3, Legal
 
 class TPdfDocument {
  public:
+  // Pictures up to this many pixels that ImageForBitmap is asked to index are made
+  // both ways, indexed and RGB, and the smaller image kept.
+  static constexpr std::uint64_t kPaletteTrialPixels = 65536;
+
   // `codePage` 0 means the process's ANSI code page (platform::AnsiCodePage()).
   // The outline tree and the PDF/A material are not built by this engine: a true
   // `useOutlines` or `pdfA` only records the flag (pdfA also picks the 1.4 header).
@@ -136,9 +140,14 @@ class TPdfDocument {
   // right after the image, named by its "Mask"). With `indexed`, a bitmap whose
   // pixels show at most 256 colours (those the mask hides not counted) becomes an
   // indexed image over its own colours (TPdfImage::Indexed), the same pixels in a
-  // third of the bytes or fewer; a bitmap of more colours stays RGB. Either way the
-  // samples are handed to the deflate pool, and both objects are registered or
-  // neither. EPdfInvalidValue "TPdfImage" for a null bitmap or a mask of another
+  // third of the sample bytes or fewer, unless that would make the page larger: a
+  // picture of at most kPaletteTrialPixels pixels is made both ways, each deflated
+  // here, and kept RGB when its RGB image object takes fewer bytes than the
+  // indexed one (the colour table of up to 768 bytes can outweigh what the shorter
+  // samples save); a larger picture is taken indexed without trying, as samples a
+  // third as long save more than the table costs. A bitmap of more colours stays
+  // RGB. Either way the samples are handed to the deflate pool (unless deflated
+  // here already), and both objects are registered or neither. EPdfInvalidValue "TPdfImage" for a null bitmap or a mask of another
   // format or size.
   std::string ImageForBitmap(std::unique_ptr<TBitmap> bitmap, std::unique_ptr<TBitmap> mask, bool indexed);
   // For a caller about to make a bitmap of `bytes` (TBitmap::PixelBytes) to hand

@@ -36,8 +36,9 @@ std::vector<RgbImage> RenderPagesMuPdf(const std::filesystem::path& pdf);
 
 // The image XObjects of the file in object-number order (stencil masks left out),
 // their samples inflated with zlib and, for indexed images, looked up in their
-// colour table. Throws std::runtime_error for an image the probe cannot read (not
-// 8-bit DeviceRGB or [/Indexed /DeviceRGB ...] of 1, 2, 4 or 8 bits, a stream that
+// colour table (a hexadecimal or a literal string). Throws std::runtime_error for an
+// image the probe cannot read (not 8-bit DeviceRGB or [/Indexed /DeviceRGB ...] of
+// 1, 2, 4 or 8 bits, a colour table not of hival + 1 colours, a stream that
 // does not inflate to Height whole rows, an index past the table).
 std::vector<RgbImage> ImageObjects(const std::filesystem::path& pdf);
 
