@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "jobs/date_policy.h"
+#include "jobs/frame_choices.h"
+#include "jobs/verification.h"
+
 namespace tarnwell::pdf {
 class ISaveMonitor;
 }
@@ -34,8 +38,23 @@ struct TConversionInputs {
   // stay transparent in the PDF. Off: every frame as stored, its own size.
   bool AsShown = false;
   // "Keep palette": a page of at most 256 colours is written as an indexed image
-  // over its own colours (the same pixels, a smaller file); others stay RGB.
+  // over its own colours (the same pixels, a smaller file); others stay RGB, and so
+  // does a page that would come out larger indexed.
   bool KeepPalette = false;
+  // Which frames of each file become pages, and how the pages play
+  // (TFrameChoices::Problem() must be empty). The default: every frame, no
+  // slideshow.
+  TFrameChoices Frames;
+  // The documents' creation and modification dates.
+  TDatePolicy Dates;
+  // "One PDF per GIF": empty for one document at OutputPath; else the folder (it
+  // must exist) in which each ticked row's frames become a document of their own,
+  // named by EachDocumentPaths over the ticked rows in list order. OutputPath is
+  // not used then.
+  std::string EachFolder;
+  // Read every written file back and compare each page with its frame
+  // (VerifyWrittenFile).
+  bool Verify = false;
 };
 
 // The status of the frame about to be converted.
@@ -100,6 +119,23 @@ class IConversionHost {
   // stop: nothing is written, an existing file stays, no save error is shown. The
   // default, none, lets a save that has begun run to its end.
   virtual pdf::ISaveMonitor* SaveMonitor() { return nullptr; }
+
+  // The calls below have defaults that do nothing, for hosts that show no more.
+  // A remark about the inputs that is no error, such as a file whose frames some
+  // items of the frame list do not reach (FramesPastTheEndText).
+  virtual void ShowNote(const std::string& message) { (void)message; }
+  // A document of `pageCount` pages was written to `path` (before it is verified).
+  virtual void ShowDocumentWritten(const std::string& path, int pageCount) {
+    (void)path;
+    (void)pageCount;
+  }
+  // The written file at `path` is about to be read back (TConversionInputs::Verify).
+  virtual void ShowVerifyingStatus(const std::string& path) { (void)path; }
+  // What reading it back found: result.Text, for the status line.
+  virtual void ShowVerifyResult(const std::string& path, const TVerifyResult& result) {
+    (void)path;
+    (void)result;
+  }
 };
 
 }  // namespace tarnwell::jobs

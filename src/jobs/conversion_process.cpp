@@ -6,16 +6,19 @@
 #include <optional>
 
 #include "imaging/animation_canvas.h"
+#include "imaging/frame_timing.h"
 #include "imaging/multi_frame_image.h"
+#include "jobs/each_output.h"
 #include "jobs/frame_page.h"
 #include "jobs/job_texts.h"
+#include "jobs/page_sequence.h"
 #include "pdf/document.h"
 
 namespace tarnwell::jobs {
 
 TConversionProcess::TConversionProcess(const imaging::TImageLibrary& library,
                                        IConversionHost& host)
-    : images_(library), host_(host) {}
+    : library_(library), images_(library), host_(host) {}
 
 TConversionResult TConversionProcess::Execute() {
   TConversionResult result;
@@ -34,8 +37,10 @@ TConversionResult TConversionProcess::Execute() {
 
   try {
     inputs = host_.ReadInputs();
+    if (const std::string problem = inputs.Frames.Problem(); !problem.empty()) throw EFrameChoiceError(problem);
     asShown_ = inputs.AsShown;
     keepPalette_ = inputs.KeepPalette;
+    frames_ = inputs.Frames;
     for (const TImageListRow& row : inputs.Rows) {
       if (row.Ticked) {
         ++checkedCount_;
@@ -46,31 +51,10 @@ TConversionResult TConversionProcess::Execute() {
     host_.EnterBusyState();
     busy = true;
 
-    // The document lives only inside this block; it is freed on every way out.
-    auto document = std::make_unique<pdf::TPdfDocument>(false, 0, false);
-    if (inputs.Thumbnails) {
-      document->Catalog()->SetPageMode(2);  // "UseThumbs"
-    }
-    document->SetInformation(ProducerText(), CreatorText(), inputs.Title, inputs.Author,
-                             inputs.Subject, inputs.Keywords);
-    document->Information()->SetCreationDate(pdf::TDateTime::Now());
-
-    for (std::size_t index = 0; index < inputs.Rows.size(); ++index) {
-      if (host_.StopRequested()) {
-        result.Stopped = true;
-        break;
-      }
-      if (!inputs.Rows[index].Ticked) {
-        continue;
-      }
-      itemNumber_ = static_cast<std::int32_t>(index + 1);
-      ConvertRow(*document, inputs.Rows[index], result);
-    }
-    if (!result.Stopped && host_.StopRequested()) {
-      result.Stopped = true;
-    }
-    if (!result.Stopped) {
-      WriteDocument(*document, inputs, result);
+    if (inputs.EachFolder.empty()) {
+      ConvertToOneDocument(inputs, result);
+    } else {
+      ConvertToEachDocument(inputs, result);
     }
   } catch (...) {
     finish();
@@ -78,13 +62,123 @@ TConversionResult TConversionProcess::Execute() {
   }
   finish();
   if (result.Written && inputs.OpenAfter) {
-    host_.OpenWithShell(inputs.OutputPath);
+    host_.OpenWithShell(inputs.EachFolder.empty() ? inputs.OutputPath : inputs.EachFolder);
   }
   return result;
 }
 
-void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row,
-                                    TConversionResult& result) {
+std::unique_ptr<pdf::TPdfDocument> TConversionProcess::NewDocument(const TConversionInputs& inputs) const {
+  auto document = std::make_unique<pdf::TPdfDocument>(false, 0, false);
+  if (inputs.Thumbnails) {
+    document->Catalog()->SetPageMode(2);  // "UseThumbs"
+  } else if (inputs.Frames.Slideshow) {
+    document->Catalog()->SetPageMode(3);  // "FullScreen"
+  }
+  document->SetInformation(ProducerText(), CreatorText(), inputs.Title, inputs.Author,
+                           inputs.Subject, inputs.Keywords);
+  ApplyDates(*document, inputs.Dates);
+  return document;
+}
+
+void TConversionProcess::ConvertToOneDocument(const TConversionInputs& inputs, TConversionResult& result) {
+  // The document lives only inside this block; it is freed on every way out.
+  const std::unique_ptr<pdf::TPdfDocument> document = NewDocument(inputs);
+  TDocumentOutcome outcome;
+  outcome.Path = inputs.OutputPath;
+  TPageSources pages;
+  int selected = 0;
+  bool someFrames = false;
+  for (std::size_t index = 0; index < inputs.Rows.size(); ++index) {
+    if (host_.StopRequested()) {
+      result.Stopped = true;
+      break;
+    }
+    if (!inputs.Rows[index].Ticked) {
+      continue;
+    }
+    itemNumber_ = static_cast<std::int32_t>(index + 1);
+    const TRowFrames frames = ConvertRow(*document, inputs.Rows[index], pages, result);
+    selected += frames.Selected;
+    someFrames = someFrames || frames.FrameCount > 0;
+  }
+  if (!result.Stopped && host_.StopRequested()) {
+    result.Stopped = true;
+  }
+  if (result.Stopped) {
+    return;
+  }
+  outcome.Flawless = result.Flawless();
+  if (selected == 0 && someFrames) {
+    // The choices picked nothing from files that have frames: nothing to write,
+    // and an existing file stays as it was.
+    result.NothingSelected = outcome.NothingSelected = true;
+    host_.ShowWritingStatus();
+    host_.ShowSaveError(TSaveFailure{inputs.OutputPath, 0, kNothingSelectedText, 0});
+    result.Documents.push_back(outcome);
+    return;
+  }
+  WriteDocument(*document, inputs.OutputPath, pages, inputs, outcome, result);
+  result.Documents.push_back(outcome);
+}
+
+void TConversionProcess::ConvertToEachDocument(const TConversionInputs& inputs, TConversionResult& result) {
+  std::vector<std::string> gifs;
+  for (const TImageListRow& row : inputs.Rows) {
+    if (row.Ticked) gifs.push_back(row.Path);
+  }
+  const std::vector<std::string> targets = EachDocumentPaths(gifs, inputs.EachFolder);
+  std::size_t ticked = 0;
+  int selectedAnywhere = 0;
+  bool someFrames = false;
+  for (std::size_t index = 0; index < inputs.Rows.size(); ++index) {
+    if (host_.StopRequested()) {
+      result.Stopped = true;
+      break;
+    }
+    if (!inputs.Rows[index].Ticked) {
+      continue;
+    }
+    itemNumber_ = static_cast<std::int32_t>(index + 1);
+    TDocumentOutcome outcome;
+    outcome.Path = targets[ticked++];
+    // Each document lives only for its row.
+    const std::unique_ptr<pdf::TPdfDocument> document = NewDocument(inputs);
+    TPageSources pages;
+    const TConversionResult before = result;
+    const TRowFrames frames = ConvertRow(*document, inputs.Rows[index], pages, result);
+    selectedAnywhere += frames.Selected;
+    someFrames = someFrames || frames.FrameCount > 0;
+    outcome.Flawless = result.FailedFrames == before.FailedFrames &&
+                       result.IncompleteFrames == before.IncompleteFrames &&
+                       result.UnreadableFiles.size() == before.UnreadableFiles.size() &&
+                       result.DamagedFiles.size() == before.DamagedFiles.size();
+    // A stop asked for while the row was converted leaves its document unwritten.
+    if (host_.StopRequested()) {
+      result.Stopped = true;
+      break;
+    }
+    if (frames.Selected == 0 && frames.FrameCount > 0) {
+      outcome.NothingSelected = true;
+      host_.ShowNote(inputs.Rows[index].Path + ": the frames chosen select none of its frames; " + outcome.Path +
+                     " is not written");
+      result.Documents.push_back(outcome);
+      continue;
+    }
+    WriteDocument(*document, outcome.Path, pages, inputs, outcome, result);
+    result.Documents.push_back(outcome);
+    if (outcome.Cancelled) {
+      result.Stopped = true;
+      break;
+    }
+  }
+  if (!result.Stopped && selectedAnywhere == 0 && someFrames) {
+    result.NothingSelected = true;
+    host_.ShowSaveError(TSaveFailure{inputs.EachFolder, 0, kNothingSelectedText, 0});
+  }
+}
+
+TConversionProcess::TRowFrames TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row,
+                                                              TPageSources& pages, TConversionResult& result) {
   if (host_.ShowPreviewsDuringConversion()) {
     host_.SelectCurrentRow(itemNumber_);
   }
@@ -115,22 +209,46 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     result.UnreadableFiles.push_back(row.Path);
   }
 
-  for (int frame = 0; frame < frameCount; ++frame) {
-    TPageStatus status;
-    status.Caption = row.Path;
-    status.ItemNumber = itemNumber_;
-    status.FrameIndex = frame;
-    status.FrameCount = frameCount;
-    status.Progress = PercentOf(itemsStarted_, checkedCount_);
-    host_.ShowPageStatus(status);
-    ConvertCurrentFrame(document, row.Path, frame, canvas ? &*canvas : nullptr, result);
+  const std::vector<int> selected = SelectedFrames(frames_, frameCount);
+  if (frameCount > 0) {
+    if (const std::string past = ItemsPastTheEnd(frames_, frameCount); !past.empty()) {
+      result.FramesPastTheEnd.push_back(row.Path);
+      host_.ShowNote(FramesPastTheEndText(row.Path, frameCount, past));
+    }
   }
+  TPageSequence sequence(frames_.SkipRepeats, [&](TFramePicture picture, const TPageFrame& frame) {
+    AddPage(document, row.Path, std::move(picture), frame, pages, result);
+  });
+  // Frames not picked are drawn underneath the ones picked when frames are shown
+  // as a viewer shows them; otherwise they are not even decoded.
+  auto next = selected.begin();
+  const int lastFrame = selected.empty() ? -1 : selected.back();
+  for (int frame = 0; frame <= lastFrame; ++frame) {
+    const bool picked = next != selected.end() && *next == frame;
+    if (picked) {
+      ++next;
+    } else if (!canvas) {
+      continue;
+    }
+    if (picked) {
+      TPageStatus status;
+      status.Caption = row.Path;
+      status.ItemNumber = itemNumber_;
+      status.FrameIndex = frame;
+      status.FrameCount = frameCount;
+      status.Progress = PercentOf(itemsStarted_, checkedCount_);
+      host_.ShowPageStatus(status);
+    }
+    ConvertCurrentFrame(document, row.Path, frame, frameCount, canvas ? &*canvas : nullptr, !picked, sequence,
+                        result);
+  }
+  sequence.Finish();
   // The damage says why the file ends where it does, in place of what the library
   // said when it gave up on the file.
   if (!damage.empty()) {
     result.DamagedFiles.push_back(row.Path);
     host_.ShowFrameError(damage);
-    return;
+    return {frameCount, static_cast<int>(selected.size())};
   }
   // The row's file is still the open image: keep what the library said about it
   // when something of it was lost, so a host can say why (once per file).
@@ -140,38 +258,45 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
       result.DecoderMessages.push_back({row.Path, std::move(message)});
     }
   }
+  return {frameCount, static_cast<int>(selected.size())};
 }
 
 bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
-                                             int frameIndex, imaging::TAnimationCanvas* canvas,
-                                             TConversionResult& result) {
+                                             int frameIndex, int frameCount, imaging::TAnimationCanvas* canvas,
+                                             bool drawOnly, TPageSequence& sequence, TConversionResult& result) {
   std::string error;
   std::string incomplete;  // a page made of a frame whose data ends early
-  bool pageAdded = false;  // the page stays even when its image then fails
+  std::optional<TFramePicture> picture;
+  TPageFrame frame;
+  frame.FrameIndex = frameIndex;
+  frame.FrameCount = frameCount;
   // Making the picture is guarded too: a frame the library could not decode, or one
   // too large to hold, is reported like an engine error instead of ending the job.
-  // It fails before AddPage, so such a frame leaves no empty page behind.
+  // It fails before a page is added, so such a frame leaves no empty page behind.
   try {
     // The frame stays locked only inside this block.
-    const imaging::TFrameLock frame(images_, frameIndex);
+    const imaging::TFrameLock lock(images_, frameIndex);
     if (canvas != nullptr) {
       canvas->DrawFrame(images_);
-      AddFramePage(document, canvas->ShownBytes(), [canvas] {
+      if (!drawOnly) {
+        // The picture waits for room in the deflate pool before it is made, as
+        // every frame's does (AddFramePage).
+        document.WaitForImageRoom(canvas->ShownBytes());
         imaging::TShownFrame shown = canvas->Shown();
-        return TFramePicture{std::move(shown.Pixels), std::move(shown.Mask)};
-      }, keepPalette_, pageAdded);
+        picture = TFramePicture{std::move(shown.Pixels), std::move(shown.Mask)};
+      }
     } else {
       // The frame's palette indices when they are to be kept: the engine need not
       // find its colours again.
-      AddFramePage(document, images_.FrameBitmapBytes(keepPalette_),
-                   [this] { return TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr}; }, keepPalette_,
-                   pageAdded);
+      document.WaitForImageRoom(images_.FrameBitmapBytes(keepPalette_));
+      picture = TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr};
     }
+    frame.DelayCentiseconds = imaging::FrameDelayCentiseconds(images_);
+    frame.DurationCentiseconds = ShownDelay(frame.DelayCentiseconds);
     incomplete = images_.IncompleteFrameText();
   } catch (...) {
     error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
   }
-  if (pageAdded) ++result.PageCount;
   if (!error.empty()) {
     ++result.FailedFrames;
     host_.ShowFrameError(error);
@@ -181,29 +306,62 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
     ++result.IncompleteFrames;
     host_.ShowFrameError(incomplete);
   }
+  if (picture) sequence.Add(std::move(*picture), frame);
   return true;
 }
 
-void TConversionProcess::WriteDocument(pdf::TPdfDocument& document,
-                                       const TConversionInputs& inputs,
-                                       TConversionResult& result) {
+void TConversionProcess::AddPage(pdf::TPdfDocument& document, const std::string& path, TFramePicture picture,
+                                 const TPageFrame& frame, TPageSources& pages, TConversionResult& result) {
+  TPagePresentation presentation;
+  if (frames_.Slideshow) {
+    presentation.DisplaySeconds = SlideshowSeconds(frame);
+    presentation.Transition = true;
+  }
+  bool pageAdded = false;  // the page stays even when its image then fails
+  std::string error;
+  try {
+    // The picture is made already: the pool had room for it then.
+    AddFramePage(document, 0, [&picture] { return std::move(picture); }, keepPalette_, presentation, pageAdded);
+  } catch (...) {
+    error = FrameErrorText(std::current_exception(), frame.FrameIndex + 1, path);
+  }
+  if (pageAdded) {
+    ++result.PageCount;
+    pages.push_back(TPageSource{path, frame.FrameIndex, error.empty()});
+  }
+  if (!error.empty()) {
+    ++result.FailedFrames;
+    host_.ShowFrameError(error);
+  }
+}
+
+void TConversionProcess::WriteDocument(pdf::TPdfDocument& document, const std::string& path,
+                                       const TPageSources& pages, const TConversionInputs& inputs,
+                                       TDocumentOutcome& outcome, TConversionResult& result) {
   host_.ShowWritingStatus();
+  outcome.PageCount = static_cast<int>(pages.size());
   // A document without pages is no valid PDF; it is reported as a failed save
   // without touching the output path, so an existing file there stays as it was.
-  if (result.PageCount == 0) {
-    host_.ShowSaveError(TSaveFailure{inputs.OutputPath, 0, kNoPageConvertedText, 0});
+  if (pages.empty()) {
+    host_.ShowSaveError(TSaveFailure{path, 0, kNoPageConvertedText, 0});
     return;
   }
   try {
-    document.SaveToFile(inputs.OutputPath, host_.SaveMonitor());
-    result.Written = true;
+    document.SaveToFile(path, host_.SaveMonitor());
+    result.Written = outcome.Written = true;
   } catch (const pdf::ESaveError& e) {
     if (e.Error().Step == pdf::TSaveStep::Cancel) {
-      result.Stopped = true;
+      result.Stopped = outcome.Cancelled = true;
       return;
     }
-    host_.ShowSaveError(
-        TSaveFailure{inputs.OutputPath, result.PageCount, e.Error().Message(), e.Error().Errno});
+    host_.ShowSaveError(TSaveFailure{path, outcome.PageCount, e.Error().Message(), e.Error().Errno});
+    return;
+  }
+  host_.ShowDocumentWritten(path, outcome.PageCount);
+  if (inputs.Verify) {
+    host_.ShowVerifyingStatus(path);
+    outcome.Verified = VerifyWrittenFile(path, pages, library_, asShown_);
+    host_.ShowVerifyResult(path, *outcome.Verified);
   }
 }
 

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "imaging/multi_frame_image.h"
 #include "jobs/conversion_host.h"
+#include "jobs/frame_page.h"
+#include "jobs/verification.h"
 
 namespace tarnwell::imaging {
 class TAnimationCanvas;
@@ -19,10 +23,30 @@ class TPdfDocument;
 
 namespace tarnwell::jobs {
 
+class TPageSequence;
+
 // The image library's first message about a file, e.g. "GIF: EOF reading sub-block".
 struct TFileMessage {
   std::string Path;
   std::string Message;
+};
+
+// One document the job made: one for the whole run, or one per ticked row
+// (TConversionInputs::EachFolder).
+struct TDocumentOutcome {
+  std::string Path;        // where it was to be written
+  int PageCount = 0;       // pages it received
+  bool Written = false;    // the file was written
+  // The frames chosen selected none of the frames of its inputs; it was not
+  // written.
+  bool NothingSelected = false;
+  // Every frame selected of its inputs became a page whole, and every input was
+  // read whole (as TConversionResult::Flawless, for this document's inputs).
+  bool Flawless = true;
+  // A stop reached into its save: it was not written.
+  bool Cancelled = false;
+  // What reading the file back found; none when it was not verified.
+  std::optional<TVerifyResult> Verified;
 };
 
 // What one run of the job did, for hosts that report more than the window does.
@@ -50,6 +74,22 @@ struct TConversionResult {
   bool EveryFrameBecameAPage() const { return FailedFrames == 0 && UnreadableFiles.empty(); }
   // Also false when a file was damaged (whatever it gave) or a frame incomplete.
   bool Flawless() const { return EveryFrameBecameAPage() && IncompleteFrames == 0 && DamagedFiles.empty(); }
+
+  // The documents, in the order they were made: the one document of the run, or
+  // one per ticked row begun (a stop leaves the rest out).
+  std::vector<TDocumentOutcome> Documents;
+  // The frames chosen selected no frame of any input that has frames: nothing was
+  // written (reported through ShowSaveError with kNothingSelectedText).
+  bool NothingSelected = false;
+  // Inputs whose frames some items of the frame list do not reach (each named
+  // once through ShowNote).
+  std::vector<std::string> FramesPastTheEnd;
+  // Written documents whose check after writing found a difference.
+  int VerifyFailures() const {
+    int failures = 0;
+    for (const TDocumentOutcome& document : Documents) failures += document.Verified && !document.Verified->Passed;
+    return failures;
+  }
 };
 
 // One conversion. The job reads frames through an image of its own over `library` and
@@ -64,7 +104,29 @@ class TConversionProcess {
 
   // The whole job: reads the inputs, enters the busy state, converts the ticked rows
   // in list order, writes the document unless a stop was requested, leaves the busy
-  // state and opens the file if wanted. A frame that cannot be turned into a page
+  // state and opens the file if wanted.
+  //
+  // The frame choices (TConversionInputs::Frames) pick each file's frames
+  // (SelectedFrames); with frames as shown, the frames not picked are still drawn
+  // underneath, up to the last one picked. A file some items of the list do not
+  // reach is named once through ShowNote. With repeats skipped, a frame that looks
+  // exactly like the page before it in its file becomes no page and lends that page
+  // its time; with a slideshow each page carries its time and a plain transition
+  // and the document opens full screen (thumbnails, when asked for, win). Frames
+  // that select nothing from any input are reported as a failed save
+  // (kNothingSelectedText); nothing is written then and an existing file stays.
+  //
+  // With an output folder (TConversionInputs::EachFolder) each ticked row becomes a
+  // document of its own, written as soon as its frames are done
+  // (ShowDocumentWritten); a stop requested meanwhile leaves the row's document
+  // unwritten and the documents written before it as they are. A row that yields no
+  // page is reported as a failed save of its document and the job goes on with the
+  // next; a row whose frames the choices do not select is named through ShowNote.
+  // Opening after the conversion opens the folder, once a document was written.
+  //
+  // With TConversionInputs::Verify each written file is read back and compared,
+  // page by page and pixel by pixel, with its frames decoded again
+  // (ShowVerifyingStatus, then ShowVerifyResult). A frame that cannot be turned into a page
   // (a damaged frame, one too large for memory, an engine error) is reported through
   // ShowFrameError with a sentence naming the frame and the file (FrameErrorText),
   // and the job goes on; a page already added for it stays. So is a frame whose
@@ -75,6 +137,8 @@ class TConversionProcess {
   // existing output file stays as it was. A failed save is reported with the reason
   // the save met; a save cancelled through the host's SaveMonitor counts as a stop.
   // Errors thrown by the host end the job after the busy state is left.
+  // Choices with a problem (TFrameChoices::Problem) throw EFrameChoiceError before
+  // the busy state is entered.
   TConversionResult Execute();
 
   // One-based number of the row being converted.
@@ -83,25 +147,50 @@ class TConversionProcess {
   std::int32_t ItemsStarted() const { return itemsStarted_; }
 
  private:
-  void ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row,
-                  TConversionResult& result);
-  // Turns frame `frameIndex` of the open file `path` into one page: the frame
-  // itself, or, with a `canvas` (frames as shown), the canvas once the frame is
-  // drawn on it. Returns false after reporting an error through ShowFrameError.
-  bool ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
-                           int frameIndex, imaging::TAnimationCanvas* canvas,
-                           TConversionResult& result);
-  void WriteDocument(pdf::TPdfDocument& document, const TConversionInputs& inputs,
-                     TConversionResult& result);
+  // The pages a document received so far, for the check after writing.
+  using TPageSources = std::vector<TPageSource>;
 
+  // A new document with the inputs' page mode, information and dates.
+  std::unique_ptr<pdf::TPdfDocument> NewDocument(const TConversionInputs& inputs) const;
+  // How many frames a row's file has, and how many of them the choices picked.
+  struct TRowFrames {
+    int FrameCount = 0;
+    int Selected = 0;
+  };
+  // Converts the selected frames of one row's file into pages of `document`.
+  TRowFrames ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row, TPageSources& pages,
+                        TConversionResult& result);
+  // Turns frame `frameIndex` of the open file `path` into a picture: the frame
+  // itself, or, with a `canvas` (frames as shown), the canvas once the frame is
+  // drawn on it; with `drawOnly` (a frame not picked, drawn underneath) the frame
+  // is only drawn. The picture goes to `sequence`, which makes it a page. Returns
+  // false after reporting an error through ShowFrameError.
+  bool ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path, int frameIndex, int frameCount,
+                           imaging::TAnimationCanvas* canvas, bool drawOnly, TPageSequence& sequence,
+                           TConversionResult& result);
+  // Makes the page of a frame that reached the end of its sequence.
+  void AddPage(pdf::TPdfDocument& document, const std::string& path, TFramePicture picture, const TPageFrame& frame,
+               TPageSources& pages, TConversionResult& result);
+  // Writes `document` to `path` (and checks it when asked), recording what
+  // happened in `outcome` and `result`.
+  void WriteDocument(pdf::TPdfDocument& document, const std::string& path, const TPageSources& pages,
+                     const TConversionInputs& inputs, TDocumentOutcome& outcome, TConversionResult& result);
+  // The one document of a run without an output folder.
+  void ConvertToOneDocument(const TConversionInputs& inputs, TConversionResult& result);
+  // One document per ticked row, in `inputs.EachFolder`.
+  void ConvertToEachDocument(const TConversionInputs& inputs, TConversionResult& result);
+
+  const imaging::TImageLibrary& library_;
   imaging::TMultiFrameImage images_;
   IConversionHost& host_;
   std::int32_t itemNumber_ = 0;
   std::int32_t itemsStarted_ = 0;
   std::int32_t checkedCount_ = 0;
-  // The output choices of the inputs (TConversionInputs::AsShown, KeepPalette).
+  // The output choices of the inputs (TConversionInputs::AsShown, KeepPalette,
+  // Frames).
   bool asShown_ = false;
   bool keepPalette_ = false;
+  TFrameChoices frames_;
 };
 
 }  // namespace tarnwell::jobs
