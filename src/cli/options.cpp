@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -20,7 +22,7 @@ struct TFlagOption {
 constexpr TValueOption kValueOptions[] = {
     {"--output", &TOptions::Output},   {"--title", &TOptions::Title},
     {"--author", &TOptions::Author},   {"--subject", &TOptions::Subject},
-    {"--keywords", &TOptions::Keywords},
+    {"--keywords", &TOptions::Keywords}, {"--each", &TOptions::Each},
 };
 
 constexpr TFlagOption kFlagOptions[] = {
@@ -28,13 +30,64 @@ constexpr TFlagOption kFlagOptions[] = {
     {"--palette", &TOptions::Palette},       {"--open", &TOptions::Open},
     {"--force", &TOptions::Force},           {"--quiet", &TOptions::Quiet},
     {"--help", &TOptions::Help},             {"--version", &TOptions::Version},
+    {"--no-date", &TOptions::NoDate},        {"--verify", &TOptions::Verify},
 };
+
+// Options whose values fill the frame choices, and the flags among them.
+constexpr const char* kFramesOption = "--frames";
+constexpr const char* kEveryOption = "--every";
+
+// "invalid --every value \"0\": the step 0 is below 1". Built by appending: GCC 12
+// at -O3 reports overflows that cannot happen when a literal is put in front of a
+// temporary string.
+std::string InvalidValue(const std::string& option, const std::string& value, const std::string& problem) {
+  std::string text = "invalid ";
+  text.append(option).append(" value \"").append(value).append("\": ").append(problem);
+  return text;
+}
+
+// The frame choices an option sets; false when `name` is none of them.
+bool TakeFrameOption(TOptions& options, const std::string& name, const std::optional<std::string>& value,
+                     bool& framesGiven, bool& firstGiven) {
+  if (name == kFramesOption) {
+    try {
+      options.Frames.Frames = jobs::ParseFrameList(*value);
+    } catch (const jobs::EFrameChoiceError& e) {
+      throw EUsageError(InvalidValue(name, *value, e.what()));
+    }
+    framesGiven = true;
+  } else if (name == kEveryOption) {
+    const std::string& text = *value;
+    std::int64_t every = 0;
+    const bool digits = !text.empty() && text.size() <= 18 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) throw EUsageError(InvalidValue(name, text, "not a whole number"));
+    every = std::stoll(text);
+    if (const std::string problem = jobs::EveryProblem(every); !problem.empty()) {
+      throw EUsageError(InvalidValue(name, text, problem));
+    }
+    options.Frames.Every = static_cast<int>(every);
+  } else if (name == "--first") {
+    options.Frames.Frames = {jobs::TFrameRange{1, 1}};
+    firstGiven = true;
+  } else if (name == "--skip-repeats") {
+    options.Frames.SkipRepeats = true;
+  } else if (name == "--slideshow") {
+    options.Frames.Slideshow = true;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 TOptions ParseOptions(const std::vector<std::string>& arguments) {
   TOptions options;
   bool outputGiven = false;
+  bool eachGiven = false;
+  bool framesGiven = false;
+  bool firstGiven = false;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -87,6 +140,22 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       if (option.Field == &TOptions::Output) {
         outputGiven = true;
       }
+      if (option.Field == &TOptions::Each) {
+        eachGiven = true;
+      }
+    }
+    // The frame choices: two take a value, three are flags.
+    const bool takesValue = name == kFramesOption || name == kEveryOption;
+    std::optional<std::string> frameValue = inlineValue;
+    if (takesValue && !frameValue) {
+      if (i + 1 >= arguments.size()) throw EUsageError("option " + name + " needs a value");
+      frameValue = arguments[++i];
+    }
+    if (!takesValue && inlineValue && (name == "--first" || name == "--skip-repeats" || name == "--slideshow")) {
+      throw EUsageError("option " + name + " takes no value");
+    }
+    if (TakeFrameOption(options, name, frameValue, framesGiven, firstGiven)) {
+      known = true;
     }
     for (const TFlagOption& option : kFlagOptions) {
       if (name != option.Name) {
@@ -105,8 +174,17 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
   if (options.Help || options.Version) {
     return options;
   }
-  if (!outputGiven || options.Output.empty()) {
-    throw EUsageError("no output file given (--output OUT.pdf)");
+  if (framesGiven && firstGiven) {
+    throw EUsageError("--first is short for --frames 1: give one of them");
+  }
+  if (eachGiven && outputGiven) {
+    throw EUsageError("--each \"" + options.Each + "\" and --output \"" + options.Output +
+                      "\" cannot be combined: give one of them");
+  }
+  if (eachGiven) {
+    if (options.Each.empty()) throw EUsageError("invalid --each value \"\": no folder named");
+  } else if (!outputGiven || options.Output.empty()) {
+    throw EUsageError("no output file given (--output OUT.pdf or --each FOLDER)");
   }
   if (options.Inputs.empty()) {
     throw EUsageError("no input given (GIF files or folders)");
@@ -114,14 +192,29 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
+jobs::TDatePolicy DatePolicyFor(const TOptions& options, const char* sourceDateEpoch) {
+  jobs::TDatePolicy policy;
+  policy.Omit = options.NoDate;
+  if (sourceDateEpoch != nullptr) {
+    const std::string problem = jobs::SourceDateEpochProblem(sourceDateEpoch);
+    if (!problem.empty()) throw EUsageError("invalid SOURCE_DATE_EPOCH: " + problem);
+    policy.FixedEpoch = jobs::ParseSourceDateEpoch(sourceDateEpoch);
+  }
+  return policy;
+}
+
 std::string UsageText() {
   return "Usage: tarnwell-convert --output OUT.pdf [--title T] [--author A] [--subject S]\n"
          "                        [--keywords K] [--thumbnails] [--as-shown] [--palette]\n"
+         "                        [--frames LIST] [--every N] [--first] [--skip-repeats]\n"
+         "                        [--slideshow] [--no-date] [--verify]\n"
          "                        [--open] [--force] [--quiet] INPUT...\n"
+         "       tarnwell-convert --each FOLDER [the same options] INPUT...\n"
          "\n"
          "Turns every frame of every GIF image into one page of OUT.pdf, each page the\n"
          "frame's size (with --as-shown the animation's), in the order the inputs are\n"
-         "given and, within a file, in frame order.\n"
+         "given and, within a file, in frame order. With --each, each GIF file becomes\n"
+         "a PDF of its own in FOLDER instead.\n"
          "\n"
          "INPUT is a GIF file or a folder. A folder contributes the GIF files directly\n"
          "inside it (not hidden ones, not those in subfolders), in the natural order\n"
@@ -131,6 +224,11 @@ std::string UsageText() {
          "\n"
          "Options:\n"
          "  -o, --output OUT.pdf  the PDF file to write\n"
+         "  --each FOLDER         one PDF per GIF file in FOLDER (an existing folder),\n"
+         "                        named after the GIF (walk.gif becomes walk.pdf); names\n"
+         "                        alike (a.gif beside A.GIF, two walk.gif) get a number\n"
+         "                        (walk-2.pdf); an existing PDF is replaced only with\n"
+         "                        --force; the exit status is the worst of the files'\n"
          "  --title T, --author A, --subject S, --keywords K\n"
          "                        the document's information texts (empty by default)\n"
          "  --thumbnails          the document opens with its thumbnails pane\n"
@@ -144,14 +242,44 @@ std::string UsageText() {
          "                        same pixels in a smaller file; a page that would\n"
          "                        come out larger so (small or very even pictures)\n"
          "                        stays RGB\n"
-         "  --open                open the finished file with the desktop's viewer\n"
+         "  --frames LIST         only these frames of each file, counted from 1: numbers\n"
+         "                        and ranges such as 1,4-6,10- (10- is frame 10 and all\n"
+         "                        after it); a number past a file's last frame selects\n"
+         "                        nothing there, and the file is named. With --as-shown\n"
+         "                        the frames left out are still drawn underneath\n"
+         "  --every N             of those frames, the first and every Nth after it\n"
+         "  --first               the first frame of each file (--frames 1)\n"
+         "  --skip-repeats        a frame that looks exactly like the page before it\n"
+         "                        (as shown with --as-shown, else as stored) becomes no\n"
+         "                        page; its time is added to that page's\n"
+         "  --slideshow           each page shows for its frame's delay (0 or 1\n"
+         "                        hundredth counts as 0.1 s, as browsers show it; a\n"
+         "                        still without a delay waits for the reader), with a\n"
+         "                        plain transition, and the PDF opens full screen;\n"
+         "                        with --thumbnails it opens with the thumbnails\n"
+         "  --no-date             write no creation or modification date\n"
+         "  --verify              read each written file back, decode every image with\n"
+         "                        zlib and compare every pixel (and what is transparent)\n"
+         "                        with its frame, decoded again; exit 4 when one differs\n"
+         "  --open                open the finished file with the desktop's viewer (with\n"
+         "                        --each, the folder)\n"
          "  --force               replace OUT.pdf if it exists\n"
          "  --quiet               show no progress\n"
          "  -h, --help            show this text\n"
          "  --version             show the program's version\n"
          "\n"
+         "Environment: SOURCE_DATE_EPOCH, a whole number of seconds since 1970-01-01\n"
+         "00:00 UTC, fixes the creation and modification dates (written in UTC): the\n"
+         "same inputs then give the same bytes.\n"
+         "\n"
+         "Examples:\n"
+         "  tarnwell-convert -o walk.pdf --frames 1,4-6,10- --every 2 walk.gif\n"
+         "  tarnwell-convert -o show.pdf --slideshow --skip-repeats --as-shown walk.gif\n"
+         "  tarnwell-convert --each pdfs --force --verify gifs/\n"
+         "\n"
          "Ctrl+C stops after the current file's frames, or while OUT.pdf is being\n"
          "written; nothing is written then, and an existing OUT.pdf stays as it was.\n"
+         "With --each, the files written before stay; the current one is not written.\n"
          "SIGTERM, SIGHUP and SIGQUIT stop it the same way. A second Ctrl+C (or\n"
          "signal) ends the program at once.\n"
          "\n"
@@ -160,13 +288,16 @@ std::string UsageText() {
          "  3    written with problems, each named on stderr: a frame could not be\n"
          "       converted or its data ends early, or a file could not be read or\n"
          "       is damaged (the frames before the damage became pages)\n"
+         "  4    written, but reading it back (--verify) found a page that differs\n"
          "  1    the file could not be written\n"
          "  2    a usage error, an existing OUT.pdf without --force, an OUT.pdf that\n"
-         "       is a folder, or no GIF input\n"
+         "       is a folder, no GIF input, or frames chosen that select nothing\n"
          "  130  stopped by Ctrl+C (SIGINT)\n"
          "  143  stopped by SIGTERM\n"
          "  129  stopped by SIGHUP\n"
-         "  131  stopped by SIGQUIT\n";
+         "  131  stopped by SIGQUIT\n"
+         "With --each the status is the worst of the files': a stop first, then 4, 1,\n"
+         "3 and 0.\n";
 }
 
 }  // namespace tarnwell::cli

@@ -112,7 +112,6 @@ void TConversionProcess::ConvertToOneDocument(const TConversionInputs& inputs, T
     // The choices picked nothing from files that have frames: nothing to write,
     // and an existing file stays as it was.
     result.NothingSelected = outcome.NothingSelected = true;
-    host_.ShowWritingStatus();
     host_.ShowSaveError(TSaveFailure{inputs.OutputPath, 0, kNothingSelectedText, 0});
     result.Documents.push_back(outcome);
     return;

@@ -225,7 +225,7 @@ std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap, std::u
         // table can outweigh what the shorter samples save. Each is deflated here,
         // and the one kept is not deflated again.
         auto rgb = std::make_unique<TPdfImage>(*this, RgbPicture(std::move(bitmap)));
-        if (rgb->WrittenSize() < image->WrittenSize()) image = std::move(rgb);
+        if (rgb->WrittenSize() <= image->WrittenSize()) image = std::move(rgb);
       }
       bitmap.reset();
     }

@@ -233,6 +233,33 @@ std::vector<RgbImage> ImageObjects(const fs::path& pdf) {
   return images;
 }
 
+std::vector<std::string> QpdfPresentation(const fs::path& pdf) {
+  static const char* const kScript = R"(
+import json, subprocess, sys
+done = subprocess.run(["qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", sys.argv[1]],
+                      capture_output=True, check=True)
+document = json.loads(done.stdout)
+objects = document["qpdf"][1]
+catalog = objects["obj:" + objects["trailer"]["value"]["/Root"]]["value"]
+print("PageMode", catalog.get("/PageMode", "-"))
+for page in document["pages"]:
+    value = objects["obj:" + page["object"]]["value"]
+    duration = value.get("/Dur")
+    transition = value.get("/Trans")
+    trans = " ".join(key + " " + str(transition[key]) for key in ("/Type", "/S") if key in transition) \
+        if transition is not None else "-"
+    print("Dur", "-" if duration is None else json.dumps(duration), "Trans", trans)
+)";
+  std::string output;
+  if (RunProgram({"python3", "-c", kScript, pdf.string()}, &output) != 0) {
+    throw std::runtime_error("qpdf --json of " + pdf.string() + " failed: " + output);
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 std::string InfoDictionary(const fs::path& pdf) {
   const std::string file = ReadFileBytes(pdf.string());
   const std::size_t trailer = file.rfind("trailer");
