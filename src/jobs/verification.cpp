@@ -1,10 +1,13 @@
 #include "jobs/verification.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "imaging/animation_canvas.h"
 #include "imaging/multi_frame_image.h"
@@ -42,9 +45,10 @@ class TFrameSource {
  public:
   TFrameSource(const imaging::TImageLibrary& library, bool asShown) : images_(library), asShown_(asShown) {}
 
-  // The picture frame `frameIndex` of `path` became: the frame as stored in the
-  // display format, or the animation's screen once every frame up to it is drawn,
-  // with the transparent pixels' mask. Throws what the image source throws.
+  // The picture frame `frameIndex` of `path` became: the frame as stored (its
+  // palette indices and palette for a palette frame, else the display format), or
+  // the animation's screen once every frame up to it is drawn, with the
+  // transparent pixels' mask. Throws what the image source throws.
   imaging::TShownFrame Picture(const std::string& path, int frameIndex) {
     if (path != path_ || frameIndex <= drawn_) Open(path);
     const int frameCount = images_.FrameCount();
@@ -54,7 +58,7 @@ class TFrameSource {
     if (!canvas_) {
       const imaging::TFrameLock frame(images_, frameIndex);
       drawn_ = frameIndex;
-      return imaging::TShownFrame{images_.CreateFrameBitmap(false), nullptr};
+      return imaging::TShownFrame{images_.CreateFrameBitmap(true), nullptr};
     }
     // Every frame before it is drawn underneath, as the conversion drew it; a frame
     // that cannot be drawn leaves the canvas as it was, there as here.
@@ -125,6 +129,12 @@ std::vector<std::int64_t> PageImages(TPdfFileReader& reader, std::int64_t page) 
   return images;
 }
 
+// The picture a page must show, decoded again, or why it could not be.
+struct TExpected {
+  std::optional<imaging::TShownFrame> Picture;  // none for a blank page
+  std::string Problem;
+};
+
 // Compares page `index` (object `page`) with `picture`; a difference, or nothing.
 std::optional<TDifference> ComparePage(TPdfFileReader& reader, std::size_t index, std::int64_t page,
                                        const TPageSource& source, const imaging::TShownFrame* picture) {
@@ -167,21 +177,65 @@ std::optional<TDifference> ComparePage(TPdfFileReader& reader, std::size_t index
   std::optional<TPdfFileReader::TRows> maskRows;
   if (mask) maskRows.emplace(reader, *mask);
   const pdf::TBitmap* const transparent = picture->Mask.get();
+  // A frame as stored comes as its palette indices (a quarter of the memory of its
+  // colours, and less to make), others in the display format.
+  const pdf::TPixelFormat format = pixels.PixelFormat();
+  const bool byIndex = format == pdf::TPixelFormat::pf8bit;
+  std::uint8_t colours[256][3];
+  for (std::size_t i = 0; i < 256; ++i) {
+    colours[i][0] = pixels.Palette()[i].Red;
+    colours[i][1] = pixels.Palette()[i].Green;
+    colours[i][2] = pixels.Palette()[i].Blue;
+  }
+  const auto colourAt = [&](const std::uint8_t* frameRow, int x, int y, std::uint8_t* rgb) {
+    if (byIndex) {
+      std::memcpy(rgb, colours[frameRow[x]], 3);
+    } else if (format == pdf::TPixelFormat::pfDevice || format == pdf::TPixelFormat::pf32bit) {
+      rgb[0] = frameRow[4 * x + 2];
+      rgb[1] = frameRow[4 * x + 1];
+      rgb[2] = frameRow[4 * x];
+    } else {
+      const pdf::TPaletteEntry colour = pixels.PixelColor(x, y);
+      rgb[0] = colour.Red;
+      rgb[1] = colour.Green;
+      rgb[2] = colour.Blue;
+    }
+  };
   for (int y = 0; y < height; ++y) {
     const std::vector<std::uint8_t>& row = rows.Next();
     const std::vector<std::uint8_t>* maskRow = maskRows ? &maskRows->Next() : nullptr;
     const std::uint8_t* const frameRow = pixels.ScanLine(y);
-    for (int x = 0; x < width; ++x) {
+    // Where nothing shows through, the colours alone are compared, in one run over
+    // the row; the first difference, if any, is then looked at below.
+    int x = 0;
+    if (transparent == nullptr && maskRow == nullptr) {
+      const std::uint8_t* found = row.data();
+      if (byIndex) {
+        while (x < width && std::memcmp(found, colours[frameRow[x]], 3) == 0) {
+          ++x;
+          found += 3;
+        }
+      } else if (format == pdf::TPixelFormat::pfDevice) {
+        const std::uint8_t* expected = frameRow;
+        while (x < width && found[0] == expected[2] && found[1] == expected[1] && found[2] == expected[0]) {
+          ++x;
+          found += 3;
+          expected += 4;
+        }
+      }
+    }
+    for (; x < width; ++x) {
       const bool frameTransparent = transparent != nullptr && transparent->PixelIndex(x, y) != 0;
       const bool fileTransparent = maskRow != nullptr && (*maskRow)[static_cast<std::size_t>(x)] != 0;
-      const std::uint8_t expected[3] = {frameRow[4 * x + 2], frameRow[4 * x + 1], frameRow[4 * x]};
+      std::uint8_t expected[3];
+      colourAt(frameRow, x, y, expected);
       const std::uint8_t* const found = row.data() + 3 * static_cast<std::size_t>(x);
       std::string what;
       if (fileTransparent && !frameTransparent) {
         what = "the file leaves it transparent where " + FrameName(source) + " has " + Hex(expected);
       } else if (!fileTransparent && frameTransparent) {
         what = "the file has " + Hex(found) + " where " + FrameName(source) + " is transparent";
-      } else if (!frameTransparent && (found[0] != expected[0] || found[1] != expected[1] || found[2] != expected[2])) {
+      } else if (!frameTransparent && std::memcmp(found, expected, 3) != 0) {
         what = "the file has " + Hex(found) + " where " + FrameName(source) + " has " + Hex(expected);
       }
       if (!what.empty()) {
@@ -201,8 +255,10 @@ std::string VerifiedText(int pageCount) {
   return "verified: " + std::to_string(pageCount) + (pageCount == 1 ? " page" : " pages") + ", every pixel equal";
 }
 
-TVerifyResult VerifyWrittenFile(const std::string& pdfPath, const std::vector<TPageSource>& pages,
-                                const imaging::TImageLibrary& library, bool asShown) {
+namespace {
+
+TVerifyResult Verify(const std::string& pdfPath, const std::vector<TPageSource>& pages,
+                     const imaging::TImageLibrary& library, bool asShown) {
   TVerifyResult result;
   result.PageCount = static_cast<int>(pages.size());
   std::unique_ptr<TPdfFileReader> reader;
@@ -219,24 +275,36 @@ TVerifyResult VerifyWrittenFile(const std::string& pdfPath, const std::vector<TP
                   std::to_string(pages.size()) + " were made";
     return result;
   }
+  // The frames are decoded again on a thread of their own, one page ahead of the
+  // page being read back, so that a machine of more than one core does both at
+  // once. At most two pictures are held.
   TFrameSource frames(library, asShown);
+  const auto decode = [&frames, &pages](std::size_t index) {
+    TExpected expected;
+    const TPageSource& source = pages[index];
+    if (!source.HasImage) return expected;
+    try {
+      expected.Picture = frames.Picture(source.Path, source.FrameIndex);
+      if (!expected.Picture->Pixels) expected.Problem = FrameName(source) + " cannot be decoded again";
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& e) {
+      expected.Problem = FrameName(source) + " cannot be decoded again: " + e.what();
+    }
+    return expected;
+  };
+  // Destroyed before `frames`: a decode still under way is waited for.
+  std::future<TExpected> ahead;
+  if (!pages.empty()) ahead = std::async(std::launch::async, decode, 0);
   for (std::size_t index = 0; index < pages.size(); ++index) {
     const TPageSource& source = pages[index];
-    std::optional<imaging::TShownFrame> picture;
-    if (source.HasImage) {
-      try {
-        picture = frames.Picture(source.Path, source.FrameIndex);
-      } catch (const std::bad_alloc&) {
-        throw;
-      } catch (const std::exception& e) {
-        result.Text = FrameName(source) + " cannot be decoded again to check " + PageName(index) + ": " + e.what();
-        return result;
-      }
-      if (!picture->Pixels) {
-        result.Text = FrameName(source) + " cannot be decoded again to check " + PageName(index);
-        return result;
-      }
+    TExpected expected = ahead.get();
+    if (index + 1 < pages.size()) ahead = std::async(std::launch::async, decode, index + 1);
+    if (!expected.Problem.empty()) {
+      result.Text = expected.Problem + " to check " + PageName(index);
+      return result;
     }
+    const std::optional<imaging::TShownFrame>& picture = expected.Picture;
     try {
       if (const std::optional<TDifference> difference =
               ComparePage(*reader, index, pageNumbers[index], source, picture ? &*picture : nullptr)) {
@@ -251,6 +319,20 @@ TVerifyResult VerifyWrittenFile(const std::string& pdfPath, const std::vector<TP
   result.Passed = true;
   result.Text = VerifiedText(result.PageCount);
   return result;
+}
+
+}  // namespace
+
+TVerifyResult VerifyWrittenFile(const std::string& pdfPath, const std::vector<TPageSource>& pages,
+                                const imaging::TImageLibrary& library, bool asShown) {
+  try {
+    return Verify(pdfPath, pages, library, asShown);
+  } catch (const std::bad_alloc&) {
+    return TVerifyResult{false, static_cast<int>(pages.size()), "not enough memory to check " + pdfPath};
+  } catch (const std::system_error& e) {
+    // No thread could be started for the decoding.
+    return TVerifyResult{false, static_cast<int>(pages.size()), "cannot check " + pdfPath + ": " + e.what()};
+  }
 }
 
 }  // namespace tarnwell::jobs

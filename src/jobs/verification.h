@@ -39,9 +39,9 @@ std::string VerifiedText(int pageCount);
 // `library`, one frame in memory at a time. With `asShown` the frames of a GIF are
 // drawn on its animation canvas as the conversion draws them, every frame up to the
 // one a page shows; files without an animation screen are compared as stored.
-// Never throws for what it finds: damage, a file that cannot be read and a frame
-// that cannot be decoded again are results that say so. Running out of memory
-// throws std::bad_alloc.
+// The frames are decoded on a second thread, a page ahead. Never throws: damage, a
+// file that cannot be read, a frame that cannot be decoded again and running out
+// of memory are results that say so.
 TVerifyResult VerifyWrittenFile(const std::string& pdfPath, const std::vector<TPageSource>& pages,
                                 const imaging::TImageLibrary& library, bool asShown);
 

@@ -662,31 +662,41 @@ void TPdfFileReader::TRows::ReadBytes(std::size_t count) {
 }
 
 const std::vector<std::uint8_t>& TPdfFileReader::TRows::Next() {
-  const std::string name = ObjectName(image_.Number);
-  if (rowsRead_ >= image_.Height) Fail(name + ": more rows asked for than the image has");
+  if (rowsRead_ >= image_.Height) Fail(ObjectName(image_.Number) + ": more rows asked for than the image has");
   const std::size_t width = static_cast<std::size_t>(image_.Width);
-  const int bits = image_.BitsPerComponent;
-  if (image_.StencilMask || image_.Indexed) {
-    ReadBytes((width * static_cast<std::size_t>(bits) + 7) / 8);
-    row_.resize(image_.StencilMask ? width : 3 * width);
-    const unsigned maskBits = (1u << bits) - 1;
-    for (std::size_t x = 0; x < width; ++x) {
-      const std::size_t bit = x * static_cast<std::size_t>(bits);
-      const unsigned sample = (raw_[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & maskBits;
-      if (image_.StencilMask) {
-        row_[x] = static_cast<std::uint8_t>((sample != 0) != image_.DecodeInverted ? 1 : 0);
-        continue;
-      }
-      if (3 * std::size_t{sample} + 3 > image_.Palette.size()) {
-        Fail(name + ": row " + std::to_string(rowsRead_ + 1) + " indexes past the colour table");
-      }
-      std::memcpy(row_.data() + 3 * x, image_.Palette.data() + 3 * std::size_t{sample}, 3);
-    }
-  } else {
-    ReadBytes(3 * width);
-    row_ = raw_;
-  }
   ++rowsRead_;
+  if (!image_.StencilMask && !image_.Indexed) {
+    ReadBytes(3 * width);
+    return raw_;
+  }
+  const int bits = image_.BitsPerComponent;
+  ReadBytes((width * static_cast<std::size_t>(bits) + 7) / 8);
+  row_.resize(image_.StencilMask ? width : 3 * width);
+  const unsigned sampleMask = (1u << bits) - 1;
+  const auto sampleAt = [&](std::size_t x) {
+    if (bits == 8) return unsigned{raw_[x]};
+    const std::size_t bit = x * static_cast<std::size_t>(bits);
+    return (unsigned{raw_[bit / 8]} >> (8 - bits - static_cast<int>(bit % 8))) & sampleMask;
+  };
+  if (image_.StencilMask) {
+    for (std::size_t x = 0; x < width; ++x) {
+      row_[x] = static_cast<std::uint8_t>((sampleAt(x) != 0) != image_.DecodeInverted ? 1 : 0);
+    }
+    return row_;
+  }
+  const std::size_t colours = image_.Palette.size() / 3;
+  const std::uint8_t* const table = image_.Palette.data();
+  std::uint8_t* out = row_.data();
+  for (std::size_t x = 0; x < width; ++x, out += 3) {
+    const unsigned sample = sampleAt(x);
+    if (sample >= colours) {
+      Fail(ObjectName(image_.Number) + ": row " + std::to_string(rowsRead_) + " indexes past the colour table");
+    }
+    const std::uint8_t* const colour = table + 3 * std::size_t{sample};
+    out[0] = colour[0];
+    out[1] = colour[1];
+    out[2] = colour[2];
+  }
   return row_;
 }
 
