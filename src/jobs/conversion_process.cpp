@@ -326,7 +326,7 @@ void TConversionProcess::AddPage(pdf::TPdfDocument& document, const std::string&
   }
   if (pageAdded) {
     ++result.PageCount;
-    pages.push_back(TPageSource{path, frame.FrameIndex, error.empty()});
+    pages.push_back(TPageSource{path, frame.FrameIndex, error.empty(), itemNumber_});
   }
   if (!error.empty()) {
     ++result.FailedFrames;

@@ -49,8 +49,8 @@ class TFrameSource {
   // palette indices and palette for a palette frame, else the display format), or
   // the animation's screen once every frame up to it is drawn, with the
   // transparent pixels' mask. Throws what the image source throws.
-  imaging::TShownFrame Picture(const std::string& path, int frameIndex) {
-    if (path != path_ || frameIndex <= drawn_) Open(path);
+  imaging::TShownFrame Picture(const std::string& path, int input, int frameIndex) {
+    if (path != path_ || input != input_ || frameIndex <= drawn_) Open(path, input);
     const int frameCount = images_.FrameCount();
     if (frameIndex >= frameCount) {
       throw std::runtime_error(path + " has " + std::to_string(frameCount) + " frames now");
@@ -78,10 +78,11 @@ class TFrameSource {
   }
 
  private:
-  void Open(const std::string& path) {
+  void Open(const std::string& path, int input) {
     canvas_.reset();
     images_.OpenMultiFrameImage(path, imaging::TDamagedGif::WholeFrames);
     path_ = path;
+    input_ = input;
     drawn_ = -1;
     if (asShown_) {
       if (const auto screen = images_.LogicalScreen()) canvas_ = std::make_unique<imaging::TAnimationCanvas>(*screen);
@@ -91,6 +92,7 @@ class TFrameSource {
   imaging::TMultiFrameImage images_;
   bool asShown_;
   std::string path_;
+  int input_ = -1;
   int drawn_ = -1;
   std::unique_ptr<imaging::TAnimationCanvas> canvas_;
 };
@@ -284,7 +286,7 @@ TVerifyResult Verify(const std::string& pdfPath, const std::vector<TPageSource>&
     const TPageSource& source = pages[index];
     if (!source.HasImage) return expected;
     try {
-      expected.Picture = frames.Picture(source.Path, source.FrameIndex);
+      expected.Picture = frames.Picture(source.Path, source.Input, source.FrameIndex);
       if (!expected.Picture->Pixels) expected.Problem = FrameName(source) + " cannot be decoded again";
     } catch (const std::bad_alloc&) {
       throw;

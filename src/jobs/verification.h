@@ -16,6 +16,9 @@ struct TPageSource {
   std::string Path;      // the GIF file
   int FrameIndex = 0;    // 0-based, in its file
   bool HasImage = true;  // false: the page stayed blank (its image could not be made)
+  // Which input the page came from (a file given twice is two inputs): the frames
+  // of each input are drawn from the first again.
+  int Input = 0;
 };
 
 struct TVerifyResult {

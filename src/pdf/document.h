@@ -142,7 +142,7 @@ class TPdfDocument {
   // indexed image over its own colours (TPdfImage::Indexed), the same pixels in a
   // third of the sample bytes or fewer, unless that would make the page larger: a
   // picture of at most kPaletteTrialPixels pixels is made both ways, each deflated
-  // here, and kept RGB when its RGB image object takes fewer bytes than the
+  // here, and kept RGB when its RGB image object takes no more bytes than the
   // indexed one (the colour table of up to 768 bytes can outweigh what the shorter
   // samples save); a larger picture is taken indexed without trying, as samples a
   // third as long save more than the table costs. A bitmap of more colours stays
