@@ -684,15 +684,29 @@ const std::vector<std::uint8_t>& TPdfFileReader::TRows::Next() {
     }
     return row_;
   }
+  // The samples as one index a byte, then their colours.
+  const std::uint8_t* indices = raw_.data();
+  if (bits != 8) {
+    indices_.resize(width);
+    const int perByte = 8 / bits;
+    std::size_t x = 0;
+    for (std::size_t byte = 0; x < width; ++byte) {
+      const unsigned packed = raw_[byte];
+      for (int k = 1; k <= perByte && x < width; ++k, ++x) {
+        indices_[x] = static_cast<std::uint8_t>((packed >> (8 - bits * k)) & sampleMask);
+      }
+    }
+    indices = indices_.data();
+  }
   const std::size_t colours = image_.Palette.size() / 3;
   const std::uint8_t* const table = image_.Palette.data();
   std::uint8_t* out = row_.data();
   for (std::size_t x = 0; x < width; ++x, out += 3) {
-    const unsigned sample = sampleAt(x);
+    const std::size_t sample = indices[x];
     if (sample >= colours) {
       Fail(ObjectName(image_.Number) + ": row " + std::to_string(rowsRead_) + " indexes past the colour table");
     }
-    const std::uint8_t* const colour = table + 3 * std::size_t{sample};
+    const std::uint8_t* const colour = table + 3 * sample;
     out[0] = colour[0];
     out[1] = colour[1];
     out[2] = colour[2];

@@ -189,6 +189,7 @@ class TPdfFileReader {
     std::string input_;
     std::size_t inputUsed_ = 0;
     std::vector<std::uint8_t> raw_;
+    std::vector<std::uint8_t> indices_;
     std::vector<std::uint8_t> row_;
     int rowsRead_ = 0;
   };
