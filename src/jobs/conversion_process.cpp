@@ -215,8 +215,17 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(pdf::TPdfDocument&
       host_.ShowNote(FramesPastTheEndText(row.Path, frameCount, past));
     }
   }
-  TPageSequence sequence(frames_.SkipRepeats, [&](TFramePicture picture, const TPageFrame& frame) {
-    AddPage(document, row.Path, std::move(picture), frame, pages, result);
+  // With repeats skipped a frame's picture is made before its page, to be compared
+  // with the page before; the sequence holds it until the next frame shows
+  // whether that one repeats it. Otherwise each page is made as its frame is
+  // converted.
+  TPageSequence sequence(true, [&](TFramePicture picture, const TPageFrame& frame) {
+    const std::string error = AddPage(document, row.Path, 0, [&picture] { return std::move(picture); }, frame, pages,
+                                      result);
+    if (!error.empty()) {
+      ++result.FailedFrames;
+      host_.ShowFrameError(error);
+    }
   });
   // Frames not picked are drawn underneath the ones picked when frames are shown
   // as a viewer shows them; otherwise they are not even decoded.
@@ -238,8 +247,8 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(pdf::TPdfDocument&
       status.Progress = PercentOf(itemsStarted_, checkedCount_);
       host_.ShowPageStatus(status);
     }
-    ConvertCurrentFrame(document, row.Path, frame, frameCount, canvas ? &*canvas : nullptr, !picked, sequence,
-                        result);
+    ConvertCurrentFrame(document, row.Path, frame, frameCount, canvas ? &*canvas : nullptr, !picked,
+                        frames_.SkipRepeats ? &sequence : nullptr, pages, result);
   }
   sequence.Finish();
   // The damage says why the file ends where it does, in place of what the library
@@ -262,10 +271,10 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(pdf::TPdfDocument&
 
 bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
                                              int frameIndex, int frameCount, imaging::TAnimationCanvas* canvas,
-                                             bool drawOnly, TPageSequence& sequence, TConversionResult& result) {
+                                             bool drawOnly, TPageSequence* sequence, TPageSources& pages,
+                                             TConversionResult& result) {
   std::string error;
   std::string incomplete;  // a page made of a frame whose data ends early
-  std::optional<TFramePicture> picture;
   TPageFrame frame;
   frame.FrameIndex = frameIndex;
   frame.FrameCount = frameCount;
@@ -277,22 +286,27 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
     const imaging::TFrameLock lock(images_, frameIndex);
     if (canvas != nullptr) {
       canvas->DrawFrame(images_);
-      if (!drawOnly) {
-        // The picture waits for room in the deflate pool before it is made, as
-        // every frame's does (AddFramePage).
-        document.WaitForImageRoom(canvas->ShownBytes());
-        imaging::TShownFrame shown = canvas->Shown();
-        picture = TFramePicture{std::move(shown.Pixels), std::move(shown.Mask)};
-      }
-    } else {
-      // The frame's palette indices when they are to be kept: the engine need not
-      // find its colours again.
-      document.WaitForImageRoom(images_.FrameBitmapBytes(keepPalette_));
-      picture = TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr};
     }
     frame.DelayCentiseconds = imaging::FrameDelayCentiseconds(images_);
     frame.DurationCentiseconds = ShownDelay(frame.DelayCentiseconds);
-    incomplete = images_.IncompleteFrameText();
+    if (!drawOnly) {
+      // The frame as shown, or the frame itself: its palette indices when they are
+      // to be kept, so the engine need not find its colours again.
+      const std::uint64_t bytes = canvas != nullptr ? canvas->ShownBytes() : images_.FrameBitmapBytes(keepPalette_);
+      const TFramePictureMaker makePicture = [this, canvas] {
+        if (canvas == nullptr) return TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr};
+        imaging::TShownFrame shown = canvas->Shown();
+        return TFramePicture{std::move(shown.Pixels), std::move(shown.Mask)};
+      };
+      if (sequence != nullptr) {
+        // Made now, as every picture is once the deflate pool has room for it.
+        document.WaitForImageRoom(bytes);
+        sequence->Add(makePicture(), frame);
+      } else {
+        error = AddPage(document, path, bytes, makePicture, frame, pages, result);
+      }
+    }
+    if (error.empty()) incomplete = images_.IncompleteFrameText();
   } catch (...) {
     error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
   }
@@ -305,12 +319,12 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
     ++result.IncompleteFrames;
     host_.ShowFrameError(incomplete);
   }
-  if (picture) sequence.Add(std::move(*picture), frame);
   return true;
 }
 
-void TConversionProcess::AddPage(pdf::TPdfDocument& document, const std::string& path, TFramePicture picture,
-                                 const TPageFrame& frame, TPageSources& pages, TConversionResult& result) {
+std::string TConversionProcess::AddPage(pdf::TPdfDocument& document, const std::string& path,
+                                        std::uint64_t pictureBytes, const TFramePictureMaker& makePicture,
+                                        const TPageFrame& frame, TPageSources& pages, TConversionResult& result) {
   TPagePresentation presentation;
   if (frames_.Slideshow) {
     presentation.DisplaySeconds = SlideshowSeconds(frame);
@@ -319,8 +333,7 @@ void TConversionProcess::AddPage(pdf::TPdfDocument& document, const std::string&
   bool pageAdded = false;  // the page stays even when its image then fails
   std::string error;
   try {
-    // The picture is made already: the pool had room for it then.
-    AddFramePage(document, 0, [&picture] { return std::move(picture); }, keepPalette_, presentation, pageAdded);
+    AddFramePage(document, pictureBytes, makePicture, keepPalette_, presentation, pageAdded);
   } catch (...) {
     error = FrameErrorText(std::current_exception(), frame.FrameIndex + 1, path);
   }
@@ -328,10 +341,7 @@ void TConversionProcess::AddPage(pdf::TPdfDocument& document, const std::string&
     ++result.PageCount;
     pages.push_back(TPageSource{path, frame.FrameIndex, error.empty(), itemNumber_});
   }
-  if (!error.empty()) {
-    ++result.FailedFrames;
-    host_.ShowFrameError(error);
-  }
+  return error;
 }
 
 void TConversionProcess::WriteDocument(pdf::TPdfDocument& document, const std::string& path,

@@ -160,17 +160,21 @@ class TConversionProcess {
   // Converts the selected frames of one row's file into pages of `document`.
   TRowFrames ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row, TPageSources& pages,
                         TConversionResult& result);
-  // Turns frame `frameIndex` of the open file `path` into a picture: the frame
-  // itself, or, with a `canvas` (frames as shown), the canvas once the frame is
-  // drawn on it; with `drawOnly` (a frame not picked, drawn underneath) the frame
-  // is only drawn. The picture goes to `sequence`, which makes it a page. Returns
-  // false after reporting an error through ShowFrameError.
+  // Turns frame `frameIndex` of the open file `path` into a page: the frame itself,
+  // or, with a `canvas` (frames as shown), the canvas once the frame is drawn on it;
+  // with `drawOnly` (a frame not picked, drawn underneath) the frame is only drawn.
+  // With a `sequence` (repeats skipped) the frame's picture goes to it, which makes
+  // the page once the next frame shows whether that one repeats it. Returns false
+  // after reporting an error through ShowFrameError.
   bool ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path, int frameIndex, int frameCount,
-                           imaging::TAnimationCanvas* canvas, bool drawOnly, TPageSequence& sequence,
-                           TConversionResult& result);
-  // Makes the page of a frame that reached the end of its sequence.
-  void AddPage(pdf::TPdfDocument& document, const std::string& path, TFramePicture picture, const TPageFrame& frame,
-               TPageSources& pages, TConversionResult& result);
+                           imaging::TAnimationCanvas* canvas, bool drawOnly, TPageSequence* sequence,
+                           TPageSources& pages, TConversionResult& result);
+  // Adds the page of `frame` (AddFramePage, with the slideshow's entries) and notes
+  // where it came from. Returns the error that stopped it (FrameErrorText), empty
+  // when there was none; the caller reports it.
+  std::string AddPage(pdf::TPdfDocument& document, const std::string& path, std::uint64_t pictureBytes,
+                      const TFramePictureMaker& makePicture, const TPageFrame& frame, TPageSources& pages,
+                      TConversionResult& result);
   // Writes `document` to `path` (and checks it when asked), recording what
   // happened in `outcome` and `result`.
   void WriteDocument(pdf::TPdfDocument& document, const std::string& path, const TPageSources& pages,
