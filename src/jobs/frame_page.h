@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "pdf/bitmap.h"
 
@@ -47,5 +48,25 @@ using TFramePictureMaker = std::function<TFramePicture()>;
 // in the document (blank), and `pageAdded` says whether that happened.
 void AddFramePage(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const TFramePictureMaker& makePicture,
                   bool indexed, bool& pageAdded);
+
+// What a page carries for a presentation (a slideshow).
+struct TPagePresentation {
+  // The seconds a viewer in presentation mode shows the page before moving on
+  // (TPdfPage::SetDisplayDuration); none: it waits for the reader.
+  std::optional<double> DisplaySeconds;
+  // A plain transition: the page replaces the one before (TPdfPage::SetTransition).
+  bool Transition = false;
+};
+
+// The same, the page carrying `presentation` (stored once the page has its size,
+// before its image).
+void AddFramePage(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const TFramePictureMaker& makePicture,
+                  bool indexed, const TPagePresentation& presentation, bool& pageAdded);
+
+// Whether two pictures look exactly alike: the same size, the same pixels showing
+// (pixels through which the page beneath shows count as alike whatever colour they
+// hold) and the same colour at every pixel that shows, whatever their formats (a
+// palette index shows its palette entry's colour).
+bool SamePicture(const TFramePicture& a, const TFramePicture& b);
 
 }  // namespace tarnwell::jobs

@@ -30,6 +30,15 @@ std::optional<std::size_t> IndexOfImageName(std::string_view name) {
   return index;
 }
 
+// `picture` as a bitmap whose image is RGB: a palette picture drawn into the display
+// format, showing the colours its indices name; any other as it is.
+std::unique_ptr<TBitmap> RgbPicture(std::unique_ptr<TBitmap> picture) {
+  if (!TBitmap::IsPaletteFormat(picture->PixelFormat())) return picture;
+  auto rgb = std::make_unique<TBitmap>(picture->Width(), picture->Height(), TPixelFormat::pfDevice);
+  rgb->Draw(*picture);
+  return rgb;
+}
+
 }  // namespace
 
 std::string PaletteHex(const TBitmap& bitmap) { return PaletteHex(std::span<const TPaletteEntry>(bitmap.Palette())); }
@@ -155,7 +164,7 @@ std::unique_ptr<TPdfImage> TPdfImage::Indexed(TPdfDocument& document, TIndexedPi
   std::unique_ptr<TPdfImage> image(new TPdfImage(document, pixels.Width, pixels.Height));
   auto colorSpace = TPdfArray::CreateFromNames(nullptr, {"Indexed", "DeviceRGB"});
   colorSpace->Add(std::make_unique<TPdfNumber>(static_cast<std::int32_t>(pixels.Colors.size()) - 1));
-  colorSpace->Add(std::make_unique<TPdfRawText>(PaletteHex(pixels.Colors)));
+  colorSpace->Add(std::make_unique<TPdfRawText>(PaletteString(pixels.Colors)));
   image->Attributes().Set("ColorSpace", std::move(colorSpace));
   image->Attributes().SetInteger("Width", pixels.Width);
   image->Attributes().SetInteger("Height", pixels.Height);
@@ -209,8 +218,16 @@ std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap, std::u
   std::unique_ptr<TPdfImage> image;
   if (indexed) {
     if (std::optional<TIndexedPixels> pixels = IndexPixels(*bitmap, mask.get())) {
-      bitmap.reset();
       image = TPdfImage::Indexed(*this, std::move(*pixels));
+      const std::uint64_t pixelCount = std::uint64_t(bitmap->Width()) * std::uint64_t(bitmap->Height());
+      if (pixelCount <= kPaletteTrialPixels) {
+        // Small pictures are made both ways and the smaller kept: there the colour
+        // table can outweigh what the shorter samples save. Each is deflated here,
+        // and the one kept is not deflated again.
+        auto rgb = std::make_unique<TPdfImage>(*this, RgbPicture(std::move(bitmap)));
+        if (rgb->WrittenSize() <= image->WrittenSize()) image = std::move(rgb);
+      }
+      bitmap.reset();
     }
   }
   if (!image) image = std::make_unique<TPdfImage>(*this, std::move(bitmap));

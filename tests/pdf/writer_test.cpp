@@ -220,6 +220,16 @@ TEST(Dates, PdfTextBothWays) {
   }
 }
 
+TEST(Dates, FromUnixTimeIsUtcWithFourDigitYears) {
+  EXPECT_EQ(TDateTime::FromUnixTime(0), (TDateTime{1970, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(TDateTime::FromUnixTime(951868799), (TDateTime{2000, 2, 29, 23, 59, 59}));
+  EXPECT_EQ(TDateTime::FromUnixTime(1700000000), (TDateTime{2023, 11, 14, 22, 13, 20}));
+  EXPECT_EQ(TDateTime::FromUnixTime(TDateTime::kLatestUnixTime), (TDateTime{9999, 12, 31, 23, 59, 59}));
+  for (const std::int64_t bad : {std::int64_t{-1}, TDateTime::kLatestUnixTime + 1}) {
+    EXPECT_THROW(TDateTime::FromUnixTime(bad), EConvertError) << bad;
+  }
+}
+
 TEST(HeapMemoryStream, GrowsInWholeStepsAndNeverShrinks) {
   THeapMemoryStream stream;
   EXPECT_EQ(stream.Capacity(), 0u);
