@@ -95,11 +95,12 @@ TConversionProcess::TDocumentWork TConversionProcess::NewDocument(const TConvers
                           inputs.Keywords);
   ApplyDates(document, inputs.Dates);
   if (!inputs.Layout.IsFrameSize()) {
-    // A grid gives every frame the scale of the largest, so it needs the frames'
-    // sizes before the first page; they come from the files' headers.
+    // A grid gives every frame the scale of the largest that becomes a page, so it
+    // needs the sizes of the frames chosen before the first page; they come from
+    // the files' headers.
     TPixelSize largest;
     if (inputs.Layout.HasGrid()) {
-      largest = LargestFrame(images_, rows, asShown_, [this] { return host_.StopRequested(); });
+      largest = LargestFrame(images_, rows, asShown_, frames_, [this] { return host_.StopRequested(); });
     }
     work.Composer = std::make_unique<TPageComposer>(document, inputs.Layout, largest, captionFonts_.get());
   }
@@ -374,17 +375,20 @@ std::string TConversionProcess::AddPage(TDocumentWork& work, const std::string& 
     presentation.DisplaySeconds = SlideshowSeconds(frame);
     presentation.Transition = true;
   }
-  bool pageAdded = false;  // the page stays even when its image then fails
+  // The page stays even when its image then fails; so does a cell of a layout.
+  bool pageAdded = false;
+  TCellPlacement placed;
   std::string error;
   try {
     if (work.Composer) {
-      work.Composer->AddFrame(pictureBytes, makePicture, keepPalette_, caption, pageAdded);
+      work.Composer->AddFrame(pictureBytes, makePicture, keepPalette_, caption, presentation, placed);
     } else {
       AddFramePage(*work.Document, pictureBytes, makePicture, keepPalette_, presentation, pageAdded);
     }
   } catch (...) {
     error = FrameErrorText(std::current_exception(), frame.FrameIndex + 1, path);
   }
+  if (work.Composer) pageAdded = placed.PageAdded;
   if (pageAdded) {
     ++result.PageCount;
     work.Pages.push_back(TPageSource{path, frame.FrameIndex, error.empty(), itemNumber_});

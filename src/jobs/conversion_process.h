@@ -122,8 +122,10 @@ class TConversionProcess {
   // underneath, up to the last one picked. A file some items of the list do not
   // reach is named once through ShowNotice. With repeats skipped, a frame that looks
   // exactly like the page before it in its file becomes no page and lends that page
-  // its time; with a slideshow each page carries its time and a plain transition
-  // and the document opens full screen (thumbnails, when asked for, win). Frames
+  // its time; with a slideshow each page carries its time (a page of several
+  // frames the sum of theirs) and a plain transition and the document opens full
+  // screen (thumbnails, when asked for, win). A grid takes its one scale from the
+  // frames chosen, and captions give each frame's own number and start. Frames
   // that select nothing from any input are reported as a failed save
   // (kNothingSelectedText); nothing is written then and an existing file stays.
   //

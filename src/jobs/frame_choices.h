@@ -66,7 +66,9 @@ struct TFrameChoices {
   // the repeats it stands for) as its display duration and a plain transition, and
   // the document opens full screen, unless thumbnails are asked for: their mode
   // wins. A file of one frame that sets no delay (0 or 1) gets no duration: a
-  // viewer waits on it, as a browser shows a still picture for good.
+  // viewer waits on it, as a browser shows a still picture for good. A page of
+  // several frames (a grid) shows for the sum of their durations, and waits when
+  // none of them has one.
   bool Slideshow = false;
 
   // Why these choices cannot be used (a step below 1, a range that runs backwards

@@ -324,7 +324,13 @@ void TPdfPage::SetPageSize(double width, double height) {
   mediaBox_->SetItem(3, side(height));
 }
 
-void TPdfPage::SetDisplayDuration(double seconds) { SetValue("Dur", std::make_unique<TPdfReal>(seconds)); }
+void TPdfPage::SetDisplayDuration(double seconds) {
+  if (auto* const duration = dynamic_cast<TPdfReal*>(FindValue("Dur"))) {
+    duration->Value = seconds;
+    return;
+  }
+  SetValue("Dur", std::make_unique<TPdfReal>(seconds));
+}
 
 void TPdfPage::SetTransition(std::string_view style) {
   auto transition = std::make_unique<TPdfDictionary>(ObjectMgr);

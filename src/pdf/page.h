@@ -28,7 +28,8 @@ class TPdfPage final : public TPdfDictionary {
   // page before it moves on by itself (a real: at most two decimals are written),
   // and "Trans", the transition that brings the page on: a transition dictionary
   // of style `style` (a name, such as "R", replace: the page simply takes the place
-  // of the one before). Each stores its entry after those the page has.
+  // of the one before). Each stores its entry after those the page has; a duration
+  // set again changes in place.
   void SetDisplayDuration(double seconds);
   void SetTransition(std::string_view style);
   // The dictionary under `key` inside "Resources", or null.
