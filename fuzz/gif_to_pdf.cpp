@@ -172,6 +172,7 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
     const std::vector<std::int64_t> pages = reader.PageNumbers();
     if (static_cast<int>(pages.size()) != counts.Pages) Finding("written file reads back with another page count");
     for (const std::int64_t page : pages) {
+      pdf::ReadContentOperations(reader.PageContent(page));
       const pdf::TPdfValue resources = reader.Resolve(reader.Object(page).Value.Dictionary()->at("Resources"));
       const pdf::TPdfValue xobjects = reader.Resolve(resources.Dictionary()->at("XObject"));
       for (const auto& [name, image] : *xobjects.Dictionary()) {

@@ -14,8 +14,8 @@
 // canvas, each picture of it a page of the screen's size with its mask, indexed
 // where it can be (both output choices). A document with pages is written with
 // WriteToStream to a THeapMemoryStream, its layout checked (see pdf_layout.h), and
-// read back with pdf::TPdfFileReader: every page's images decoded to their last
-// row, as the check after writing reads them.
+// read back with pdf::TPdfFileReader: every page's content read as operations and
+// its images decoded to their last row, as the check after writing reads them.
 //
 // What one input may cost is capped so a fuzzer is not held up by huge but valid
 // frames or by many of them: at most kFrameBudget frames are decoded, frames are

@@ -388,13 +388,19 @@ std::string TConversionProcess::AddPage(TDocumentWork& work, const std::string& 
   } catch (...) {
     error = FrameErrorText(std::current_exception(), frame.FrameIndex + 1, path);
   }
-  if (work.Composer) pageAdded = placed.PageAdded;
-  if (pageAdded) {
-    ++result.PageCount;
-    work.Pages.push_back(TPageSource{path, frame.FrameIndex, error.empty(), itemNumber_});
-  }
+  // Where the page came from, and for a layout where it draws the frame, for the
+  // check after writing.
+  const TFrameSource source{path, frame.FrameIndex, error.empty(), itemNumber_, placed.Box};
   if (work.Composer) {
+    if (placed.PageAdded) {
+      ++result.PageCount;
+      work.Pages.push_back(TPageSource{{}, true, placed.PageWidth, placed.PageHeight});
+    }
+    if (placed.CellTaken) work.Pages.back().Frames.push_back(source);
     if (std::optional<std::string> notice = work.Composer->TakeOverflowNotice()) host_.ShowNotice(*notice);
+  } else if (pageAdded) {
+    ++result.PageCount;
+    work.Pages.push_back(TPageSource{{source}, false, 0, 0});
   }
   return error;
 }

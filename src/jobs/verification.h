@@ -5,20 +5,38 @@
 #include <string>
 #include <vector>
 
+#include "jobs/page_geometry.h"
+
 namespace tarnwell::imaging {
 class TImageLibrary;
 }
 
 namespace tarnwell::jobs {
 
-// Where one page of a written document came from.
-struct TPageSource {
+// One frame a page of a written document shows, and where it came from.
+struct TFrameSource {
   std::string Path;      // the GIF file
   int FrameIndex = 0;    // 0-based, in its file
-  bool HasImage = true;  // false: the page stayed blank (its image could not be made)
-  // Which input the page came from (a file given twice is two inputs): the frames
+  bool HasImage = true;  // false: its place stayed empty (its image could not be made)
+  // Which input the frame came from (a file given twice is two inputs): the frames
   // of each input are drawn from the first again.
   int Input = 0;
+  // On a laid-out page (TPageSource::Laid), the rectangle the page draws the frame
+  // into, PDF units from the page's lower left corner.
+  TBox Box;
+};
+
+// One page of a written document.
+struct TPageSource {
+  // The frames it shows, in the order it draws them: one on a page of its frame's
+  // size, up to a grid's cells on a laid-out page.
+  std::vector<TFrameSource> Frames;
+  // False: the page is exactly its one frame's size, one pixel a unit, and the
+  // frame covers it. True: a page of a layout (paper, grid), of Width x Height
+  // units, each frame drawn into its Box.
+  bool Laid = false;
+  double Width = 0;
+  double Height = 0;
 };
 
 struct TVerifyResult {
@@ -35,7 +53,9 @@ std::string VerifiedText(int pageCount);
 
 // Reads the file at `pdfPath` back with pdf::TPdfFileReader, which knows nothing of
 // the objects that wrote it, and compares it with the frames `pages` lists, in page
-// order: the page count, each page's size and its one image (none on a blank page),
+// order: the page count, each page's size, the images its content draws (one a
+// frame that has an image, in drawing order) and where it draws them (read from
+// the content's matrices, to the two decimals the file holds), each image's size,
 // every pixel's colour where the page shows it, and, through the image's mask, which
 // pixels let the page beneath show, against the frame's transparent pixels. Each
 // GIF file is decoded again frame by frame through an image of its own over

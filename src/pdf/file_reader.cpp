@@ -280,7 +280,90 @@ const TPdfValue* Find(const TPdfDictionaryValue& dictionary, std::string_view ke
 
 std::string ObjectName(std::int64_t number) { return "object " + std::to_string(number); }
 
+// Whether a stream's /Filter is one the reader takes, and whether it deflates: none
+// (or an empty array), or /FlateDecode as a name or an array of one.
+bool Deflated(const TPdfValue& filter, const std::string& name) {
+  if (filter.IsNull() || (filter.Array() != nullptr && filter.Array()->empty())) return false;
+  const bool flate =
+      (filter.Name() != nullptr && *filter.Name() == "FlateDecode") ||
+      (filter.Array() != nullptr && filter.Array()->size() == 1 && filter.Array()->front().Name() != nullptr &&
+       *filter.Array()->front().Name() == "FlateDecode");
+  if (!flate) Fail(name + ": a filter other than /FlateDecode");
+  return true;
+}
+
+// Whether `word` is an operand rather than an operator: a number or a keyword value.
+bool IsOperandWord(std::string_view word) {
+  if (word == "true" || word == "false" || word == "null") return true;
+  std::string_view digits = word;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  if (digits.empty()) return false;
+  bool point = false;
+  bool digit = false;
+  for (const char c : digits) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 }  // namespace
+
+std::vector<TContentOperation> ReadContentOperations(std::string_view text) {
+  std::vector<TContentOperation> operations;
+  TContentOperation current;
+  TParser parser(text, 0, true);
+  std::size_t at = 0;
+  for (;;) {
+    // White space and comments between the tokens; the end may come here only.
+    while (at < text.size()) {
+      if (IsWhite(text[at])) {
+        ++at;
+      } else if (text[at] == '%') {
+        while (at < text.size() && text[at] != '\n' && text[at] != '\r') ++at;
+      } else {
+        break;
+      }
+    }
+    if (at == text.size()) break;
+    if (IsRegular(text[at])) {
+      std::size_t end = at;
+      while (end < text.size() && IsRegular(text[end])) ++end;
+      const std::string_view word = text.substr(at, end - at);
+      at = end;
+      if (!IsOperandWord(word)) {
+        if (word == "BI" || word == "ID") Fail("an inline image" + At(at) + " is not read");
+        current.Operator = std::string(word);
+        operations.push_back(std::move(current));
+        current = {};
+      } else if (word == "true" || word == "false") {
+        current.Operands.push_back(TPdfValue{word == "true"});
+      } else if (word == "null") {
+        current.Operands.push_back(TPdfValue{});
+      } else if (const std::optional<std::int64_t> integer = TParser::Integer(word)) {
+        current.Operands.push_back(TPdfValue{*integer});
+      } else {
+        // A real; from_chars takes no plus sign.
+        const std::string_view digits = word.front() == '+' ? word.substr(1) : word;
+        double real = 0;
+        const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), real);
+        if (error != std::errc() || last != digits.data() + digits.size()) Fail("a bad number" + At(at));
+        current.Operands.push_back(TPdfValue{real});
+      }
+      continue;
+    }
+    parser.SetPosition(at);
+    current.Operands.push_back(parser.Value());
+    at = parser.Position();
+  }
+  if (!current.Operands.empty()) Fail("the content ends with operands but no operator");
+  return operations;
+}
 
 const std::string* TPdfValue::Name() const {
   const auto* name = std::get_if<TPdfNameValue>(&Value);
@@ -531,15 +614,7 @@ TReadImage TPdfFileReader::Image(std::int64_t number) {
   if (Find(dictionary, "DecodeParms") != nullptr || Find(dictionary, "SMask") != nullptr) {
     Fail(name + ": /DecodeParms and /SMask are not read");
   }
-  if (const TPdfValue* filter = Find(dictionary, "Filter")) {
-    const TPdfValue resolved = Resolve(*filter);
-    const bool flate = (resolved.Name() != nullptr && *resolved.Name() == "FlateDecode") ||
-                       (resolved.Array() != nullptr && resolved.Array()->size() == 1 &&
-                        resolved.Array()->front().Name() != nullptr &&
-                        *resolved.Array()->front().Name() == "FlateDecode") ||
-                       (resolved.Array() != nullptr && resolved.Array()->empty());
-    if (!flate) Fail(name + ": a filter other than /FlateDecode");
-  }
+  if (const TPdfValue* filter = Find(dictionary, "Filter")) Deflated(Resolve(*filter), name);
   const TPdfValue* stencil = Find(dictionary, "ImageMask");
   if (stencil != nullptr && std::get_if<bool>(&stencil->Value) != nullptr && std::get<bool>(stencil->Value)) {
     image.StencilMask = true;
@@ -587,6 +662,80 @@ TReadImage TPdfFileReader::Image(std::int64_t number) {
     image.MaskNumber = mask->Reference()->Number;
   }
   return image;
+}
+
+std::string TPdfFileReader::PageContent(std::int64_t page) {
+  const TPdfFileObject object = Object(page);
+  const TPdfDictionaryValue* dictionary = object.Value.Dictionary();
+  if (dictionary == nullptr) Fail(ObjectName(page) + " is no page");
+  std::string content;
+  const TPdfValue* contents = Find(*dictionary, "Contents");
+  if (contents == nullptr) return content;
+  // One stream, or an array of them (given directly or by reference).
+  TPdfValue parts = *contents;
+  if (const TPdfReference* one = contents->Reference()) {
+    if (Object(one->Number).IsStream) {
+      AppendStreamData(one->Number, content);
+      return content;
+    }
+    parts = Resolve(*contents);
+  }
+  if (parts.Array() == nullptr) Fail(ObjectName(page) + ": its /Contents is neither a stream nor an array");
+  for (const TPdfValue& part : *parts.Array()) {
+    if (part.Reference() == nullptr) Fail(ObjectName(page) + ": a part of its /Contents is no reference");
+    if (!content.empty()) content += '\n';
+    AppendStreamData(part.Reference()->Number, content);
+  }
+  return content;
+}
+
+void TPdfFileReader::AppendStreamData(std::int64_t number, std::string& data) {
+  const TPdfFileObject object = Object(number);
+  const std::string name = ObjectName(number);
+  if (!object.IsStream) Fail(name + " is no stream");
+  const TPdfValue* filterValue = Find(*object.Value.Dictionary(), "Filter");
+  const bool deflated = Deflated(filterValue != nullptr ? Resolve(*filterValue) : TPdfValue{}, name);
+  if (Find(*object.Value.Dictionary(), "DecodeParms") != nullptr) Fail(name + ": /DecodeParms is not read");
+  const auto tooLarge = [&] { Fail(name + ": more than " + std::to_string(kMaxContentBytes) + " bytes of content"); };
+  if (!deflated) {
+    if (object.DataLength > kMaxContentBytes - std::min(data.size(), kMaxContentBytes)) tooLarge();
+    data += source_->Read(object.DataOffset, static_cast<std::size_t>(object.DataLength));
+    return;
+  }
+  z_stream zlib;
+  std::memset(&zlib, 0, sizeof zlib);
+  if (inflateInit(&zlib) != Z_OK) Fail(name + ": zlib cannot start");
+  struct TEnd {
+    z_stream& Stream;
+    ~TEnd() { inflateEnd(&Stream); }
+  } end{zlib};
+  std::uint64_t offset = object.DataOffset;
+  std::uint64_t left = object.DataLength;
+  std::string input;
+  char out[16384];
+  int status = Z_OK;
+  while (status != Z_STREAM_END) {
+    if (zlib.avail_in == 0) {
+      if (left == 0) Fail(name + ": the stream data ends inside the deflated data");
+      const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
+      input = source_->Read(offset, count);
+      if (input.size() != count) Fail(name + ": the stream data ends early");
+      offset += count;
+      left -= count;
+      zlib.next_in = reinterpret_cast<Bytef*>(input.data());
+      zlib.avail_in = static_cast<uInt>(input.size());
+    }
+    zlib.next_out = reinterpret_cast<Bytef*>(out);
+    zlib.avail_out = sizeof out;
+    status = inflate(&zlib, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END && !(status == Z_BUF_ERROR && zlib.avail_in == 0)) {
+      Fail(name + ": the stream data does not inflate (" +
+           (zlib.msg != nullptr ? std::string(zlib.msg) : "zlib error " + std::to_string(status)) + ")");
+    }
+    const std::size_t made = sizeof out - zlib.avail_out;
+    if (made > kMaxContentBytes - std::min(data.size(), kMaxContentBytes)) tooLarge();
+    data.append(out, made);
+  }
 }
 
 TPdfFileReader::TRows::TRows(TPdfFileReader& reader, const TReadImage& image)

@@ -9,9 +9,11 @@
 // indirect number) and no filter or /FlateDecode without parameters, and images of
 // /DeviceRGB or [/Indexed /DeviceRGB hival table]
 // with 1, 2, 4 or 8 bits a sample, and stencil masks of 1 bit. The colour table of
-// an indexed image is a string (hexadecimal or literal), as this program writes it. Anything else, and
-// any damage met on the way, throws EPdfReadError naming what and where. Memory: an
-// object's text at a time, and a piece of an image's data at a time.
+// an indexed image is a string (hexadecimal or literal), as this program writes it.
+// Pages' contents are read as operations, enough to follow where images are drawn.
+// Anything else, and any damage met on the way, throws EPdfReadError naming what
+// and where. Memory: an object's text at a time, a page's content at a time, and a
+// piece of an image's data at a time.
 //
 // Depends on zlib and the standard library only.
 #pragma once
@@ -130,8 +132,22 @@ struct TReadImage {
   std::optional<std::int64_t> MaskNumber;
 };
 
+// One operation of a page's content: its operands, then its operator ("cm", "Do").
+struct TContentOperation {
+  std::vector<TPdfValue> Operands;
+  std::string Operator;
+};
+
+// The operations of the content `text`, in order. Throws EPdfReadError for text
+// that is not content as PDF writes it: an operand that does not parse, operands
+// left over at the end, an inline image (not read).
+std::vector<TContentOperation> ReadContentOperations(std::string_view text);
+
 class TPdfFileReader {
  public:
+  // The most bytes a page's content may take once inflated.
+  static constexpr std::size_t kMaxContentBytes = std::size_t{64} << 20;
+
   // Reads the cross-reference table and the trailer. Throws EPdfReadError.
   explicit TPdfFileReader(std::unique_ptr<TReadSource> source);
   ~TPdfFileReader();
@@ -152,6 +168,12 @@ class TPdfFileReader {
   // The image described by stream object `number`. Throws EPdfReadError for an
   // image not of the forms above.
   TReadImage Image(std::int64_t number);
+  // The content of page `page` (an object number from PageNumbers): the data of
+  // its /Contents stream, or of each stream of a /Contents array one after the
+  // other with a line feed between, inflated. Empty for a page without content.
+  // Throws EPdfReadError for data that does not inflate, a filter other than
+  // /FlateDecode, or more than kMaxContentBytes.
+  std::string PageContent(std::int64_t page);
 
   // Decodes an image's samples row by row.
   class TRows {
@@ -198,6 +220,8 @@ class TPdfFileReader {
   friend class TRows;
 
   void ReadXrefSection(std::uint64_t offset, std::vector<std::uint64_t>& visited);
+  // Appends the data of stream object `number`, inflated, to `data`.
+  void AppendStreamData(std::int64_t number, std::string& data);
   // Parses the value that starts at `offset`; `end` receives where it ends.
   TPdfValue ValueAt(std::uint64_t offset, std::uint64_t& end);
 

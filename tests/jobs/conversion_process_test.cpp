@@ -841,5 +841,117 @@ TEST_F(ConversionJob, VerifyFindsTheFirstPixelThatDiffers) {
             "page 2 cannot be read back: object 10: the stream data does not inflate (incorrect data check)");
 }
 
+// The check after writing on pages of a layout: several images a page, each
+// placed by its matrix, on paper or in a grid, with captions, frame choices, one
+// document per GIF and PDF/A. Every file passes as written.
+TEST_F(ConversionJob, VerifyReadsLaidOutPages) {
+  const std::string pdfs = folder.File("pdfs");
+  std::filesystem::create_directory(pdfs);
+  host.Inputs.Rows = {{Gif("composed.gif", test_support::ComposedAnimation()), true},
+                      {Gif("mixed.gif", test_support::MixedAnimation()), true},
+                      {Gif("single.gif", test_support::SingleFrame(30, 20, 6)), true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.Verify = true;
+  TPageLayout storyboard;
+  storyboard.Paper = NamedPapers()[1];
+  storyboard.Margin = 20;
+  storyboard.Columns = 3;
+  storyboard.Rows = 2;
+  storyboard.Captions = true;
+  TPageLayout print;
+  print.Paper = NamedPapers()[3];  // Letter
+  print.Fit = TFit::Shrink;
+  print.Dpi = 150;
+  TPageLayout natural;
+  natural.Columns = 2;
+  natural.Rows = 2;
+  struct TCase {
+    const char* Name;
+    TPageLayout Layout;
+    bool Choices;  // frames as shown, palette kept, frames 2- with repeats skipped
+    bool Each;
+    bool PdfA;
+    std::vector<std::string> Texts;
+  };
+  const TCase cases[] = {
+      {"storyboard", storyboard, false, false, false, {"verified: 2 pages, every pixel equal"}},
+      // Frames 2 to 6 of the composed animation, the last a repeat as shown, and
+      // frames 2 and 3 of the mixed one: six frames.
+      {"storyboard, choices, PDF/A", storyboard, true, false, true, {"verified: 1 page, every pixel equal"}},
+      {"letter, shrink, 150 dpi", print, true, false, false, {"verified: 6 pages, every pixel equal"}},
+      {"grid, one PDF per GIF", natural, false, true, false,
+       {"verified: 2 pages, every pixel equal", "verified: 1 page, every pixel equal",
+        "verified: 1 page, every pixel equal"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    host.Inputs.Layout = c.Layout;
+    host.Inputs.AsShown = host.Inputs.KeepPalette = c.Choices;
+    host.Inputs.Frames = {};
+    if (c.Choices) {
+      host.Inputs.Frames.Frames = ParseFrameList("2-");
+      host.Inputs.Frames.SkipRepeats = true;
+    }
+    host.Inputs.EachFolder = c.Each ? pdfs : "";
+    host.Inputs.PdfA = c.PdfA;
+    host.Verified.clear();
+    const TConversionResult result = Run();
+    ASSERT_TRUE(result.Written);
+    std::vector<std::string> texts;
+    for (const auto& [path, verified] : host.Verified) texts.push_back(verified.Text);
+    EXPECT_EQ(texts, c.Texts);
+    EXPECT_EQ(result.VerifyFailures(), 0);
+  }
+}
+
+// On a grid page the check names the frame an image shows and where it belongs:
+// an image moved by its matrix, and a changed pixel of the second cell's frame.
+TEST_F(ConversionJob, VerifyNamesTheFrameOfAGridCell) {
+  // 90 bytes of samples a frame, and two cells' content: stored as they are.
+  const GifImage first = test_support::SingleFrame(5, 6, 4);
+  const GifImage second = test_support::SingleFrame(5, 6, 5);
+  const std::string secondPath = Gif("b.gif", second);
+  host.Inputs.Rows = {{Gif("a.gif", first), true}, {secondPath, true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.Verify = true;
+  host.Inputs.Layout.Columns = 2;
+  host.Inputs.Layout.Rows = 1;
+  const auto change = [](const std::string& from, const std::string& to) {
+    return [from, to](const std::string& path) {
+      std::string pdf = test_support::ReadFileBytes(path);
+      const std::size_t at = pdf.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      pdf.replace(at, from.size(), to);
+      test_support::WriteBytes(path, std::vector<std::uint8_t>(pdf.begin(), pdf.end()));
+    };
+  };
+  host.OnWritten = change("5 0 0 6 11 0 cm", "5 0 0 6 12 0 cm");
+  Run();
+  ASSERT_EQ(host.Verified.size(), 1U);
+  EXPECT_EQ(host.Verified[0].second.Text, "page 1 draws frame 1 of " + secondPath +
+                                              " with the matrix [5 0 0 6 12 0] where it belongs in 5 x 6 units at (11, 0)");
+
+  // The second image's samples: its first pixel's red.
+  host.OnWritten = [](const std::string& path) {
+    std::string pdf = test_support::ReadFileBytes(path);
+    std::vector<int> images;
+    for (const int number : test_support::ObjectNumbers(pdf)) {
+      if (test_support::ObjectValue(pdf, number).find("/Subtype /Image") != std::string::npos) images.push_back(number);
+    }
+    ASSERT_EQ(images.size(), 2U);
+    const std::size_t samples = pdf.find("stream\n", test_support::ObjectOffset(pdf, images[1])) + 7;
+    pdf[samples] = static_cast<char>(pdf[samples] ^ 0x80);
+    test_support::WriteBytes(path, std::vector<std::uint8_t>(pdf.begin(), pdf.end()));
+  };
+  host.Verified.clear();
+  const TConversionResult result = Run();
+  ASSERT_EQ(host.Verified.size(), 1U);
+  const std::string& text = host.Verified[0].second.Text;
+  EXPECT_EQ(text.rfind("page 1 differs at pixel (0, 0) (x, y from the top left, from 0): the file has #", 0), 0U)
+      << text;
+  EXPECT_NE(text.find(" where frame 1 of " + secondPath + " has #"), std::string::npos) << text;
+  EXPECT_EQ(result.VerifyFailures(), 1);
+}
+
 }  // namespace
 }  // namespace tarnwell::jobs

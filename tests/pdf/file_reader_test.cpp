@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,7 +97,8 @@ TEST(FileReader, ReadsTheEnginesPagesAndImagesPixelForPixel) {
 
 // What other writers do and this one does not: an indirect /Length, CR LF line ends,
 // comments, a hexadecimal colour table, a page tree of more than one level, a
-// cross-reference table in two sections, a stencil mask turned over by /Decode.
+// cross-reference table in two sections, a stencil mask turned over by /Decode, a
+// page's content in an array of streams.
 TEST(FileReader, ReadsLayoutsOfOtherWriters) {
   std::string pdf = "%PDF-1.4\r\n%\xE2\xE3\r\n";
   std::vector<std::pair<int, std::size_t>> offsets;
@@ -107,7 +109,7 @@ TEST(FileReader, ReadsLayoutsOfOtherWriters) {
   add(1, "<< /Type /Catalog /Pages 2 0 R >> % the catalog");
   add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
   add(3, "<< /Type /Pages /Kids [5 0 R] /Count 1 /Parent 2 0 R >>");
-  add(4, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 3 1]>>");
+  add(4, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 3 1]/Contents[9 0 R 10 0 R]>>");
   add(5, "<< /Type /Page /Parent 3 0 R >>");
   add(6, "<< /Type /XObject /Subtype /Image /Width 3 /Height 1 /BitsPerComponent 2 "
          "/ColorSpace [/Indexed /DeviceRGB 2 <0a0B0c 141516 1E1F2>] /Mask 8 0 R /Length 7 0 R >>\r\nstream\r\n\x18"
@@ -121,21 +123,99 @@ TEST(FileReader, ReadsLayoutsOfOtherWriters) {
     pdf += line;
   }
   pdf += "trailer\r\n<< /Size 8 /Root 1 0 R >>\r\nstartxref\r\n" + std::to_string(firstXref) + "\r\n%%EOF\r\n";
-  // An update adds the mask in a section of its own.
-  const std::size_t maskOffset = pdf.size();
-  pdf += "8 0 obj\n<< /Type /XObject /Subtype /Image /ImageMask true /Width 3 /Height 1 /Decode [1 0] /Length 1 >>"
-         "\nstream\n\x40\nendstream\nendobj\n";
+  // An update adds the mask and the content in a section of its own.
+  std::vector<std::size_t> updated;
+  for (const std::string object :
+       {"8 0 obj\n<< /Type /XObject /Subtype /Image /ImageMask true /Width 3 /Height 1 /Decode [1 0] /Length 1 >>"
+        "\nstream\n\x40\nendstream\nendobj\n",
+        "9 0 obj\n<< /Length 6 >>\nstream\nq 3 0 \nendstream\nendobj\n",
+        "10 0 obj\n<< /Length 19 /Filter [] >>\nstream\n0 1 0 0 cm /Im Do Q\nendstream\nendobj\n"}) {
+    updated.push_back(pdf.size());
+    pdf += object;
+  }
   const std::size_t secondXref = pdf.size();
-  char line[21];
-  std::snprintf(line, sizeof line, "%010zu 00000 n \n", maskOffset);
-  pdf += "xref\n8 1\n" + std::string(line) + "trailer\n<< /Size 9 /Root 1 0 R /Prev " + std::to_string(firstXref) +
-         " >>\nstartxref\n" + std::to_string(secondXref) + "\n%%EOF\n";
+  pdf += "xref\n8 3\n";
+  for (const std::size_t offset : updated) {
+    char line[21];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size 11 /Root 1 0 R /Prev " + std::to_string(firstXref) + " >>\nstartxref\n" +
+         std::to_string(secondXref) + "\n%%EOF\n";
 
   auto reader = ReaderOf(pdf);
   EXPECT_EQ(reader->PageNumbers(), (std::vector<std::int64_t>{5, 4}));
   EXPECT_EQ(AllRows(*reader, 6), std::string("\x0A\x0B\x0C\x14\x15\x16\x1E\x1F\x20"));
   // Decode [1 0]: the sample 1 paints, 0 leaves the page beneath.
   EXPECT_EQ(AllRows(*reader, 8), std::string("\x01\x00\x01", 3));
+  // The parts of a content follow one another, a line end between them.
+  EXPECT_EQ(reader->PageContent(4), "q 3 0 \n0 1 0 0 cm /Im Do Q");
+  EXPECT_EQ(reader->PageContent(5), "");
+}
+
+// The operations of a content, with their operands; what is no content is refused.
+TEST(FileReader, ReadsContentAsOperations) {
+  const std::vector<TContentOperation> operations = ReadContentOperations(
+      "q\n842 0 0 421.5 -0.25 +87 cm % placed\r/VoxImg0 Do\nQ\nBT\n/F0 8 Tf <00410042> Tj [(a\\)) 5] TJ ET\n");
+  std::vector<std::string> operators;
+  for (const TContentOperation& operation : operations) operators.push_back(operation.Operator);
+  EXPECT_EQ(operators, (std::vector<std::string>{"q", "cm", "Do", "Q", "BT", "Tf", "Tj", "TJ", "ET"}));
+  const std::vector<TPdfValue>& matrix = operations[1].Operands;
+  ASSERT_EQ(matrix.size(), 6u);
+  EXPECT_EQ(*matrix[0].Integer(), 842);
+  EXPECT_EQ(std::get<double>(matrix[3].Value), 421.5);
+  EXPECT_EQ(std::get<double>(matrix[4].Value), -0.25);
+  EXPECT_EQ(*matrix[5].Integer(), 87);
+  EXPECT_EQ(*operations[2].Operands[0].Name(), "VoxImg0");
+  EXPECT_EQ(*operations[6].Operands[0].String(), std::string("\0A\0B", 4));
+  EXPECT_EQ(*operations[7].Operands[0].Array()->front().String(), "a)");
+
+  const struct {
+    const char* Content;
+    const char* Reason;
+  } refused[] = {
+      {"q 1 0 0 1 0 0", "operands but no operator"},
+      {"BI /W 1 /H 1 ID x EI", "inline image"},
+      {"1 2 ] cm", "no value"},
+      {"(open Tj", "ends inside"},
+  };
+  for (const auto& c : refused) {
+    try {
+      ReadContentOperations(c.Content);
+      ADD_FAILURE() << c.Content << ": read without complaint";
+    } catch (const EPdfReadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << c.Content << ": " << e.what();
+    }
+  }
+}
+
+// A page's content the engine deflated reads back as the operations drawn.
+TEST(FileReader, ReadsTheEnginesDeflatedPageContent) {
+  const TBitmap noisy = test::NoisyBitmap(8, 6, TPixelFormat::pfDevice, 5);
+  auto document = test::ConverterDocument({&noisy});
+  TPdfPage* const page = document->AddPage();
+  page->SetPageSize(200.5, 100);
+  for (int cell = 0; cell < 4; ++cell) document->Canvas()->DrawXObject(50.25f * cell, 10, 40, 30, "VoxImg0");
+  const std::string pdf = test::SaveToString(*document);
+  auto reader = ReaderOf(pdf);
+  const std::vector<std::int64_t> pages = reader->PageNumbers();
+  ASSERT_EQ(pages.size(), 2u);
+  const std::string content = reader->PageContent(pages[1]);
+  EXPECT_NE(test_support::ObjectValue(pdf, 9).find("/FlateDecode"), std::string::npos) << "deflated";
+  // Each image's left edge, in hundredths of a unit, and the name it draws.
+  std::vector<long> lefts;
+  std::vector<std::string> names;
+  for (const TContentOperation& operation : ReadContentOperations(content)) {
+    if (operation.Operator == "cm") {
+      const TPdfValue& x = operation.Operands[4];
+      lefts.push_back(std::lround(100 * (x.Integer() != nullptr ? static_cast<double>(*x.Integer())
+                                                                : std::get<double>(x.Value))));
+    } else if (operation.Operator == "Do") {
+      names.push_back(*operation.Operands[0].Name());
+    }
+  }
+  EXPECT_EQ(lefts, (std::vector<long>{0, 5025, 10050, 15075}));
+  EXPECT_EQ(names, std::vector<std::string>(4, "VoxImg0"));
 }
 
 // A file damaged in any of these ways is refused with a reason, never read as
