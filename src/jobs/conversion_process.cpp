@@ -94,6 +94,10 @@ TConversionProcess::TDocumentWork TConversionProcess::NewDocument(const TConvers
   document.SetInformation(ProducerText(), CreatorText(), inputs.Title, inputs.Author, inputs.Subject,
                           inputs.Keywords);
   ApplyDates(document, inputs.Dates);
+  // Dates that do not depend on the run make the same bytes each time only when an
+  // archival document's file identifier does not either: it is then made from the
+  // file's content instead of at random.
+  document.SetContentDerivedId(inputs.Dates.Reproducible());
   if (!inputs.Layout.IsFrameSize()) {
     // A grid gives every frame the scale of the largest that becomes a page, so it
     // needs the sizes of the frames chosen before the first page; they come from

@@ -85,7 +85,7 @@ TDateTime TDateTime::FromUnixTime(std::int64_t seconds) {
   const hh_mm_ss time(moment - day);
   return {static_cast<int>(date.year()),           static_cast<int>(static_cast<unsigned>(date.month())),
           static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(time.hours().count()),
-          static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
+          static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()), 0};
 }
 
 TPdfWrite::TPdfWrite(TOutputStream& target, std::uint32_t codePage)
