@@ -249,43 +249,33 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(TDocumentWork& wor
     }
   }
   const int lastFrame = selected.empty() ? -1 : selected.back();
-  // Each frame's delay as its file stores it, and so the time at which it starts in
-  // the animation: the frames before it count whether or not they become pages.
-  // The delays come from the file's structure; no frame is decoded for them.
-  std::vector<TPageFrame> timing(static_cast<std::size_t>(lastFrame + 1));
-  std::vector<TFrameCaption> captions(timing.size());
-  std::uint64_t elapsed = 0;
-  for (int frame = 0; frame <= lastFrame; ++frame) {
-    const auto at = static_cast<std::size_t>(frame);
-    const std::optional<std::uint32_t> delay = images_.FrameDelay(frame);
-    timing[at].FrameIndex = frame;
-    timing[at].FrameCount = frameCount;
-    timing[at].DelayCentiseconds = static_cast<int>(delay.value_or(0) / 10);
-    timing[at].DurationCentiseconds = ShownDelay(timing[at].DelayCentiseconds);
-    captions[at].Path = row.Path;
-    captions[at].ItemNumber = itemNumber_;
-    captions[at].FrameNumber = frame + 1;
-    captions[at].FrameCount = frameCount;
-    captions[at].StartTime = delay ? std::optional<std::uint64_t>(elapsed) : std::nullopt;
-    elapsed += delay.value_or(0);
-  }
   // With repeats skipped a frame's picture is made before its page, to be compared
   // with the page before; the sequence holds it until the next frame shows
   // whether that one repeats it. Otherwise each page is made as its frame is
   // converted.
   TPageSequence sequence(true, [&](TFramePicture picture, const TPageFrame& frame) {
     const std::string error =
-        AddPage(work, row.Path, 0, [&picture] { return std::move(picture); }, frame,
-                captions[static_cast<std::size_t>(frame.FrameIndex)], result);
+        AddPage(work, row.Path, 0, [&picture] { return std::move(picture); }, frame, result);
     if (!error.empty()) {
       ++result.FailedFrames;
       host_.ShowFrameError(error);
     }
   });
   // Frames not picked are drawn underneath the ones picked when frames are shown
-  // as a viewer shows them; otherwise they are not even decoded.
+  // as a viewer shows them; otherwise they are not even decoded. Every frame's
+  // delay counts towards the start of the ones after it; the delays come from the
+  // file's structure, and no frame is decoded for them.
   auto next = selected.begin();
+  std::int64_t elapsed = 0;
   for (int frame = 0; frame <= lastFrame; ++frame) {
+    const std::optional<std::uint32_t> delay = images_.FrameDelay(frame);
+    TPageFrame timing;
+    timing.FrameIndex = frame;
+    timing.FrameCount = frameCount;
+    timing.DelayCentiseconds = static_cast<int>(delay.value_or(0) / 10);
+    timing.DurationCentiseconds = ShownDelay(timing.DelayCentiseconds);
+    if (delay) timing.StartCentiseconds = elapsed;
+    elapsed += timing.DelayCentiseconds;
     const bool picked = next != selected.end() && *next == frame;
     if (picked) {
       ++next;
@@ -301,8 +291,7 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(TDocumentWork& wor
       status.Progress = PercentOf(itemsStarted_, checkedCount_);
       host_.ShowPageStatus(status);
     }
-    const auto at = static_cast<std::size_t>(frame);
-    ConvertCurrentFrame(work, row.Path, timing[at], captions[at], canvas ? &*canvas : nullptr, !picked,
+    ConvertCurrentFrame(work, row.Path, timing, canvas ? &*canvas : nullptr, !picked,
                         frames_.SkipRepeats ? &sequence : nullptr, result);
   }
   sequence.Finish();
@@ -325,8 +314,8 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(TDocumentWork& wor
 }
 
 bool TConversionProcess::ConvertCurrentFrame(TDocumentWork& work, const std::string& path, const TPageFrame& frame,
-                                             const TFrameCaption& caption, imaging::TAnimationCanvas* canvas,
-                                             bool drawOnly, TPageSequence* sequence, TConversionResult& result) {
+                                             imaging::TAnimationCanvas* canvas, bool drawOnly, TPageSequence* sequence,
+                                             TConversionResult& result) {
   std::string error;
   std::string incomplete;  // a page made of a frame whose data ends early
   // Making the picture is guarded too: a frame the library could not decode, or one
@@ -352,7 +341,7 @@ bool TConversionProcess::ConvertCurrentFrame(TDocumentWork& work, const std::str
         work.Document->WaitForImageRoom(bytes);
         sequence->Add(makePicture(), frame);
       } else {
-        error = AddPage(work, path, bytes, makePicture, frame, caption, result);
+        error = AddPage(work, path, bytes, makePicture, frame, result);
       }
     }
     if (error.empty()) incomplete = images_.IncompleteFrameText();
@@ -373,7 +362,7 @@ bool TConversionProcess::ConvertCurrentFrame(TDocumentWork& work, const std::str
 
 std::string TConversionProcess::AddPage(TDocumentWork& work, const std::string& path, std::uint64_t pictureBytes,
                                         const TFramePictureMaker& makePicture, const TPageFrame& frame,
-                                        const TFrameCaption& caption, TConversionResult& result) {
+                                        TConversionResult& result) {
   TPagePresentation presentation;
   if (frames_.Slideshow) {
     presentation.DisplaySeconds = SlideshowSeconds(frame);
@@ -385,6 +374,13 @@ std::string TConversionProcess::AddPage(TDocumentWork& work, const std::string& 
   std::string error;
   try {
     if (work.Composer) {
+      // What the frame's caption says, should the layout have captions.
+      TFrameCaption caption;
+      caption.Path = path;
+      caption.ItemNumber = itemNumber_;
+      caption.FrameNumber = frame.FrameIndex + 1;
+      caption.FrameCount = frame.FrameCount;
+      if (frame.StartCentiseconds) caption.StartTime = static_cast<std::uint64_t>(*frame.StartCentiseconds) * 10;
       work.Composer->AddFrame(pictureBytes, makePicture, keepPalette_, caption, presentation, placed);
     } else {
       AddFramePage(*work.Document, pictureBytes, makePicture, keepPalette_, presentation, pageAdded);

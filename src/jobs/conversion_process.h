@@ -192,15 +192,14 @@ class TConversionProcess {
   // the page once the next frame shows whether that one repeats it. Returns false
   // after reporting an error through ShowFrameError.
   bool ConvertCurrentFrame(TDocumentWork& work, const std::string& path, const TPageFrame& frame,
-                           const TFrameCaption& caption, imaging::TAnimationCanvas* canvas, bool drawOnly,
-                           TPageSequence* sequence, TConversionResult& result);
+                           imaging::TAnimationCanvas* canvas, bool drawOnly, TPageSequence* sequence,
+                           TConversionResult& result);
   // Puts `frame` on its page: a page of its own (AddFramePage, with the
-  // slideshow's entries), or the next cell of the layout's pages. Notes where the
-  // page came from. Returns the error that stopped it (FrameErrorText), empty when
-  // there was none; the caller reports it.
+  // slideshow's entries), or the next cell of the layout's pages with its
+  // caption. Notes where the page came from. Returns the error that stopped it
+  // (FrameErrorText), empty when there was none; the caller reports it.
   std::string AddPage(TDocumentWork& work, const std::string& path, std::uint64_t pictureBytes,
-                      const TFramePictureMaker& makePicture, const TPageFrame& frame, const TFrameCaption& caption,
-                      TConversionResult& result);
+                      const TFramePictureMaker& makePicture, const TPageFrame& frame, TConversionResult& result);
   // Finishes the layout's last page and counts its captions left out.
   void FinishLayout(TDocumentWork& work, TConversionResult& result);
   // Writes the document to `path` (and checks it when asked), recording what

@@ -102,6 +102,10 @@ struct TPageFrame {
   // frame's ShownDelay, and with TFrameChoices::SkipRepeats that of every repeat
   // after it that became no page.
   std::int64_t DurationCentiseconds = 0;
+  // When the frame first shows in the animation, in hundredths of a second from
+  // its start: the delays of the frames before it as the file stores them, those
+  // not chosen included. None for a file that does not time its frames.
+  std::optional<std::int64_t> StartCentiseconds;
 };
 
 // The display duration a slideshow gives the page of `frame`, in seconds; none for

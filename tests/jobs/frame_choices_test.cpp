@@ -123,12 +123,12 @@ TEST(FrameChoices, SlideshowTimes) {
     std::optional<double> Seconds;
   };
   const TCase cases[] = {
-      {{2, 5, 7, 7}, 0.07},
-      {{0, 5, 0, 10}, 0.1},
-      {{0, 5, 1, 30}, 0.3},
-      {{0, 1, 0, 10}, std::nullopt},
-      {{0, 1, 1, 10}, std::nullopt},
-      {{0, 1, 300, 300}, 3.0},
+      {{2, 5, 7, 7, std::nullopt}, 0.07},
+      {{0, 5, 0, 10, std::nullopt}, 0.1},
+      {{0, 5, 1, 30, std::nullopt}, 0.3},
+      {{0, 1, 0, 10, std::nullopt}, std::nullopt},
+      {{0, 1, 1, 10, std::nullopt}, std::nullopt},
+      {{0, 1, 300, 300, std::nullopt}, 3.0},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(SlideshowSeconds(c.Frame), c.Seconds) << c.Frame.FrameCount << " frames, delay "
