@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "pdf/bitmap.h"
 
@@ -49,6 +51,29 @@ using TFramePictureMaker = std::function<TFramePicture()>;
 void AddFramePage(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const TFramePictureMaker& makePicture,
                   bool indexed, bool& pageAdded);
 
+// What a page carries for a presentation (a slideshow).
+struct TPagePresentation {
+  // The seconds a viewer in presentation mode shows the page before moving on
+  // (TPdfPage::SetDisplayDuration); none: it waits for the reader.
+  std::optional<double> DisplaySeconds;
+  // A plain transition: the page replaces the one before (TPdfPage::SetTransition).
+  bool Transition = false;
+};
+
+// Adds a page of `width` x `height` units carrying `presentation` (stored once the
+// page has its size, before its image), draws over the whole page the image object
+// `makeImage` registers in the document (it returns the image's name), and
+// finishes the page. Raises what `makeImage` and the engine raise; the page stays
+// then, blank, and `pageAdded` says whether it was added.
+void AddImagePage(pdf::TPdfDocument& document, std::int32_t width, std::int32_t height,
+                  const std::function<std::string()>& makeImage, const TPagePresentation& presentation,
+                  bool& pageAdded);
+
+// The same, the page carrying `presentation` (stored once the page has its size,
+// before its image).
+void AddFramePage(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const TFramePictureMaker& makePicture,
+                  bool indexed, const TPagePresentation& presentation, bool& pageAdded);
+
 // The same for a picture read row by row (a frame as its decoder holds it, the
 // animation's screen): its image is made with pdf::TPdfDocument::ImageForRows, the
 // samples made from the rows as they are deflated, with a stencil mask when some
@@ -56,5 +81,17 @@ void AddFramePage(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const
 // background; a caller that changes it afterwards waits for room first. Raises
 // what reading the rows raises; the page added stays then, blank.
 void AddRowsPage(pdf::TPdfDocument& document, pdf::TPictureRows& picture, bool indexed, bool& pageAdded);
+void AddRowsPage(pdf::TPdfDocument& document, pdf::TPictureRows& picture, bool indexed,
+                 const TPagePresentation& presentation, bool& pageAdded);
+
+// `rows` read whole into a picture: its colours in the display format, and its mask
+// when it has one. Raises what reading the rows raises, and std::bad_alloc.
+TFramePicture PictureOfRows(pdf::TPictureRows& rows);
+
+// Whether two pictures look exactly alike: the same size, the same pixels showing
+// (pixels through which the page beneath shows count as alike whatever colour they
+// hold) and the same colour at every pixel that shows, whatever their formats (a
+// palette index shows its palette entry's colour).
+bool SamePicture(const TFramePicture& a, const TFramePicture& b);
 
 }  // namespace tarnwell::jobs

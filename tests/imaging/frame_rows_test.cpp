@@ -103,7 +103,8 @@ TEST_F(ImagingTest, FrameRowsShowTheFrameBitmapsColours) {
 }
 
 // The file made of a frame's rows is the file made of its frame bitmap, as RGB and
-// with the palette kept, byte for byte (the dates aside).
+// with the palette kept, byte for byte (the dates aside), whichever form the
+// palette rule keeps.
 TEST_F(ImagingTest, FrameRowsMakeTheImageTheFrameBitmapMakes) {
   image_.OpenMultiFrameImage(Write("frames.gif", Frames()));
   const auto file = [](const std::function<std::string(pdf::TPdfDocument&)>& makeImage) {
@@ -128,7 +129,11 @@ TEST_F(ImagingTest, FrameRowsMakeTheImageTheFrameBitmapMakes) {
         return document.ImageForRows(rows, keepPalette);
       });
       EXPECT_TRUE(fromRows == fromBitmap) << fromRows.size() << " bytes against " << fromBitmap.size();
-      EXPECT_NE(fromRows.find(keepPalette ? "/Indexed" : "/DeviceRGB"), std::string::npos);
+      // Both roads try a small picture both ways and keep the smaller: the frame of
+      // 144 pixels in up to 256 colours stays RGB, its colour table outweighing the
+      // shorter samples; the others come out indexed.
+      const bool indexed = keepPalette && index != 3;
+      EXPECT_NE(fromRows.find(indexed ? "/Indexed" : "/DeviceRGB"), std::string::npos);
     }
   }
 }
