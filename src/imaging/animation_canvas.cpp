@@ -199,4 +199,8 @@ std::uint64_t TAnimationCanvas::PageBytes() const {
 
 std::uint64_t TAnimationCanvas::ScreenBytes() const { return samples_ ? samples_->Bytes(true, true) : 0; }
 
+std::unique_ptr<TScreenSnapshot> TAnimationCanvas::Snapshot() const {
+  return samples_ ? samples_->Snapshot() : nullptr;
+}
+
 }  // namespace tarnwell::imaging

@@ -14,7 +14,7 @@
 #include "jobs/each_output.h"
 #include "jobs/frame_page.h"
 #include "jobs/job_texts.h"
-#include "jobs/page_sequence.h"
+#include "jobs/repeated_frames.h"
 #include "pdf/deflate_pool.h"
 #include "pdf/document.h"
 #include "pdf/errors.h"
@@ -279,17 +279,9 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(TDocumentWork& wor
     }
   }
   const int lastFrame = selected.empty() ? -1 : selected.back();
-  // With repeats skipped a frame's picture is made before its page, to be compared
-  // with the page before; the sequence holds it until the next frame shows
-  // whether that one repeats it. Otherwise each page is made as its frame is
-  // converted.
-  TPageSequence sequence(true, [&](TFramePicture picture, const TPageFrame& frame) {
-    const std::string error = AddPage(work, row.Path, BitmapImage(*work.Document, picture), frame, result);
-    if (!error.empty()) {
-      ++result.FailedFrames;
-      host_.ShowFrameError(error);
-    }
-  });
+  // With repeats skipped, what the file's last page shows is kept to compare the
+  // frames after it with.
+  TLastPicture lastPicture;
   // Frames not picked are drawn underneath the ones picked when frames are shown
   // as a viewer shows them; otherwise they are not even decoded. Every frame's
   // delay counts towards the start of the ones after it; the delays come from the
@@ -328,19 +320,15 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(TDocumentWork& wor
       host_.ShowPageStatus(status);
     }
     if (!ConvertCurrentFrame(work, row.Path, timing, canvas ? &*canvas : nullptr, !picked,
-                             frames_.SkipRepeats ? &sequence : nullptr, result) &&
+                             frames_.SkipRepeats ? &lastPicture : nullptr, result) &&
         host_.StopRequested()) {
       stopped = true;
       break;
     }
   }
-  if (!stopped) {
-    try {
-      sequence.Finish();
-    } catch (const EStopRequested&) {
-      stopped = true;
-    }
-  }
+  // The file's last page takes no more time from frames after it.
+  FinishHeldPage(work);
+  lastPicture.Forget();
   if (canvas) {
     // Pages of this canvas may still wait to be deflated, reading it; the next
     // file's canvas is not added to them beyond the deflate pool's budget.
@@ -366,8 +354,8 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(TDocumentWork& wor
 }
 
 bool TConversionProcess::ConvertCurrentFrame(TDocumentWork& work, const std::string& path, const TPageFrame& frame,
-                                             imaging::TAnimationCanvas* canvas, bool drawOnly, TPageSequence* sequence,
-                                             TConversionResult& result) {
+                                             imaging::TAnimationCanvas* canvas, bool drawOnly,
+                                             TLastPicture* lastPicture, TConversionResult& result) {
   std::string error;
   std::string incomplete;  // a page made of a frame whose data ends early
   // Making the picture is guarded too: a frame the library could not decode, or one
@@ -385,33 +373,26 @@ bool TConversionProcess::ConvertCurrentFrame(TDocumentWork& work, const std::str
       canvas->DrawFrame(images_);
     }
     if (!drawOnly) {
-      if (sequence != nullptr) {
-        // The picture is made whole, to be compared with the page before.
-        TFramePicture picture;
+      if (lastPicture != nullptr && lastPicture->Repeated(images_)) {
+        LendTime(work, frame);
+      } else {
+        // What the last page showed is of no more use once this one is made.
+        if (lastPicture != nullptr) lastPicture->Forget();
         if (canvas != nullptr) {
           const std::unique_ptr<pdf::TPictureRows> shown = canvas->Shown(stopPoint);
-          document.WaitForImageRoom(
-              pdf::TBitmap::PixelBytes(shown->Width(), shown->Height(), pdf::TPixelFormat::pfDevice) +
-              (shown->HasMask() ? pdf::TBitmap::PixelBytes(shown->Width(), shown->Height(), pdf::TPixelFormat::pf1bit)
-                                : 0));
-          picture = PictureOfRows(*shown);
+          error = AddPage(work, path, RowsImage(document, *shown), frame, result);
+        } else if (std::uint64_t{images_.FrameWidth()} * images_.FrameHeight() > kRowByRowPixels) {
+          imaging::TFrameRows rows(images_, stopPoint);
+          error = AddPage(work, path, RowsImage(document, rows), frame, result);
         } else {
+          // The frame's palette indices when they are to be kept: the engine need
+          // not find its colours again.
           document.WaitForImageRoom(images_.FrameBitmapBytes(keepPalette_));
-          picture = TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr};
+          TFramePicture picture{images_.CreateFrameBitmap(keepPalette_), nullptr};
+          error = AddPage(work, path, BitmapImage(document, picture), frame, result);
         }
-        sequence->Add(std::move(picture), frame);
-      } else if (canvas != nullptr) {
-        const std::unique_ptr<pdf::TPictureRows> shown = canvas->Shown(stopPoint);
-        error = AddPage(work, path, RowsImage(document, *shown), frame, result);
-      } else if (std::uint64_t{images_.FrameWidth()} * images_.FrameHeight() > kRowByRowPixels) {
-        imaging::TFrameRows rows(images_, stopPoint);
-        error = AddPage(work, path, RowsImage(document, rows), frame, result);
-      } else {
-        // The frame's palette indices when they are to be kept: the engine need not
-        // find its colours again.
-        document.WaitForImageRoom(images_.FrameBitmapBytes(keepPalette_));
-        TFramePicture picture{images_.CreateFrameBitmap(keepPalette_), nullptr};
-        error = AddPage(work, path, BitmapImage(document, picture), frame, result);
+        // A page whose image failed is repeated by no frame.
+        if (lastPicture != nullptr && error.empty()) lastPicture->Keep(canvas, images_);
       }
     }
     if (error.empty()) incomplete = images_.IncompleteFrameText();
@@ -431,6 +412,23 @@ bool TConversionProcess::ConvertCurrentFrame(TDocumentWork& work, const std::str
     host_.ShowFrameError(incomplete);
   }
   return true;
+}
+
+void TConversionProcess::LendTime(TDocumentWork& work, const TPageFrame& frame) {
+  if (!frames_.Slideshow) return;
+  const std::optional<double> seconds = SlideshowSeconds(frame);
+  if (!seconds) return;
+  if (work.Composer) {
+    work.Composer->ExtendLastPage(*seconds);
+  } else if (work.HeldPage != nullptr) {
+    work.HeldPage->SetDisplayDuration(work.HeldPage->DisplayDuration().value_or(0) + *seconds);
+  }
+}
+
+void TConversionProcess::FinishHeldPage(TDocumentWork& work) {
+  if (work.HeldPage == nullptr) return;
+  work.HeldPage = nullptr;
+  work.Document->FinishPage();
 }
 
 std::string TConversionProcess::AddPage(TDocumentWork& work, const std::string& path, const TFrameImage& image,
@@ -456,8 +454,13 @@ std::string TConversionProcess::AddPage(TDocumentWork& work, const std::string& 
       if (frame.StartCentiseconds) caption.StartTime = static_cast<std::uint64_t>(*frame.StartCentiseconds) * 10;
       work.Composer->AddFrame(image.Size, image.Register, caption, presentation, placed);
     } else {
-      AddImagePage(*work.Document, static_cast<std::int32_t>(image.Size.Width),
-                   static_cast<std::int32_t>(image.Size.Height), image.Register, presentation, pageAdded);
+      // The page before is done with: no frame repeats it any more.
+      FinishHeldPage(work);
+      pdf::TPdfPage* const page =
+          AddImagePage(*work.Document, static_cast<std::int32_t>(image.Size.Width),
+                       static_cast<std::int32_t>(image.Size.Height), image.Register, presentation,
+                       frames_.SkipRepeats && frames_.Slideshow, pageAdded);
+      work.HeldPage = page;
     }
   } catch (const EStopRequested&) {
     stop = std::current_exception();

@@ -23,11 +23,12 @@ class TAnimationCanvas;
 
 namespace tarnwell::pdf {
 class TPdfDocument;
-}
+class TPdfPage;
+}  // namespace tarnwell::pdf
 
 namespace tarnwell::jobs {
 
-class TPageSequence;
+class TLastPicture;
 
 // The image library's first message about a file, e.g. "GIF: EOF reading sub-block".
 struct TFileMessage {
@@ -180,6 +181,10 @@ class TConversionProcess {
     // ends the reading of its pages' rows (StopPoint). Read on the threads that
     // deflate them, which may outlive the work.
     std::shared_ptr<std::atomic<bool>> Writing = std::make_shared<std::atomic<bool>>(false);
+    // With repeats skipped in a slideshow, the frame-size page made last, left
+    // unfinished while frames after it may repeat it and lend it their time
+    // (FinishHeldPage finishes it).
+    pdf::TPdfPage* HeldPage = nullptr;
   };
   // A frame's picture on its way to a page: its size, and what registers its image
   // object (and mask) in the document, giving its name (TPdfDocument::
@@ -203,13 +208,18 @@ class TConversionProcess {
   // Turns frame `frame` of the open file `path` into a page: the frame itself, or,
   // with a `canvas` (frames as shown), the canvas once the frame is drawn on it;
   // with `drawOnly` (a frame not picked, drawn underneath) the frame is only drawn.
-  // With a `sequence` (repeats skipped) the frame's picture goes to it, which makes
-  // the page once the next frame shows whether that one repeats it. Returns false
-  // after reporting an error through ShowFrameError, and when a stop ended the
-  // making of the page.
+  // With `lastPicture` (repeats skipped) a frame that looks exactly like what it
+  // keeps (the file's last page) becomes no page and lends that page its time;
+  // any other keeps its own page's picture there. Returns false after reporting an
+  // error through ShowFrameError, and when a stop ended the making of the page.
   bool ConvertCurrentFrame(TDocumentWork& work, const std::string& path, const TPageFrame& frame,
-                           imaging::TAnimationCanvas* canvas, bool drawOnly, TPageSequence* sequence,
+                           imaging::TAnimationCanvas* canvas, bool drawOnly, TLastPicture* lastPicture,
                            TConversionResult& result);
+  // The page `frame` would have been, a repeat of the page before it, lends that
+  // page its time (in a slideshow).
+  void LendTime(TDocumentWork& work, const TPageFrame& frame);
+  // Finishes the page left unfinished for its repeats' time, if any.
+  static void FinishHeldPage(TDocumentWork& work);
   // Puts `frame` on its page: a page of its own (AddFramePage, with the
   // slideshow's entries), or the next cell of the layout's pages with its
   // caption. Notes where the page came from. Returns the error that stopped it
@@ -218,8 +228,8 @@ class TConversionProcess {
   // noted.
   std::string AddPage(TDocumentWork& work, const std::string& path, const TFrameImage& image,
                       const TPageFrame& frame, TConversionResult& result);
-  // The image of `picture` (a frame's bitmap, or the canvas as a bitmap), to be
-  // taken over by the document once registered.
+  // The image of `picture` (a frame's bitmap), to be taken over by the document
+  // once registered.
   TFrameImage BitmapImage(pdf::TPdfDocument& document, TFramePicture& picture) const;
   // The image of a picture read row by row (a large frame, or the animation's
   // screen as shown).

@@ -11,6 +11,7 @@
 
 namespace tarnwell::pdf {
 class TPdfDocument;
+class TPdfPage;
 class TPictureRows;
 }  // namespace tarnwell::pdf
 
@@ -63,11 +64,14 @@ struct TPagePresentation {
 // Adds a page of `width` x `height` units carrying `presentation` (stored once the
 // page has its size, before its image), draws over the whole page the image object
 // `makeImage` registers in the document (it returns the image's name), and
-// finishes the page. Raises what `makeImage` and the engine raise; the page stays
-// then, blank, and `pageAdded` says whether it was added.
-void AddImagePage(pdf::TPdfDocument& document, std::int32_t width, std::int32_t height,
-                  const std::function<std::string()>& makeImage, const TPagePresentation& presentation,
-                  bool& pageAdded);
+// finishes the page, or with `keepOpen` returns it unfinished: the caller may then
+// still change its display duration, and finishes it (TPdfDocument::FinishPage)
+// before it adds another page. Returns null otherwise. Raises what `makeImage` and
+// the engine raise; the page stays then, blank and finished, and `pageAdded` says
+// whether it was added.
+pdf::TPdfPage* AddImagePage(pdf::TPdfDocument& document, std::int32_t width, std::int32_t height,
+                            const std::function<std::string()>& makeImage, const TPagePresentation& presentation,
+                            bool keepOpen, bool& pageAdded);
 
 // The same, the page carrying `presentation` (stored once the page has its size,
 // before its image).
@@ -87,11 +91,5 @@ void AddRowsPage(pdf::TPdfDocument& document, pdf::TPictureRows& picture, bool i
 // `rows` read whole into a picture: its colours in the display format, and its mask
 // when it has one. Raises what reading the rows raises, and std::bad_alloc.
 TFramePicture PictureOfRows(pdf::TPictureRows& rows);
-
-// Whether two pictures look exactly alike: the same size, the same pixels showing
-// (pixels through which the page beneath shows count as alike whatever colour they
-// hold) and the same colour at every pixel that shows, whatever their formats (a
-// palette index shows its palette entry's colour).
-bool SamePicture(const TFramePicture& a, const TFramePicture& b);
 
 }  // namespace tarnwell::jobs

@@ -26,6 +26,9 @@ void TPageComposer::AddFrame(TPixelSize size, const std::function<std::string()>
   // Without a grid each page is made for its frame.
   const TPageGeometry geometry = grid_ ? *grid_ : TPageGeometry(layout_, size);
 
+  // A full page is finished only now that another frame comes: until then its
+  // last frame may still lend it time (ExtendLastPage).
+  if (pageOpen_ && cell_ >= cellsPerPage_) Finish();
   if (!pageOpen_) {
     page_ = document_.AddPage();
     pageOpen_ = true;
@@ -33,7 +36,6 @@ void TPageComposer::AddFrame(TPixelSize size, const std::function<std::string()>
     cell_ = 0;
     pageWidth_ = geometry.PageWidth();
     pageHeight_ = geometry.PageHeight();
-    pageSeconds_.reset();
     pageTransition_ = false;
     page_->SetPageSize(pageWidth_, pageHeight_);
   }
@@ -42,21 +44,10 @@ void TPageComposer::AddFrame(TPixelSize size, const std::function<std::string()>
   placed.Box = geometry.FrameBox(cell, size);
   placed.PageWidth = pageWidth_;
   placed.PageHeight = pageHeight_;
-  // The page is finished once its last cell is taken, whether or not the frame's
-  // image could be drawn there.
-  struct TFinishWhenFull {
-    TPageComposer& Composer;
-    ~TFinishWhenFull() {
-      if (Composer.cell_ >= Composer.cellsPerPage_) Composer.Finish();
-    }
-  } finishWhenFull{*this};
 
   // The page's entries change as its frames come; they are in place before any
   // image of the frame is made, as on a page of the frame's own.
-  if (presentation.DisplaySeconds) {
-    pageSeconds_ = pageSeconds_.value_or(0) + *presentation.DisplaySeconds;
-    page_->SetDisplayDuration(*pageSeconds_);
-  }
+  if (presentation.DisplaySeconds) ExtendLastPage(*presentation.DisplaySeconds);
   if (presentation.Transition && !pageTransition_) {
     pageTransition_ = true;
     page_->SetTransition("R");
@@ -79,6 +70,11 @@ void TPageComposer::AddFrame(TPixelSize size, const std::function<std::string()>
       ++captionsLeftOut_;
     }
   }
+}
+
+void TPageComposer::ExtendLastPage(double seconds) {
+  if (page_ == nullptr) return;
+  page_->SetDisplayDuration(page_->DisplayDuration().value_or(0) + seconds);
 }
 
 void TPageComposer::Finish() {

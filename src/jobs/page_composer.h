@@ -3,10 +3,11 @@
 //
 // The frames come one after the other, in the order they would otherwise be pages,
 // and fill the cells of a page in reading order; a page is finished
-// (TPdfDocument::FinishPage) as soon as its last cell is filled, and the last,
-// perhaps partly empty page by Finish(). Each frame is drawn as the very image
-// object frame-size pages draw (TPdfDocument::ImageForBitmap or ImageForRows, the
-// same samples, mask and colour space); only the rectangle it is drawn into differs.
+// (TPdfDocument::FinishPage) once its last cell is filled and another frame comes
+// (until then its last frame may lend it time), and the last, perhaps partly empty
+// page by Finish(). Each frame is drawn as the very image object frame-size pages
+// draw (TPdfDocument::ImageForBitmap or ImageForRows, the same samples, mask and
+// colour space); only the rectangle it is drawn into differs.
 //
 // In a slideshow a page shows as long as the frames on it together: its display
 // duration is the sum of theirs (those that have one; none when none has), and it
@@ -70,6 +71,10 @@ class TPageComposer {
   // the frame.
   void AddFrame(TPixelSize size, const std::function<std::string()>& makeImage, const TFrameCaption& caption,
                 const TPagePresentation& presentation, TCellPlacement& placed);
+  // The page the last frame went to shows `seconds` longer (a frame after it that
+  // repeats it and became no page): its display duration grows by that much. Does
+  // nothing before a frame was added or once the page is finished.
+  void ExtendLastPage(double seconds);
   // Finishes the page being filled, if any.
   void Finish();
 
@@ -83,12 +88,10 @@ class TPageComposer {
  private:
   pdf::TPdfDocument& document_;
   const TPageLayout layout_;
-  pdf::TPdfPage* page_ = nullptr;  // the page being filled
+  pdf::TPdfPage* page_ = nullptr;  // the page being filled, or full but not finished
   double pageWidth_ = 0;
   double pageHeight_ = 0;
-  // The display duration of the page being filled so far, and whether it has its
-  // transition.
-  std::optional<double> pageSeconds_;
+  // Whether that page has its transition.
   bool pageTransition_ = false;
   std::optional<TPageGeometry> grid_;  // with a grid: one geometry for every page
   std::optional<TCaptionWriter> captions_;

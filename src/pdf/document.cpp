@@ -332,6 +332,11 @@ void TPdfPage::SetDisplayDuration(double seconds) {
   SetValue("Dur", std::make_unique<TPdfReal>(seconds));
 }
 
+std::optional<double> TPdfPage::DisplayDuration() const {
+  if (const auto* const duration = dynamic_cast<const TPdfReal*>(FindValue("Dur"))) return duration->Value;
+  return std::nullopt;
+}
+
 void TPdfPage::SetTransition(std::string_view style) {
   auto transition = std::make_unique<TPdfDictionary>(ObjectMgr);
   transition->SetName("Type", "Trans");

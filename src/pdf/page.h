@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "pdf/containers.h"
@@ -32,6 +33,8 @@ class TPdfPage final : public TPdfDictionary {
   // set again changes in place.
   void SetDisplayDuration(double seconds);
   void SetTransition(std::string_view style);
+  // The display duration set so far; none before one is.
+  std::optional<double> DisplayDuration() const;
   // The dictionary under `key` inside "Resources", or null.
   TPdfDictionary* ResourceDictionary(std::string_view key) const;
 

@@ -317,32 +317,45 @@ TEST_F(PaperPages, GridsHoldTheFramesChosenAtTheirOwnScale) {
 }
 
 // In a slideshow a page of several frames shows for as long as they do together,
-// repeats skipped included; a still that sets no delay adds no time, and a page of
-// it alone waits for the reader.
+// repeats skipped included, also a repeat of the frame that filled the page before
+// it; a still that sets no delay adds no time, and a page of it alone waits for the
+// reader.
 TEST_F(PaperPages, ASlideshowPageLastsAsLongAsItsFrames) {
   const std::string walk = Gif("walk.gif", Walk());
   const std::string still = Gif("still.gif", ts::SingleFrame(20, 10, 52));
-  TPageLayout layout;
-  layout.Columns = 2;
-  layout.Rows = 1;
   frames.Slideshow = true;
   frames.SkipRepeats = true;
-  const std::vector<TPage> pages = Pages(Convert({walk, still}, layout));
-  ASSERT_EQ(pages.size(), 3u);
-  EXPECT_EQ(result.PageCount, 3);
-  // Frames 1 and 2; frame 3 with its repeat and frame 5; the still.
-  const char* const durations[] = {"/Dur 0.3\n", "/Dur 1.2\n", nullptr};
-  for (std::size_t page = 0; page < pages.size(); ++page) {
-    const std::string& dictionary = pages[page].Dictionary;
-    EXPECT_EQ(dictionary.find("/Dur ") != std::string::npos, durations[page] != nullptr) << dictionary;
-    if (durations[page] != nullptr) {
-      EXPECT_NE(dictionary.find(durations[page]), std::string::npos) << dictionary;
+  const struct {
+    int Columns;
+    std::vector<const char*> Durations;  // of each page; null: none
+    std::vector<std::size_t> Cells;      // frames each page draws
+  } cases[] = {
+      // Frames 1 and 2; frame 3 with its repeat and frame 5; the still.
+      {2, {"/Dur 0.3\n", "/Dur 1.2\n", nullptr}, {2, 2, 1}},
+      // Frames 1 to 3, the last lent the time of its repeat on the next page's way;
+      // frame 5 and the still.
+      {3, {"/Dur 1\n", "/Dur 0.5\n"}, {3, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Columns) + " columns");
+    TPageLayout layout;
+    layout.Columns = c.Columns;
+    layout.Rows = 1;
+    const std::vector<TPage> pages = Pages(Convert({walk, still}, layout));
+    ASSERT_EQ(pages.size(), c.Durations.size());
+    EXPECT_EQ(result.PageCount, static_cast<int>(c.Durations.size()));
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      const std::string& dictionary = pages[page].Dictionary;
+      EXPECT_EQ(dictionary.find("/Dur ") != std::string::npos, c.Durations[page] != nullptr) << dictionary;
+      if (c.Durations[page] != nullptr) {
+        EXPECT_NE(dictionary.find(c.Durations[page]), std::string::npos) << dictionary;
+      }
+      EXPECT_NE(dictionary.find("/Trans <<\n/Type /Trans\n/S /R\n>>"), std::string::npos) << dictionary;
+      EXPECT_EQ(Placed(pages[page].Content).size(), c.Cells[page]) << "page " << page + 1;
     }
-    EXPECT_NE(dictionary.find("/Trans <<\n/Type /Trans\n/S /R\n>>"), std::string::npos) << dictionary;
+    EXPECT_NE(ts::ObjectValue(ts::ReadFileBytes(host.Inputs.OutputPath), 1).find("/PageMode /FullScreen"),
+              std::string::npos);
   }
-  EXPECT_EQ(Placed(pages[1].Content).size(), 2u);
-  EXPECT_NE(ts::ObjectValue(ts::ReadFileBytes(host.Inputs.OutputPath), 1).find("/PageMode /FullScreen"),
-            std::string::npos);
 }
 
 // One document per GIF: each laid out on its own, its grid's scale from its own
