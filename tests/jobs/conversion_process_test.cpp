@@ -446,6 +446,11 @@ struct StopCase {
   int StopAtStatus;         // the page status (1-based) at which Stop is pressed
   std::size_t StatusesSeen;  // page statuses shown in all
   bool Choices = false;      // frames as shown, palette kept
+  // Frames two to a page, a document per file in a folder of its own, and the
+  // check after writing.
+  bool Grid = false;
+  bool Each = false;
+  bool Verify = false;
 };
 
 void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.Name; }
@@ -454,7 +459,8 @@ class ConversionStop : public ConversionJob, public ::testing::WithParamInterfac
 
 // A stop during the first frame of the first row takes effect before its next
 // frame; a stop during the last frame of the last row is seen just before writing.
-// Neither writes anything.
+// Neither writes anything, on any layout, with one document per file or with the
+// check after writing.
 TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
   const std::vector<std::uint8_t> previous = {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'};
   test_support::WriteBytes(output, previous);
@@ -464,6 +470,16 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
   host.Inputs.OutputPath = output;
   host.Inputs.OpenAfter = true;
   host.Inputs.AsShown = host.Inputs.KeepPalette = GetParam().Choices;
+  const std::string pdfs = folder.File("pdfs");
+  if (GetParam().Each) {
+    std::filesystem::create_directory(pdfs);
+    host.Inputs.EachFolder = pdfs;
+  }
+  if (GetParam().Grid) {
+    host.Inputs.Layout.Columns = 2;
+    host.Inputs.Layout.Rows = 1;
+  }
+  host.Inputs.Verify = GetParam().Verify;
   host.OnPageStatus = [this](const TPageStatus&) {
     if (static_cast<int>(host.Statuses.size()) == GetParam().StopAtStatus) {
       host.Stop = true;
@@ -475,7 +491,9 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
   EXPECT_TRUE(result.Stopped);
   EXPECT_FALSE(result.Written);
   EXPECT_EQ(host.Statuses.size(), GetParam().StatusesSeen);
-  EXPECT_EQ(result.PageCount, static_cast<int>(GetParam().StatusesSeen));
+  // Two frames a page on the grid.
+  const std::size_t pages = GetParam().Grid ? (GetParam().StatusesSeen + 1) / 2 : GetParam().StatusesSeen;
+  EXPECT_EQ(result.PageCount, static_cast<int>(pages));
   EXPECT_TRUE(host.SaveErrors.empty());
   EXPECT_TRUE(host.Opened.empty());
   EXPECT_EQ(host.OutlineCalls(),
@@ -483,13 +501,22 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
                                       "LeaveBusyState", "UpdatePreviewHint"}));
   const std::string kept = test_support::ReadFileBytes(output);
   EXPECT_EQ(std::vector<std::uint8_t>(kept.begin(), kept.end()), previous);
+  EXPECT_TRUE(host.Written.empty());
+  EXPECT_TRUE(host.Verified.empty());
+  if (GetParam().Each) {
+    EXPECT_TRUE(std::filesystem::is_empty(pdfs));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, ConversionStop,
-                         ::testing::Values(StopCase{"DuringFirstRow", 1, 1},
-                                           StopCase{"BeforeWriting", 5, 5},
-                                           StopCase{"DuringFirstRowWithBothChoices", 1, 1, true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ConversionStop,
+    ::testing::Values(StopCase{"DuringFirstRow", 1, 1}, StopCase{"BeforeWriting", 5, 5},
+                      StopCase{"DuringFirstRowWithBothChoices", 1, 1, true},
+                      StopCase{"DuringFirstRowOnAGridWithTheCheck", 1, 1, true, true, false, true},
+                      StopCase{"BeforeWritingOnAGrid", 5, 5, false, true},
+                      StopCase{"DuringFirstFileOfEach", 2, 2, true, false, true, true},
+                      StopCase{"DuringFirstFileOfEachOnAGrid", 1, 1, false, true, true, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
   test_support::WriteBytes(output, {'k', 'e', 'e', 'p'});
