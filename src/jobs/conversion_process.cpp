@@ -23,11 +23,9 @@ namespace tarnwell::jobs {
 
 namespace {
 
-// Frames of more pixels than this become samples row by row, as they are deflated
-// on the job's thread, from the frame the image library decoded, rather than a
-// display-format bitmap of their own first: such a bitmap would be larger than the
-// deflate pool's whole budget, which deflates it alone anyway.
-constexpr std::uint64_t kRowByRowPixels = pdf::TDeflatePool::kDefaultBudget / 4;
+// Frames read row by row are those whose display-format bitmap would outgrow the
+// deflate pool's budget.
+static_assert(kRowByRowPixels == pdf::TDeflatePool::kDefaultBudget / 4);
 
 // Ends the making of a page whose rows are being read once a stop is requested.
 class EStopRequested : public std::exception {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "pdf/bitmap.h"
 #include "pdf/document.h"
@@ -61,28 +60,6 @@ void AddRowsPage(pdf::TPdfDocument& document, pdf::TPictureRows& picture, bool i
   AddImagePage(
       document, picture.Width(), picture.Height(), [&] { return document.ImageForRows(picture, indexed); },
       presentation, false, pageAdded);
-}
-
-TFramePicture PictureOfRows(pdf::TPictureRows& rows) {
-  const int width = rows.Width();
-  const int height = rows.Height();
-  const bool masked = rows.HasMask();
-  TFramePicture picture;
-  picture.Pixels = std::make_unique<pdf::TBitmap>(width, height, pdf::TPixelFormat::pfDevice);
-  if (masked) picture.Mask = std::make_unique<pdf::TBitmap>(width, height, pdf::TPixelFormat::pf1bit);
-  const std::unique_ptr<pdf::TRowReader> reader = rows.NewReader(true, masked);
-  std::vector<std::uint8_t> rgb(3 * static_cast<std::size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    reader->ReadRow(rgb.data(), masked ? picture.Mask->ScanLine(y) : nullptr);
-    std::uint8_t* const out = picture.Pixels->ScanLine(y);
-    for (int x = 0; x < width; ++x) {
-      out[4 * x] = rgb[3 * static_cast<std::size_t>(x) + 2];
-      out[4 * x + 1] = rgb[3 * static_cast<std::size_t>(x) + 1];
-      out[4 * x + 2] = rgb[3 * static_cast<std::size_t>(x)];
-      out[4 * x + 3] = 0;
-    }
-  }
-  return picture;
 }
 
 }  // namespace tarnwell::jobs

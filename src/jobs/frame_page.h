@@ -17,6 +17,13 @@ class TPictureRows;
 
 namespace tarnwell::jobs {
 
+// Frames as stored of more pixels than this are read row by row straight from the
+// frame the image library decoded (imaging::TFrameRows), rather than made into a
+// display-format bitmap of their own first: such a bitmap would be larger than the
+// deflate pool's whole budget (pdf::TDeflatePool::kDefaultBudget, 4 bytes a pixel),
+// which deflates it alone anyway.
+constexpr std::uint64_t kRowByRowPixels = std::uint64_t{64} << 20;
+
 // What a frame's page shows.
 struct TFramePicture {
   // The picture: the frame as stored (the display format, or its palette indices
@@ -87,9 +94,5 @@ void AddFramePage(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const
 void AddRowsPage(pdf::TPdfDocument& document, pdf::TPictureRows& picture, bool indexed, bool& pageAdded);
 void AddRowsPage(pdf::TPdfDocument& document, pdf::TPictureRows& picture, bool indexed,
                  const TPagePresentation& presentation, bool& pageAdded);
-
-// `rows` read whole into a picture: its colours in the display format, and its mask
-// when it has one. Raises what reading the rows raises, and std::bad_alloc.
-TFramePicture PictureOfRows(pdf::TPictureRows& rows);
 
 }  // namespace tarnwell::jobs

@@ -9,11 +9,15 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "imaging/animation_canvas.h"
+#include "imaging/frame_rows.h"
 #include "imaging/multi_frame_image.h"
 #include "jobs/frame_page.h"
 #include "pdf/bitmap.h"
@@ -44,26 +48,97 @@ std::string Hex(const std::uint8_t* rgb) {
   return text;
 }
 
+// The picture a frame must show, decoded again, as rows to read, or why it could
+// not be.
+struct TExpected {
+  int Width = 0;
+  int Height = 0;
+  // Whether some pixel lets the page beneath show: the reader then reads the mask
+  // too (a 1 bit for each such pixel).
+  bool Masked = false;
+  std::unique_ptr<pdf::TRowReader> Rows;
+  std::string Problem;
+  // The rows are read from the frame the decoder holds locked: it decodes nothing
+  // more until they are read.
+  bool HoldsDecoder = false;
+};
+
+// The rows of a frame bitmap (a palette frame's indices with its palette, or the
+// display format), as red, green and blue.
+class TBitmapRows final : public pdf::TRowReader {
+ public:
+  explicit TBitmapRows(std::unique_ptr<pdf::TBitmap> bitmap) : bitmap_(std::move(bitmap)) {
+    for (std::size_t i = 0; i < 256; ++i) {
+      colours_[i] = {bitmap_->Palette()[i].Red, bitmap_->Palette()[i].Green, bitmap_->Palette()[i].Blue};
+    }
+  }
+
+  void ReadRow(std::uint8_t* rgb, std::uint8_t* mask) override {
+    if (mask != nullptr || y_ >= bitmap_->Height()) throw std::logic_error("TBitmapRows: no such row");
+    const int width = bitmap_->Width();
+    const std::uint8_t* const row = bitmap_->ScanLine(y_);
+    const pdf::TPixelFormat format = bitmap_->PixelFormat();
+    for (int x = 0; x < width; ++x, rgb += 3) {
+      if (format == pdf::TPixelFormat::pf8bit) {
+        std::memcpy(rgb, colours_[row[x]].data(), 3);
+      } else if (format == pdf::TPixelFormat::pfDevice || format == pdf::TPixelFormat::pf32bit) {
+        rgb[0] = row[4 * x + 2];
+        rgb[1] = row[4 * x + 1];
+        rgb[2] = row[4 * x];
+      } else {
+        const pdf::TPaletteEntry colour = bitmap_->PixelColor(x, y_);
+        rgb[0] = colour.Red;
+        rgb[1] = colour.Green;
+        rgb[2] = colour.Blue;
+      }
+    }
+    ++y_;
+  }
+
+  std::uint64_t MemoryHeld() const override { return 0; }
+
+ private:
+  std::unique_ptr<pdf::TBitmap> bitmap_;
+  std::array<std::array<std::uint8_t, 3>, 256> colours_;
+  int y_ = 0;
+};
+
 // The frames of one GIF file, decoded again in frame order, as the conversion made
-// the pictures of its pages.
+// the pictures of its pages: with the same depth of indices, on the animation's
+// screen as shown or each frame as stored.
 class TFrameDecoder {
  public:
   TFrameDecoder(const imaging::TImageLibrary& library, bool asShown) : images_(library), asShown_(asShown) {}
 
-  // The picture frame `frameIndex` of `path` became: the frame as stored (its
-  // palette indices and palette for a palette frame, else the display format), or
-  // the animation's screen once every frame up to it is drawn, with the
-  // transparent pixels' mask. Throws what the image source throws.
-  TFramePicture Picture(const std::string& path, int input, int frameIndex) {
+  // The rows frame `frameIndex` of `path` became: the frame as stored, or the
+  // animation's screen once every frame up to it is drawn, with the transparent
+  // pixels' mask. Throws what the image source throws.
+  TExpected Picture(const std::string& path, int input, int frameIndex) {
     if (path != path_ || input != input_ || frameIndex <= drawn_) Open(path, input);
     const int frameCount = images_.FrameCount();
     if (frameIndex >= frameCount) {
       throw std::runtime_error(path + " has " + std::to_string(frameCount) + " frames now");
     }
+    TExpected expected;
     if (!canvas_) {
-      const imaging::TFrameLock frame(images_, frameIndex);
+      // The frame stays locked only for rows read straight from it.
+      images_.LockFrame(frameIndex);
       drawn_ = frameIndex;
-      return TFramePicture{images_.CreateFrameBitmap(true), nullptr};
+      if (std::uint64_t{images_.FrameWidth()} * images_.FrameHeight() > kRowByRowPixels) {
+        auto rows = std::make_unique<imaging::TFrameRows>(images_, nullptr);
+        expected.Width = rows->Width();
+        expected.Height = rows->Height();
+        expected.Rows = rows->NewReader(true, false);
+        frameRows_ = std::move(rows);
+        expected.HoldsDecoder = true;
+        return expected;
+      }
+      std::unique_ptr<pdf::TBitmap> bitmap = images_.CreateFrameBitmap(true);
+      images_.UnlockFrame();
+      expected.Width = bitmap->Width();
+      expected.Height = bitmap->Height();
+      expected.Rows = std::make_unique<TBitmapRows>(std::move(bitmap));
+      return expected;
     }
     // Every frame before it is drawn underneath, as the conversion drew it; a frame
     // that cannot be drawn leaves the canvas as it was, there as here.
@@ -79,13 +154,21 @@ class TFrameDecoder {
     const imaging::TFrameLock lock(images_, frameIndex);
     drawn_ = frameIndex;
     canvas_->DrawFrame(images_);
-    return PictureOfRows(*canvas_->Shown(nullptr));
+    // The reader reads the screen as it is now, while later frames are drawn.
+    const std::unique_ptr<pdf::TPictureRows> shown = canvas_->Shown(nullptr);
+    expected.Width = shown->Width();
+    expected.Height = shown->Height();
+    expected.Masked = shown->HasMask();
+    expected.Rows = shown->NewReader(true, expected.Masked);
+    return expected;
   }
 
  private:
   void Open(const std::string& path, int input) {
     canvas_.reset();
-    images_.OpenMultiFrameImage(path, imaging::TDamagedGif::WholeFrames);
+    frameRows_.reset();
+    images_.OpenMultiFrameImage(path, imaging::TDamagedGif::WholeFrames,
+                                asShown_ ? imaging::TGifIndices::Whole : imaging::TGifIndices::TableDepth);
     path_ = path;
     input_ = input;
     drawn_ = -1;
@@ -100,6 +183,8 @@ class TFrameDecoder {
   int input_ = -1;
   int drawn_ = -1;
   std::unique_ptr<imaging::TAnimationCanvas> canvas_;
+  // The locked frame read row by row, for a frame too large for a bitmap.
+  std::unique_ptr<imaging::TFrameRows> frameRows_;
 };
 
 const TPdfValue* Entry(const TPdfDictionaryValue& dictionary, std::string_view key) {
@@ -197,12 +282,6 @@ std::string Units(double value) {
 // Whether two numbers of a page agree to the two decimals the file holds them in.
 bool Agree(double a, double b) { return std::fabs(a - b) < 0.01; }
 
-// The picture a frame must show, decoded again, or why it could not be.
-struct TExpected {
-  std::optional<TFramePicture> Picture;
-  std::string Problem;
-};
-
 // Checks that the page draws its frame's picture into `box` (PDF units): the
 // image scaled to the box's size, unturned, its lower left corner at the box's.
 std::optional<TDifference> ComparePlace(const std::string& pageName, const TFrameSource& source, const TDrawn& drawn,
@@ -222,13 +301,14 @@ std::optional<TDifference> ComparePlace(const std::string& pageName, const TFram
   return TDifference{text};
 }
 
-// Compares image object `number` of page `pageName` with `picture`, the frame
-// `source` decoded again; a difference, or nothing.
+bool Bit(const std::uint8_t* bits, int x) { return (bits[x >> 3] & (0x80 >> (x & 7))) != 0; }
+
+// Compares image object `number` of page `pageName` with `expected`, the frame
+// `source` decoded again; a difference, or nothing. Reads the expected rows.
 std::optional<TDifference> CompareImage(TPdfFileReader& reader, const std::string& pageName, std::int64_t number,
-                                        const TFrameSource& source, const TFramePicture& shown) {
-  const pdf::TBitmap& pixels = *shown.Pixels;
-  const int width = pixels.Width();
-  const int height = pixels.Height();
+                                        const TFrameSource& source, TExpected& expected) {
+  const int width = expected.Width;
+  const int height = expected.Height;
   const std::string frameSize = std::to_string(width) + " x " + std::to_string(height);
   const pdf::TReadImage image = reader.Image(number);
   if (image.StencilMask) return TDifference{pageName + " shows a stencil mask where it should show " + FrameName(source)};
@@ -246,67 +326,28 @@ std::optional<TDifference> CompareImage(TPdfFileReader& reader, const std::strin
   TPdfFileReader::TRows rows(reader, image);
   std::optional<TPdfFileReader::TRows> maskRows;
   if (mask) maskRows.emplace(reader, *mask);
-  const pdf::TBitmap* const transparent = shown.Mask.get();
-  // A frame as stored comes as its palette indices (a quarter of the memory of its
-  // colours, and less to make), others in the display format.
-  const pdf::TPixelFormat format = pixels.PixelFormat();
-  const bool byIndex = format == pdf::TPixelFormat::pf8bit;
-  std::uint8_t colours[256][3];
-  for (std::size_t i = 0; i < 256; ++i) {
-    colours[i][0] = pixels.Palette()[i].Red;
-    colours[i][1] = pixels.Palette()[i].Green;
-    colours[i][2] = pixels.Palette()[i].Blue;
-  }
-  const auto colourAt = [&](const std::uint8_t* frameRow, int x, int y, std::uint8_t* rgb) {
-    if (byIndex) {
-      std::memcpy(rgb, colours[frameRow[x]], 3);
-    } else if (format == pdf::TPixelFormat::pfDevice || format == pdf::TPixelFormat::pf32bit) {
-      rgb[0] = frameRow[4 * x + 2];
-      rgb[1] = frameRow[4 * x + 1];
-      rgb[2] = frameRow[4 * x];
-    } else {
-      const pdf::TPaletteEntry colour = pixels.PixelColor(x, y);
-      rgb[0] = colour.Red;
-      rgb[1] = colour.Green;
-      rgb[2] = colour.Blue;
-    }
-  };
+  std::vector<std::uint8_t> frameRow(3 * static_cast<std::size_t>(width));
+  std::vector<std::uint8_t> transparentRow(expected.Masked ? (static_cast<std::size_t>(width) + 7) / 8 : 0);
   for (int y = 0; y < height; ++y) {
     const std::vector<std::uint8_t>& row = rows.Next();
     const std::vector<std::uint8_t>* maskRow = maskRows ? &maskRows->Next() : nullptr;
-    const std::uint8_t* const frameRow = pixels.ScanLine(y);
-    // Where nothing shows through, the colours alone are compared, in one run over
-    // the row; the first difference, if any, is then looked at below.
-    int x = 0;
-    if (transparent == nullptr && maskRow == nullptr) {
-      const std::uint8_t* found = row.data();
-      if (byIndex) {
-        while (x < width && std::memcmp(found, colours[frameRow[x]], 3) == 0) {
-          ++x;
-          found += 3;
-        }
-      } else if (format == pdf::TPixelFormat::pfDevice) {
-        const std::uint8_t* expected = frameRow;
-        while (x < width && found[0] == expected[2] && found[1] == expected[1] && found[2] == expected[0]) {
-          ++x;
-          found += 3;
-          expected += 4;
-        }
-      }
-    }
-    for (; x < width; ++x) {
-      const bool frameTransparent = transparent != nullptr && transparent->PixelIndex(x, y) != 0;
+    expected.Rows->ReadRow(frameRow.data(), expected.Masked ? transparentRow.data() : nullptr);
+    // The colours alone first, in one run over the row: where they are all equal
+    // only what shows through is left to look at.
+    const bool coloursEqual = std::memcmp(row.data(), frameRow.data(), frameRow.size()) == 0;
+    if (coloursEqual && !expected.Masked && maskRow == nullptr) continue;
+    for (int x = 0; x < width; ++x) {
+      const bool frameTransparent = expected.Masked && Bit(transparentRow.data(), x);
       const bool fileTransparent = maskRow != nullptr && (*maskRow)[static_cast<std::size_t>(x)] != 0;
-      std::uint8_t expected[3];
-      colourAt(frameRow, x, y, expected);
       const std::uint8_t* const found = row.data() + 3 * static_cast<std::size_t>(x);
+      const std::uint8_t* const wanted = frameRow.data() + 3 * static_cast<std::size_t>(x);
       std::string what;
       if (fileTransparent && !frameTransparent) {
-        what = "the file leaves it transparent where " + FrameName(source) + " has " + Hex(expected);
+        what = "the file leaves it transparent where " + FrameName(source) + " has " + Hex(wanted);
       } else if (!fileTransparent && frameTransparent) {
         what = "the file has " + Hex(found) + " where " + FrameName(source) + " is transparent";
-      } else if (!frameTransparent && std::memcmp(found, expected, 3) != 0) {
-        what = "the file has " + Hex(found) + " where " + FrameName(source) + " has " + Hex(expected);
+      } else if (!frameTransparent && !coloursEqual && std::memcmp(found, wanted, 3) != 0) {
+        what = "the file has " + Hex(found) + " where " + FrameName(source) + " has " + Hex(wanted);
       }
       if (!what.empty()) {
         return TDifference{pageName + " differs at pixel (" + std::to_string(x) + ", " + std::to_string(y) +
@@ -368,13 +409,12 @@ std::optional<TDifference> ComparePage(TPdfFileReader& reader, std::size_t index
   }
   for (std::size_t k = 0; k < shown.size(); ++k) {
     const TFrameSource& frame = *shown[k];
-    const TExpected expected = next();
+    TExpected expected = next();
     if (!expected.Problem.empty()) return TDifference{expected.Problem + " to check " + pageName};
-    const TFramePicture& picture = *expected.Picture;
     TBox place = frame.Box;
     if (!source.Laid) {
-      const int width = picture.Pixels->Width();
-      const int height = picture.Pixels->Height();
+      const int width = expected.Width;
+      const int height = expected.Height;
       const auto whole = [box](std::size_t i, std::int64_t value) {
         return (*box)[i].Integer() != nullptr && *(*box)[i].Integer() == value;
       };
@@ -385,7 +425,7 @@ std::optional<TDifference> ComparePage(TPdfFileReader& reader, std::size_t index
       place = TBox{0, 0, static_cast<double>(width), static_cast<double>(height)};
     }
     if (std::optional<TDifference> difference = ComparePlace(pageName, frame, drawn[k], place)) return difference;
-    if (std::optional<TDifference> difference = CompareImage(reader, pageName, drawn[k].Number, frame, picture)) {
+    if (std::optional<TDifference> difference = CompareImage(reader, pageName, drawn[k].Number, frame, expected)) {
       return difference;
     }
   }
@@ -425,8 +465,7 @@ TVerifyResult Verify(const std::string& pdfPath, const std::vector<TPageSource>&
     TExpected expected;
     const TFrameSource& source = *shown[index];
     try {
-      expected.Picture = frames.Picture(source.Path, source.Input, source.FrameIndex);
-      if (!expected.Picture->Pixels) expected.Problem = FrameName(source) + " cannot be decoded again";
+      expected = frames.Picture(source.Path, source.Input, source.FrameIndex);
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& e) {
@@ -434,13 +473,15 @@ TVerifyResult Verify(const std::string& pdfPath, const std::vector<TPageSource>&
     }
     return expected;
   };
-  // Destroyed before `frames`: a decode still under way is waited for.
+  // Destroyed before `frames`: a decode still under way is waited for. A frame
+  // read straight from the decoder (too large for a bitmap) is compared before the
+  // next is decoded, so that two are never held.
   std::future<TExpected> ahead;
   std::size_t taken = 0;
-  if (!shown.empty()) ahead = std::async(std::launch::async, decode, 0);
   const auto next = [&] {
+    if (!ahead.valid()) ahead = std::async(std::launch::async, decode, taken);
     TExpected expected = ahead.get();
-    if (++taken < shown.size()) ahead = std::async(std::launch::async, decode, taken);
+    if (++taken < shown.size() && !expected.HoldsDecoder) ahead = std::async(std::launch::async, decode, taken);
     return expected;
   };
   for (std::size_t index = 0; index < pages.size(); ++index) {

@@ -59,12 +59,17 @@ std::string VerifiedText(int pageCount);
 // every pixel's colour where the page shows it, and, through the image's mask, which
 // pixels let the page beneath show, against the frame's transparent pixels. Each
 // GIF file is decoded again frame by frame through an image of its own over
-// `library`, one frame in memory at a time. With `asShown` the frames of a GIF are
-// drawn on its animation canvas as the conversion draws them, every frame up to the
-// one a page shows; files without an animation screen are compared as stored.
-// The frames are decoded on a second thread, a page ahead. Never throws: damage, a
-// file that cannot be read, a frame that cannot be decoded again and running out
-// of memory are results that say so.
+// `library`, its indices as the conversion decodes them. With `asShown` the frames
+// of a GIF are drawn on its animation canvas as the conversion draws them, every
+// frame up to the one a page shows; files without an animation screen are compared
+// as stored. The frames are decoded on a second thread, a page ahead, and each is
+// compared row by row with the file's rows: the canvas read from its own samples
+// (rows a later frame changes before they are read are copied), a frame as stored
+// from a bitmap of its indices, or, past kRowByRowPixels, straight from the frame
+// the image library decoded, which is then compared before the next is decoded. So
+// the check holds about what the conversion held. Never throws: damage, a file
+// that cannot be read, a frame that cannot be decoded again and running out of
+// memory are results that say so.
 TVerifyResult VerifyWrittenFile(const std::string& pdfPath, const std::vector<TPageSource>& pages,
                                 const imaging::TImageLibrary& library, bool asShown);
 

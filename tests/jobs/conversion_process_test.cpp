@@ -275,7 +275,8 @@ TEST_F(ConversionJob, FramesAsShownGoOnOverAFailedFrameAndWhatTheHostOpens) {
 // show through, also when the transparent index lies past the colour table, and
 // other indices past it show black. As stored, a frame is what the image library
 // makes of it: each index cut to the bits a pixel its table needs (4 here), which
-// also leaves these past the table, black.
+// also leaves these past the table, black. The check after writing decodes the
+// frames the same way, and finds every pixel equal.
 TEST_F(ConversionJob, TransparencyFollowsTheIndexPastTheColourTable) {
   const std::string gif = Gif("beyond.gif", test_support::TransparentIndexBeyondTable());
   const auto page = [](const std::vector<std::vector<std::uint8_t>>& row) {
@@ -296,8 +297,12 @@ TEST_F(ConversionJob, TransparencyFollowsTheIndexPastTheColourTable) {
     host.Inputs.Rows = {{gif, true}};
     host.Inputs.AsShown = asShown;
     host.Inputs.OutputPath = folder.File(asShown ? "shown.pdf" : "stored.pdf");
+    host.Inputs.Verify = true;
+    host.Verified.clear();
     ASSERT_TRUE(Run().Written);
     EXPECT_EQ(test_support::RenderPagesMuPdf(host.Inputs.OutputPath), (std::vector<RgbImage>{first, asShown ? shown : stored}));
+    ASSERT_EQ(host.Verified.size(), 1U);
+    EXPECT_EQ(host.Verified[0].second.Text, "verified: 2 pages, every pixel equal");
   }
 }
 
@@ -962,6 +967,28 @@ TEST_F(ConversionJob, VerifyReadsLaidOutPages) {
     EXPECT_EQ(texts, c.Texts);
     EXPECT_EQ(result.VerifyFailures(), 0);
   }
+}
+
+// A frame too large for a bitmap of its own (past 64 megapixels) is made row by
+// row from the decoder's frame, and checked the same way: decoded again and read
+// row by row, without a bitmap of it.
+TEST_F(ConversionJob, VerifyReadsAFrameTooLargeForABitmapRowByRow) {
+  GifImage large;
+  large.ScreenWidth = large.ScreenHeight = 8193;
+  large.GlobalPalette = test_support::DistinctPalette(4, 5);
+  GifFrame frame;
+  frame.Width = frame.Height = 8193;
+  // The data ends early: the rest of the frame is palette entry 0.
+  frame.Indices = test_support::PatternIndices(8193, 3, 4, 5);
+  large.Frames = {frame};
+  host.Inputs.Rows = {{Gif("large.gif", large), true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.Verify = true;
+  const TConversionResult result = Run();
+  ASSERT_TRUE(result.Written);
+  EXPECT_EQ(result.IncompleteFrames, 1);
+  ASSERT_EQ(host.Verified.size(), 1U);
+  EXPECT_EQ(host.Verified[0].second.Text, "verified: 1 page, every pixel equal");
 }
 
 // On a grid page the check names the frame an image shows and where it belongs:
