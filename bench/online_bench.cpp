@@ -8,8 +8,9 @@
 //                    the window stands; then the replies, until the update check
 //                    has ended and the server has seen every connection closed.
 //                    hostile:1 answers 200 MB, announced; hostile:2 200 MB
-//                    whose length is not announced; hostile:0 answers "false",
-//                    what the update check costs anyway.
+//                    whose length is not announced; hostile:3 200 MB in chunked
+//                    coding; hostile:0 answers "false", what the update check
+//                    costs anyway.
 //                    Counters: peak_growth_KiB, the process's peak resident memory
 //                    over what it had before the replies (its high-water mark,
 //                    reset before them; sampled every millisecond where the system
@@ -86,6 +87,17 @@ struct TServer {
   int Done = -1;  // the parent's end: a byte for each connection ended
 };
 
+// Writes all of `size` bytes; false once the connection is gone.
+bool WriteAll(int client, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = ::write(client, bytes, size);
+    if (wrote <= 0) return false;
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
 void Answer(int client, int go, int done) {
   char head[4096];
   std::string request;
@@ -98,20 +110,23 @@ void Answer(int client, int go, int done) {
   char token = 0;
   if (::read(go, &token, 1) != 1) std::_Exit(1);
   // The token says what: 0 a short "false", 1 200 MB announced, 2 200 MB whose
-  // length is not announced (the body ends with the connection).
+  // length is not announced (the body ends with the connection), 3 200 MB in
+  // chunks of 64 KB.
   const long long length = token == 0 ? 5 : kAnnounced;
-  const std::string announcement =
-      "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n" +
-      (token == 2 ? std::string("Connection: close\r\n") : "Content-Length: " + std::to_string(length) + "\r\n") +
-      "\r\n";
-  bool open = ::write(client, announcement.data(), announcement.size()) > 0;
-  if (length == 5) open = open && ::write(client, "false", 5) == 5;
+  const std::string framing = token == 2   ? std::string("Connection: close\r\n")
+                              : token == 3 ? std::string("Transfer-Encoding: chunked\r\n")
+                                           : "Content-Length: " + std::to_string(length) + "\r\n";
+  const std::string announcement = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n" + framing + "\r\n";
+  bool open = WriteAll(client, announcement.data(), announcement.size());
+  if (length == 5) open = open && WriteAll(client, "false", 5);
   static char zeros[64 * 1024];
-  for (long long sent = 0; open && length != 5 && sent < length;) {
-    const ssize_t wrote = ::write(client, zeros, sizeof zeros);
-    open = wrote > 0;
-    sent += wrote;
+  const bool chunked = token == 3;
+  for (long long sent = 0; open && length != 5 && sent < length; sent += sizeof zeros) {
+    if (chunked) open = WriteAll(client, "10000\r\n", 7);  // 64 KB in hexadecimal
+    open = open && WriteAll(client, zeros, sizeof zeros);
+    if (chunked) open = open && WriteAll(client, "\r\n", 2);
   }
+  if (chunked && open) WriteAll(client, "0\r\n\r\n", 5);
   ::close(client);
   const char ended = 1;
   if (::write(done, &ended, 1) != 1) std::_Exit(1);
@@ -212,7 +227,7 @@ void BM_HostileServer(benchmark::State& state) {
     form.reset();
   }
 }
-BENCHMARK(BM_HostileServer)->ArgName("hostile")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileServer)->ArgName("hostile")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

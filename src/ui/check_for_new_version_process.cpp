@@ -2,8 +2,6 @@
 
 #include "ui/online_requests.h"
 
-#include <QNetworkAccessManager>
-
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -126,11 +124,10 @@ TCheckForNewVersionProcess::TCheckForNewVersionProcess(TOnlineServer server, QSt
     : server_(std::move(server)), productVersion_(std::move(productVersion)) {}
 
 void TCheckForNewVersionProcess::Work() {
-  QNetworkAccessManager network;
   const auto stopRequested = [this] { return isInterruptionRequested(); };
 
   try {
-    const QByteArray reply = PostForm(network, server_, kTutorialPath, kProductForm, stopRequested);
+    const QByteArray reply = PostForm(server_, kTutorialPath, kProductForm, stopRequested);
     if (reply != kNoAnswer && !isInterruptionRequested()) {
       emit TutorialFound();
     }
@@ -142,7 +139,7 @@ void TCheckForNewVersionProcess::Work() {
   }
 
   try {
-    const QByteArray reply = PostForm(network, server_, kVersionPath, kProductForm, stopRequested);
+    const QByteArray reply = PostForm(server_, kVersionPath, kProductForm, stopRequested);
     if (reply != kNoAnswer) {
       const float local = ParseVersion(productVersion_.toLatin1());
       const float remote = ParseVersion(reply);
