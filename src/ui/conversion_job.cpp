@@ -94,9 +94,19 @@ void TConversionJob::ShowFrameError(const std::string& message) {
 }
 
 void TConversionJob::ShowNotice(const std::string& message) {
-  // The job waits for the box, as for a frame error: what it says is about the
-  // pages being made now.
-  Ask([this, &message] { view_.ShowNotice(QString::fromLocal8Bit(message)); });
+  // Handed over while the job waits (no report of it may be merged away); the
+  // window shows the notices once the job has ended.
+  Ask([this, &message] { view_.AddNotice(QString::fromLocal8Bit(message)); });
+}
+
+void TConversionJob::ShowVerifyingStatus(const std::string& path) {
+  Report(TReport::Status, [this, path = PathText(path)] { view_.ShowVerifyingStatus(path); });
+}
+
+void TConversionJob::ShowVerifyResult(const std::string& path, const jobs::TVerifyResult& result) {
+  Ask([this, &path, &result] {
+    view_.ShowVerifyResult(PathText(path), TVerified{result.Passed, result.PageCount, QString::fromLocal8Bit(result.Text)});
+  });
 }
 
 void TConversionJob::ShowWritingStatus() {

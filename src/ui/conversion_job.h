@@ -62,6 +62,8 @@ class TConversionJob final : public TWindowJob, private jobs::IConversionHost, p
   void ShowPageStatus(const jobs::TPageStatus& status) override;
   void ShowFrameError(const std::string& message) override;
   void ShowNotice(const std::string& message) override;
+  void ShowVerifyingStatus(const std::string& path) override;
+  void ShowVerifyResult(const std::string& path, const jobs::TVerifyResult& result) override;
   void ShowWritingStatus() override;
   void ShowSaveError(const jobs::TSaveFailure& failure) override;
   void LeaveBusyState() override;

@@ -1,5 +1,6 @@
 #include "ui/document_part.h"
 
+#include "ui/frames_part.h"
 #include "ui/pages_part.h"
 #include "ui/text_encoding.h"
 #include "ui/toolkit/buttons.h"
@@ -18,6 +19,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tarnwell::ui {
 
@@ -91,6 +94,8 @@ TDocumentPart::TDocumentPart(QWidget* parent) {
   settingsTabs_->addTab(CreatePdfProperties(), QStringLiteral("P&DF Properties"));
   pages_ = std::make_unique<TPagesPart>(settingsTabs_);
   settingsTabs_->addTab(pages_->Page(), QStringLiteral("Pa&ges"));
+  frames_ = std::make_unique<TFramesPart>(settingsTabs_);
+  settingsTabs_->addTab(frames_->Page(), QStringLiteral("Frame&s"));
   settingsTabs_->addTab(CreateOutputChoices(), QStringLiteral("O&utput"));
   column->addWidget(settingsTabs_);
 
@@ -115,7 +120,11 @@ TDocumentPart::TDocumentPart(QWidget* parent) {
   connect(outputEdit_, &TFilenameEdit::AfterDialog, this, &TDocumentPart::OnOutputDialogClosed);
   // After every flip, however made (click, key, assistive tool).
   connect(openAfterToggle_, &QToolButton::toggled, this, &TDocumentPart::OnOpenAfterToggled);
-  connect(pages_.get(), &TPagesPart::ProblemChanged, this, &TDocumentPart::OnPagesProblemChanged);
+  connect(pages_.get(), &TPagesPart::ProblemChanged, this,
+          [this] { ShowTabProblem(TSettingsTab::Pages, pages_->ProblemSentence()); });
+  connect(frames_.get(), &TFramesPart::ProblemChanged, this,
+          [this] { ShowTabProblem(TSettingsTab::Frames, frames_->ProblemSentence()); });
+  connect(eachBox_, &QCheckBox::toggled, this, &TDocumentPart::OnEachToggled);
 }
 
 TDocumentPart::~TDocumentPart() = default;
@@ -162,12 +171,35 @@ QWidget* TDocumentPart::CreateOutputChoices() {
                                           "metadata and a file identifier. Texts with control characters "
                                           "cannot be kept so and are refused.</qt>"));
   pdfaBox_->setAccessibleName(QStringLiteral("PDF/A (for archiving)"));
-  // Two columns of choices, read down the first, then the second.
+  noDateBox_ = MakeChoiceBox(page, "sCheckBoxNoDate", QStringLiteral("&Leave out the dates"),
+                             QStringLiteral("<qt>The document holds no date of its making: the same choices "
+                                            "then give the same bytes every time.</qt>"));
+  noDateBox_->setAccessibleName(QStringLiteral("Leave out the dates"));
+  slideshowBox_ = MakeChoiceBox(page, "sCheckBoxSlideshow", QStringLiteral("Sl&ideshow"),
+                                QStringLiteral("<qt>Each page shows for its frame's time and the document "
+                                               "opens full screen (with Thumbnails, with its thumbnails): "
+                                               "viewers that honour page durations play the animation.</qt>"));
+  slideshowBox_->setAccessibleName(QStringLiteral("Slideshow"));
+  verifyBox_ = MakeChoiceBox(page, "sCheckBoxVerify", QStringLiteral("&Verify after writing"),
+                             QStringLiteral("<qt>The written file is read back and every pixel of every page "
+                                            "compared with its frame, decoded again; the status line says "
+                                            "what was found.</qt>"));
+  verifyBox_->setAccessibleName(QStringLiteral("Verify after writing"));
+  eachBox_ = MakeChoiceBox(page, "sCheckBoxEach", QStringLiteral("&One PDF per GIF"),
+                           QStringLiteral("<qt>Each ticked GIF becomes a PDF of its own, named after it "
+                                          "(walk.gif: walk.pdf), in the output folder chosen below.</qt>"));
+  eachBox_->setAccessibleName(QStringLiteral("One PDF per GIF"));
+  // Two columns of choices, read down the first, then the second: how the pages
+  // are written, then what is done with the files.
   auto* grid = new QGridLayout(page);
   grid->setHorizontalSpacing(12);
   grid->addWidget(framesAsShownBox_, 0, 0);
   grid->addWidget(keepPaletteBox_, 1, 0);
   grid->addWidget(pdfaBox_, 2, 0);
+  grid->addWidget(noDateBox_, 3, 0);
+  grid->addWidget(slideshowBox_, 0, 1);
+  grid->addWidget(verifyBox_, 1, 1);
+  grid->addWidget(eachBox_, 2, 1);
   grid->setColumnStretch(2, 1);
   grid->setRowStretch(4, 1);
   return page;
@@ -175,6 +207,7 @@ QWidget* TDocumentPart::CreateOutputChoices() {
 
 QGroupBox* TDocumentPart::CreateOutput() {
   QGroupBox* group = MakeGroup(panel_, "sGroupBox4", QStringLiteral("Output PDF"));
+  outputGroup_ = group;
   auto* row = new QHBoxLayout(group);
   row->setSpacing(3);
   clearOutputButton_ =
@@ -217,11 +250,25 @@ void TDocumentPart::TakeInputs(jobs::TConversionInputs& inputs) const {
   inputs.KeepPalette = keepPaletteBox_->isChecked();
   inputs.PdfA = pdfaBox_->isChecked();
   inputs.Layout = pages_->Layout();
+  inputs.Frames = frames_->Choices();
+  inputs.Frames.Slideshow = slideshowBox_->isChecked();
+  inputs.Dates.Omit = noDateBox_->isChecked();
+  inputs.Verify = verifyBox_->isChecked();
   inputs.OpenAfter = openAfterToggle_->isChecked();
-  inputs.OutputPath = PathBytes(outputEdit_->text());
+  if (OneFilePerGif()) {
+    inputs.EachFolder = PathBytes(outputEdit_->text());
+  } else {
+    inputs.OutputPath = PathBytes(outputEdit_->text());
+  }
 }
 
 QString TDocumentPart::OutputPath() const { return outputEdit_->text(); }
+
+bool TDocumentPart::OneFilePerGif() const { return eachBox_->isChecked(); }
+
+QString TDocumentPart::PickedOutputFolder() const { return outputEdit_->PickedFolder(); }
+
+void TDocumentPart::SetPickedOutputFolder(const QString& folder) { outputEdit_->SetPickedFolder(folder); }
 
 QString TDocumentPart::OutputFolder() const { return outputEdit_->StartFolder(); }
 
@@ -231,6 +278,10 @@ QAbstractButton& TDocumentPart::ThumbnailsBox() const { return *thumbnailsBox_; 
 QAbstractButton& TDocumentPart::FramesAsShownBox() const { return *framesAsShownBox_; }
 QAbstractButton& TDocumentPart::KeepPaletteBox() const { return *keepPaletteBox_; }
 QAbstractButton& TDocumentPart::PdfABox() const { return *pdfaBox_; }
+QAbstractButton& TDocumentPart::NoDateBox() const { return *noDateBox_; }
+QAbstractButton& TDocumentPart::SlideshowBox() const { return *slideshowBox_; }
+QAbstractButton& TDocumentPart::VerifyBox() const { return *verifyBox_; }
+QAbstractButton& TDocumentPart::EachBox() const { return *eachBox_; }
 QAbstractButton& TDocumentPart::OpenAfterToggle() const { return *openAfterToggle_; }
 
 void TDocumentPart::EnterBusyState(TBusyKind kind) {
@@ -253,8 +304,9 @@ void TDocumentPart::ClickStart() { startButton_->click(); }
 void TDocumentPart::ShowSettingsTab(TSettingsTab tab) { settingsTabs_->setCurrentIndex(static_cast<int>(tab)); }
 
 std::vector<QWidget*> TDocumentPart::BusyControls() const {
-  return {titleEdit_,      authorEdit_, subjectEdit_,       keywordsEdit_, thumbnailsBox_,  pages_->Page(),
-          framesAsShownBox_, keepPaletteBox_, pdfaBox_, clearOutputButton_, outputEdit_, openAfterToggle_};
+  return {titleEdit_,     authorEdit_,      subjectEdit_, keywordsEdit_, thumbnailsBox_,     pages_->Page(),
+          frames_->Page(), framesAsShownBox_, keepPaletteBox_, pdfaBox_,   noDateBox_,         slideshowBox_,
+          verifyBox_,      eachBox_,          clearOutputButton_, outputEdit_, openAfterToggle_};
 }
 
 std::vector<QWidget*> TDocumentPart::TabOrder() const {
@@ -262,12 +314,12 @@ std::vector<QWidget*> TDocumentPart::TabOrder() const {
   // hidden, and the focus passes them over.
   std::vector<QWidget*> order = {clearOutputButton_, outputEdit_,   openAfterToggle_, startButton_, settingsTabs_,
                                  titleEdit_,         authorEdit_,   subjectEdit_,     keywordsEdit_, thumbnailsBox_};
-  for (QWidget* control : pages_->TabOrder()) {
-    order.push_back(control);
+  for (const std::vector<QWidget*>& tab : {pages_->TabOrder(), frames_->TabOrder()}) {
+    order.insert(order.end(), tab.begin(), tab.end());
   }
-  for (QWidget* control : {static_cast<QWidget*>(framesAsShownBox_), static_cast<QWidget*>(keepPaletteBox_),
-                           static_cast<QWidget*>(pdfaBox_)}) {
-    order.push_back(control);
+  for (TCheckBox* choice :
+       {framesAsShownBox_, keepPaletteBox_, pdfaBox_, noDateBox_, slideshowBox_, verifyBox_, eachBox_}) {
+    order.push_back(choice);
   }
   return order;
 }
@@ -291,12 +343,24 @@ void TDocumentPart::OnClearOutputClicked() {
   outputEdit_->setToolTip(QString());
 }
 
-void TDocumentPart::OnPagesProblemChanged(bool hasProblem) {
-  const int tab = static_cast<int>(TSettingsTab::Pages);
+void TDocumentPart::ShowTabProblem(TSettingsTab tab, const QString& reason) {
+  const int index = static_cast<int>(tab);
   settingsTabs_->setTabIcon(
-      tab, hasProblem ? settingsTabs_->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, settingsTabs_)
-                      : QIcon());
-  settingsTabs_->setTabToolTip(tab, pages_->ProblemSentence());
+      index, reason.isEmpty() ? QIcon()
+                              : settingsTabs_->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, settingsTabs_));
+  settingsTabs_->setTabToolTip(index, reason);
+}
+
+void TDocumentPart::OnEachToggled(bool each) {
+  const QString shown = outputEdit_->text();
+  outputEdit_->SetFolderMode(each);
+  outputEdit_->setText(std::exchange(otherOutput_, shown));
+  const QString caption = each ? QStringLiteral("Output folder") : QStringLiteral("Output PDF");
+  outputGroup_->setTitle(caption);
+  outputEdit_->setAccessibleName(caption);
+  const QString clear = each ? QStringLiteral("Clear output folder") : QStringLiteral("Clear output PDF");
+  clearOutputButton_->setToolTip(HintHtml(clear));
+  clearOutputButton_->setAccessibleName(clear);
 }
 
 void TDocumentPart::OnOpenAfterToggled() {

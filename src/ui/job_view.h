@@ -15,6 +15,14 @@
 
 namespace tarnwell::ui {
 
+// What reading a written file back found (jobs::TVerifyResult, in the window's
+// texts).
+struct TVerified {
+  bool Passed = false;
+  int PageCount = 0;
+  QString Text;  // "verified: 5 pages, every pixel equal", or the first difference
+};
+
 class IJobView {
  public:
   // The job enters or leaves its busy state.
@@ -35,8 +43,13 @@ class IJobView {
   // An error box; shown only while the window is not going.
   virtual void ShowError(const QString& text, TPlacement placement) = 0;
   // Something the user should know about a run that still does what was asked:
-  // an information box, shown only while the window is not going.
-  virtual void ShowNotice(const QString& text) = 0;
+  // kept, and shown with the others in one information box once the job has
+  // ended.
+  virtual void AddNotice(const QString& text) = 0;
+  // A written file is being read back, and what that found: on the status line,
+  // and a difference in an error box too (not while the window is going).
+  virtual void ShowVerifyingStatus(const QString& path) = 0;
+  virtual void ShowVerifyResult(const QString& path, const TVerified& verified) = 0;
 
  protected:
   ~IJobView() = default;

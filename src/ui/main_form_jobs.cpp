@@ -7,6 +7,7 @@
 #include "ui/document_part.h"
 #include "ui/image_list_model.h"
 #include "ui/image_list_part.h"
+#include "ui/frames_part.h"
 #include "ui/main_form_private.h"
 #include "ui/pages_part.h"
 #include "ui/preview_part.h"
@@ -17,6 +18,8 @@
 
 #include "jobs/archive_refusal.h"
 #include "jobs/captions.h"
+#include "jobs/date_policy.h"
+#include "jobs/each_output.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
 
@@ -29,8 +32,34 @@ namespace tarnwell::ui {
 namespace {
 
 const QString kCancelQuestion = QStringLiteral("Are you sure you want to cancel the conversion?");
+// The files a question or a box names one by one; the rest are counted.
+constexpr int kNamedAtMost = 10;
 
 void Warn(QWidget* parent, const QString& text) { ShowMessage(parent, TMessageKind::Warning, TButtons::Ok, text); }
+
+// `lines`, one a line, the first kNamedAtMost of them and a count of the rest.
+QString Listed(const QStringList& lines) {
+  QStringList shown = lines.mid(0, kNamedAtMost);
+  if (lines.size() > kNamedAtMost) {
+    shown << QStringLiteral("... and %1 more").arg(lines.size() - kNamedAtMost);
+  }
+  return shown.join(QStringLiteral("\r\n"));
+}
+
+// The paths the conversion of `inputs` writes: its output file, or with One PDF
+// per GIF a file in the folder for each ticked row.
+std::vector<std::string> TargetsOf(const jobs::TConversionInputs& inputs) {
+  if (inputs.EachFolder.empty()) {
+    return {inputs.OutputPath};
+  }
+  std::vector<std::string> gifs;
+  for (const jobs::TImageListRow& row : inputs.Rows) {
+    if (row.Ticked) {
+      gifs.push_back(row.Path);
+    }
+  }
+  return jobs::EachDocumentPaths(gifs, inputs.EachFolder);
+}
 
 }  // namespace
 
@@ -110,9 +139,14 @@ void TMainFormPrivate::OnStartClicked() {
     Warn(&window_, QStringLiteral("Please select at least one image from the list!"));
     return;
   }
+  const bool each = document_->OneFilePerGif();
   const QString output = document_->OutputPath();
   if (output.isEmpty()) {
-    Warn(&window_, QStringLiteral("Please set the output PDF!"));
+    Warn(&window_, each ? QStringLiteral("Please set the output folder!") : QStringLiteral("Please set the output PDF!"));
+    return;
+  }
+  if (each && !QFileInfo(output).isDir()) {
+    Warn(&window_, QStringLiteral("The output folder %1 does not exist!").arg(output));
     return;
   }
   // The job takes the list's rows and ticks, the texts, the choices and the
@@ -124,20 +158,29 @@ void TMainFormPrivate::OnStartClicked() {
     Warn(&window_, refusal);
     return;
   }
-  if (QFileInfo::exists(output)) {
-    // Yes or the close box go on; only No (and Escape) end here.
-    const TMessageRequest question(&window_, TMessageKind::Confirmation, TButtons::YesNo,
-                                   output + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
-                                   TPlacement::CenterOnMainWindow, TAnswer::Yes);
-    if (ShowMessage(question) == TAnswer::No) {
-      return;
-    }
+  if (!MayReplace(inputs)) {
+    return;
   }
   UpdatePreviewHint();
   StartJob(MakeConversionJob(std::move(inputs)), TBusyKind::Conversion);
 }
 
-QString TMainFormPrivate::RefusalOf(const jobs::TConversionInputs& inputs) {
+QString TMainFormPrivate::RefusalOf(jobs::TConversionInputs& inputs) {
+  // As for tarnwell-convert, SOURCE_DATE_EPOCH fixes the dates (even when they
+  // are left out, a value that is no date is refused).
+  if (qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) {
+    const std::string epoch = qgetenv("SOURCE_DATE_EPOCH").toStdString();
+    if (const std::string problem = jobs::SourceDateEpochProblem(epoch); !problem.empty()) {
+      return QStringLiteral("Cannot date the documents: invalid SOURCE_DATE_EPOCH: %1.")
+          .arg(QString::fromLocal8Bit(problem));
+    }
+    inputs.Dates.FixedEpoch = jobs::ParseSourceDateEpoch(epoch);
+  }
+  if (const std::string problem = FrameSettingsProblem(document_->Frames().Settings()); !problem.empty()) {
+    document_->ShowSettingsTab(TSettingsTab::Frames);
+    document_->Frames().FocusProblem();
+    return QStringLiteral("Cannot choose the frames: %1.").arg(QString::fromLocal8Bit(problem));
+  }
   if (const std::string problem = jobs::LayoutProblem(inputs.Layout); !problem.empty()) {
     document_->ShowSettingsTab(TSettingsTab::Pages);
     document_->Pages().FocusProblem();
@@ -153,6 +196,28 @@ QString TMainFormPrivate::RefusalOf(const jobs::TConversionInputs& inputs) {
     return QStringLiteral("Cannot make a PDF/A document: %1.").arg(QString::fromStdString(refusal));
   }
   return {};
+}
+
+bool TMainFormPrivate::MayReplace(const jobs::TConversionInputs& inputs) {
+  QStringList existing;
+  for (const std::string& target : TargetsOf(inputs)) {
+    if (QFileInfo::exists(PathText(target))) {
+      existing << PathText(target);
+    }
+  }
+  if (existing.isEmpty()) {
+    return true;
+  }
+  const QString text =
+      existing.size() == 1
+          ? existing.front() + QStringLiteral(" already exists.\r\nDo you want to replace it?")
+          : QStringLiteral("%1 files already exist:\r\n%2\r\nDo you want to replace them?")
+                .arg(existing.size())
+                .arg(Listed(existing));
+  // Yes or the close box go on; only No (and Escape) end here.
+  const TMessageRequest question(&window_, TMessageKind::Confirmation, TButtons::YesNo, text,
+                                 TPlacement::CenterOnMainWindow, TAnswer::Yes);
+  return ShowMessage(question) != TAnswer::No;
 }
 
 std::unique_ptr<TConversionJob> TMainFormPrivate::MakeConversionJob() {
@@ -179,6 +244,8 @@ std::unique_ptr<TReadingJob> TMainFormPrivate::MakeReadingJob(std::vector<std::s
 
 void TMainFormPrivate::EnterJobState(TBusyKind kind) {
   jobs_.BusyShown();
+  notices_.clear();
+  verified_.clear();
   EnterBusyState(kind);
 }
 
@@ -219,10 +286,33 @@ void TMainFormPrivate::ShowError(const QString& text, TPlacement placement) {
   }
 }
 
-void TMainFormPrivate::ShowNotice(const QString& text) {
-  if (!jobs_.ShuttingDown()) {
-    ShowMessage(&window_, TMessageKind::Information, TButtons::Ok, text);
+void TMainFormPrivate::AddNotice(const QString& text) { notices_ << text; }
+
+void TMainFormPrivate::ShowVerifyingStatus(const QString& path) { statusLine_->ShowVerifyingStatus(path); }
+
+void TMainFormPrivate::ShowVerifyResult(const QString& path, const TVerified& verified) {
+  verified_.push_back(verified);
+  statusLine_->ShowVerifyResult(path, verified.Text);
+  if (!verified.Passed && !jobs_.ShuttingDown()) {
+    ShowMessage(&window_, TMessageKind::Error, TButtons::Ok,
+                QStringLiteral("Reading %1 back found it unlike its frames:\r\n\r\n%2").arg(path, verified.Text));
   }
+}
+
+QString TMainFormPrivate::VerifySummary() const {
+  if (verified_.size() == 1) {
+    return verified_.front().Text;
+  }
+  int pages = 0;
+  int failed = 0;
+  for (const TVerified& verified : verified_) {
+    pages += verified.PageCount;
+    failed += verified.Passed ? 0 : 1;
+  }
+  if (failed == 0) {
+    return QStringLiteral("verified: %1 files, %2 pages, every pixel equal").arg(verified_.size()).arg(pages);
+  }
+  return QStringLiteral("verify: %1 of %2 files unlike their frames").arg(failed).arg(verified_.size());
 }
 
 void TMainFormPrivate::OnJobEnded(const QString& failure, bool busyShown) {
@@ -232,6 +322,13 @@ void TMainFormPrivate::OnJobEnded(const QString& failure, bool busyShown) {
     LeaveBusyState(jobs_.Kind());
   }
   UpdatePreviewHint();
+  if (!verified_.empty()) {
+    statusLine_->ShowVerifySummary(VerifySummary());
+  }
+  // What the job said of the run, together, now that it is over.
+  if (!notices_.isEmpty()) {
+    ShowMessage(&window_, TMessageKind::Information, TButtons::Ok, Listed(std::exchange(notices_, {})));
+  }
   if (!failure.isEmpty()) {
     ShowMessage(&window_, TMessageKind::Error, TButtons::Ok, failure);
   }

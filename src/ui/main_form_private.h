@@ -139,7 +139,9 @@ class TMainFormPrivate final : public QObject, public IJobView {
   void ShowWritingStatus() override;
   void AppendRows(std::vector<jobs::TImageRowInfo> rows) override;
   void ShowError(const QString& text, TPlacement placement) override;
-  void ShowNotice(const QString& text) override;
+  void AddNotice(const QString& text) override;
+  void ShowVerifyingStatus(const QString& path) override;
+  void ShowVerifyResult(const QString& path, const TVerified& verified) override;
 
   // Construction, by area.
   void CreateClientArea();
@@ -182,8 +184,15 @@ class TMainFormPrivate final : public QObject, public IJobView {
   void OnJobEnded(const QString& failure, bool busyShown);
   // Why the window's choices cannot be converted as they stand, as the warning
   // Start shows, with the tab that holds them brought to the front; empty when
-  // they can. The command line refuses the same as usage errors.
-  [[nodiscard]] QString RefusalOf(const jobs::TConversionInputs& inputs);
+  // they can. The command line refuses the same as usage errors. The dates of
+  // `inputs` are fixed here from SOURCE_DATE_EPOCH, as the command line's are.
+  [[nodiscard]] QString RefusalOf(jobs::TConversionInputs& inputs);
+  // Whether the conversion of `inputs` may go on as far as the files it writes
+  // are concerned: none is there yet, or the user said Yes to replacing them.
+  [[nodiscard]] bool MayReplace(const jobs::TConversionInputs& inputs);
+  // What the checks after writing found, for the status line once the job has
+  // ended: one file's result, or all files' together.
+  [[nodiscard]] QString VerifySummary() const;
 
   TMainForm& window_;
 
@@ -243,6 +252,10 @@ class TMainFormPrivate final : public QObject, public IJobView {
   platform::TTerminationSignals* terminationSignals_ = nullptr;
   // A close waits for the job to end (the user asked to stop it).
   bool closeWhenJobEnds_ = false;
+  // What the running conversion said of the run, shown together as it ends, and
+  // what its checks after writing found.
+  QStringList notices_;
+  std::vector<TVerified> verified_;
   // The jobs, and the one record of the window being busy. The last member:
   // destroyed first, so a job still running when the window goes is stopped and
   // waited for while the parts and the controls exist.

@@ -3,6 +3,7 @@
 // remembered_settings.h for the file and what a faulty one gives).
 #include "ui/document_part.h"
 #include "ui/image_list_part.h"
+#include "ui/frames_part.h"
 #include "ui/main_form_private.h"
 #include "ui/pages_part.h"
 #include "ui/preview_part.h"
@@ -30,6 +31,10 @@ std::vector<TChoiceControl> ChoiceControls(const TDocumentPart& document, const 
           {&TRememberedChoices::FramesAsShown, &document.FramesAsShownBox()},
           {&TRememberedChoices::KeepPalette, &document.KeepPaletteBox()},
           {&TRememberedChoices::PdfA, &document.PdfABox()},
+          {&TRememberedChoices::NoDate, &document.NoDateBox()},
+          {&TRememberedChoices::Slideshow, &document.SlideshowBox()},
+          {&TRememberedChoices::Verify, &document.VerifyBox()},
+          {&TRememberedChoices::OneFilePerGif, &document.EachBox()},
           {&TRememberedChoices::OpenPdfAfterConversion, &document.OpenAfterToggle()},
           {&TRememberedChoices::ShowPreviewsDuringConversion, &preview.ShowPreviewsBox()}};
 }
@@ -50,12 +55,14 @@ void TMainFormPrivate::RestoreRemembered() {
   addImageDialog_.Folder = remembered.AddImageFolder;
   addFolderDialog_.Folder = remembered.AddFolderFolder;
   document_->SetOutputFolder(remembered.OutputFolder);
+  document_->SetPickedOutputFolder(remembered.PickedOutputFolder);
   for (const TChoiceControl& choice : ChoiceControls(*document_, *preview_)) {
     if (const std::optional<bool> checked = remembered.Choices.*choice.Choice) {
       choice.Control->setChecked(*checked);
     }
   }
   document_->Pages().SetChoices(remembered.Choices.Pages);
+  document_->Frames().SetSettings(remembered.Choices.Frames);
 }
 
 void TMainFormPrivate::KeepRemembered() const {
@@ -68,10 +75,12 @@ void TMainFormPrivate::KeepRemembered() const {
   remembered.AddImageFolder = addImageDialog_.Folder;
   remembered.AddFolderFolder = addFolderDialog_.Folder;
   remembered.OutputFolder = document_->OutputFolder();
+  remembered.PickedOutputFolder = document_->PickedOutputFolder();
   for (const TChoiceControl& choice : ChoiceControls(*document_, *preview_)) {
     remembered.Choices.*choice.Choice = choice.Control->isChecked();
   }
   remembered.Choices.Pages = document_->Pages().Choices();
+  remembered.Choices.Frames = document_->Frames().Settings();
   WriteRemembered(rememberIn_, remembered);
 }
 

@@ -19,6 +19,7 @@ const QString kLeftHalfWidth = QStringLiteral("Window/LeftHalfWidth");
 const QString kAddImageFolder = QStringLiteral("Folders/AddImage");
 const QString kAddFolderFolder = QStringLiteral("Folders/AddFolder");
 const QString kOutputFolder = QStringLiteral("Folders/Output");
+const QString kPickedOutputFolder = QStringLiteral("Folders/OutputFolder");
 
 // The text a value holds; empty for anything else (a list, a byte array).
 QString Text(const QSettings& settings, const QString& key) {
@@ -59,6 +60,10 @@ constexpr TChoiceKey kChoiceKeys[] = {
     {&TRememberedChoices::FramesAsShown, "Options/FramesAsShown"},
     {&TRememberedChoices::KeepPalette, "Options/KeepPalette"},
     {&TRememberedChoices::PdfA, "Options/PdfA"},
+    {&TRememberedChoices::NoDate, "Options/NoDate"},
+    {&TRememberedChoices::Slideshow, "Options/Slideshow"},
+    {&TRememberedChoices::Verify, "Options/Verify"},
+    {&TRememberedChoices::OneFilePerGif, "Options/OneFilePerGif"},
     {&TRememberedChoices::OpenPdfAfterConversion, "Options/OpenPdfAfterConversion"},
     {&TRememberedChoices::ShowPreviewsDuringConversion, "Options/ShowPreviewsDuringConversion"},
 };
@@ -142,6 +147,36 @@ void WritePages(QSettings& settings, const TPageChoices& pages) {
   settings.setValue(kCaptions, pages.Captions);
 }
 
+// The Frames tab's values: List "1,4-6,10-" (empty: every frame), Every 2,
+// FirstOnly and SkipRepeats true or false.
+const QString kFrameList = QStringLiteral("Frames/List");
+const QString kEvery = QStringLiteral("Frames/Every");
+const QString kFirstOnly = QStringLiteral("Frames/FirstOnly");
+const QString kSkipRepeats = QStringLiteral("Frames/SkipRepeats");
+
+TFrameSettings ReadFrames(const QSettings& settings) {
+  TFrameSettings frames;
+  if (const std::string list = Text(settings, kFrameList).toStdString();
+      !list.empty() && jobs::FrameListProblem(list).empty()) {
+    frames.List = list;
+  }
+  if (const std::optional<int> every = Count(settings, kEvery); every && *every <= TFramesPart::kMostEvery) {
+    frames.Every = *every;
+  }
+  frames.FirstOnly = Truth(settings, kFirstOnly).value_or(false);
+  frames.SkipRepeats = Truth(settings, kSkipRepeats).value_or(false);
+  return frames;
+}
+
+void WriteFrames(QSettings& settings, const TFrameSettings& frames) {
+  // A list that cannot be used is not kept: the next run starts without it.
+  settings.setValue(kFrameList, QString::fromStdString(jobs::FrameListProblem(frames.List).empty() ? frames.List
+                                                                                                   : std::string()));
+  settings.setValue(kEvery, frames.Every);
+  settings.setValue(kFirstOnly, frames.FirstOnly);
+  settings.setValue(kSkipRepeats, frames.SkipRepeats);
+}
+
 // A folder that still exists; empty otherwise.
 QString Folder(const QSettings& settings, const QString& key) {
   const QString folder = Text(settings, key);
@@ -172,10 +207,12 @@ TRemembered ReadRemembered(const QString& file) {
   remembered.AddImageFolder = Folder(settings, kAddImageFolder);
   remembered.AddFolderFolder = Folder(settings, kAddFolderFolder);
   remembered.OutputFolder = Folder(settings, kOutputFolder);
+  remembered.PickedOutputFolder = Folder(settings, kPickedOutputFolder);
   for (const TChoiceKey& choice : kChoiceKeys) {
     remembered.Choices.*choice.Choice = Truth(settings, QString::fromLatin1(choice.Key));
   }
   remembered.Choices.Pages = ReadPages(settings);
+  remembered.Choices.Frames = ReadFrames(settings);
   return remembered;
 }
 
@@ -191,12 +228,14 @@ void WriteRemembered(const QString& file, const TRemembered& remembered) {
   settings.setValue(kAddImageFolder, remembered.AddImageFolder);
   settings.setValue(kAddFolderFolder, remembered.AddFolderFolder);
   settings.setValue(kOutputFolder, remembered.OutputFolder);
+  settings.setValue(kPickedOutputFolder, remembered.PickedOutputFolder);
   for (const TChoiceKey& choice : kChoiceKeys) {
     if (const std::optional<bool> checked = remembered.Choices.*choice.Choice) {
       settings.setValue(QString::fromLatin1(choice.Key), *checked);
     }
   }
   WritePages(settings, remembered.Choices.Pages);
+  WriteFrames(settings, remembered.Choices.Frames);
   settings.sync();  // a failure leaves the file as it was; nothing more to do about it
 }
 

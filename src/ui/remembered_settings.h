@@ -13,6 +13,7 @@
 // that cannot be written is left as it was.
 #pragma once
 
+#include "ui/frames_part.h"
 #include "ui/page_choices.h"
 
 #include <QByteArray>
@@ -29,11 +30,17 @@ struct TRememberedChoices {
   std::optional<bool> FramesAsShown;
   std::optional<bool> KeepPalette;
   std::optional<bool> PdfA;
+  std::optional<bool> NoDate;
+  std::optional<bool> Slideshow;
+  std::optional<bool> Verify;
+  std::optional<bool> OneFilePerGif;
   std::optional<bool> OpenPdfAfterConversion;
   std::optional<bool> ShowPreviewsDuringConversion;
   // The Pages tab: each value the file does not hold properly is the tab's start
   // value (the defaults of TPageChoices).
   TPageChoices Pages;
+  // The Frames tab, likewise (a list the core cannot read gives none).
+  TFrameSettings Frames;
 };
 
 struct TRemembered {
@@ -43,6 +50,8 @@ struct TRemembered {
   QString AddImageFolder;
   QString AddFolderFolder;
   QString OutputFolder;
+  // The output folder picked last for One PDF per GIF.
+  QString PickedOutputFolder;
   TRememberedChoices Choices;
 };
 

@@ -54,6 +54,11 @@ TStatusLine::TStatusLine(QMainWindow& window) {
   currentImageLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   currentImageLabel_->hide();
 
+  // In the same room, while no job runs.
+  verifiedLabel_ = MakeLabel(statusBar_, "sLabelVerified");
+  verifiedLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  verifiedLabel_->hide();
+
   webLink_ = new QToolButton(statusBar_);
   webLink_->setObjectName(QStringLiteral("sLabelFXWebpage"));
   webLink_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -68,6 +73,7 @@ TStatusLine::TStatusLine(QMainWindow& window) {
   statusBar_->addWidget(gauge_);
   statusBar_->addWidget(processingLabel_);
   statusBar_->addWidget(currentImageLabel_, 1);
+  statusBar_->addWidget(verifiedLabel_, 1);
   statusBar_->addPermanentWidget(webLink_);
 
   connect(donateButton_, &QToolButton::clicked, this, &TStatusLine::DonateClicked);
@@ -78,6 +84,8 @@ void TStatusLine::EnterBusyState(TBusyKind kind) {
   if (kind == TBusyKind::Reading) {
     processingLabel_->setText(QStringLiteral("Reading image:"));
   }
+  verifiedLabel_->hide();
+  verifiedLabel_->clear();
   processingLabel_->show();
   currentImageLabel_->clear();
   currentImageLabel_->show();
@@ -112,6 +120,23 @@ void TStatusLine::ShowFileStatus(const QString& path, int progress) {
 void TStatusLine::ShowWritingStatus() {
   currentImageLabel_->setText(QString::fromLatin1(jobs::kWritingStatusText));
   emit StatusShown();
+}
+
+void TStatusLine::ShowVerifyingStatus(const QString& path) {
+  ShowCurrentImage(QStringLiteral("Verifying ") + path);
+  emit StatusShown();
+}
+
+void TStatusLine::ShowVerifyResult(const QString& path, const QString& text) {
+  ShowCurrentImage(path + QStringLiteral(": ") + text);
+  emit StatusShown();
+}
+
+void TStatusLine::ShowVerifySummary(const QString& text) {
+  verifiedLabel_->setText(text);
+  verifiedLabel_->setToolTip(text);
+  verifiedLabel_->setAccessibleName(text);
+  verifiedLabel_->show();
 }
 
 void TStatusLine::ShowRowAdded() {

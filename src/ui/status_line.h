@@ -1,6 +1,7 @@
 // The window's status line: the donation picture, the progress gauge, the two
-// labels that say what a running job works on, and the link to the maker's web
-// site at the right end.
+// labels that say what a running job works on, what the checks after writing
+// found once a conversion has ended, and the link to the maker's web site at
+// the right end.
 //
 // The widgets are the window's (built into its status bar, which it owns); this
 // part keeps them to itself and changes them only through the calls below. The
@@ -45,6 +46,13 @@ class TStatusLine final : public QObject {
   void ShowFileStatus(const QString& path, int progress);
   // "Writing PDF document..." in the current-image label, whole.
   void ShowWritingStatus();
+  // A written file being read back, and what that found, in the current-image
+  // label.
+  void ShowVerifyingStatus(const QString& path);
+  void ShowVerifyResult(const QString& path, const QString& text);
+  // What the checks after writing found, shown after a conversion until the
+  // next job begins (the whole text in its hint when it is cut off).
+  void ShowVerifySummary(const QString& text);
   // A file's row has joined the list: the gauge back at 0, without its text.
   void ShowRowAdded();
 
@@ -70,6 +78,7 @@ class TStatusLine final : public QObject {
   QProgressBar* gauge_ = nullptr;
   QLabel* processingLabel_ = nullptr;
   QLabel* currentImageLabel_ = nullptr;
+  QLabel* verifiedLabel_ = nullptr;
   QToolButton* webLink_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 // arrangement puts it.
 #include "form_fixture.h"
 
+#include "ui/frames_part.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/widgets.h"
 
@@ -114,6 +115,7 @@ const TControlCase kControls[] = {
     {"sPageControlSettings", "QTabWidget", {}, {}},
     {"sTabSheetProperties", "QWidget", {}, {}},
     {"sTabSheetPages", "QWidget", {}, {}, true},
+    {"sTabSheetFrames", "QWidget", {}, {}, true},
     {"sTabSheetOutput", "QWidget", {}, {}, true},
     {"sGroupBox4", "QGroupBox", QStringLiteral("Output PDF"), {}},
     {"ImageClearOutput", "QToolButton", {}, QStringLiteral("Clear output PDF")},
@@ -134,6 +136,18 @@ const TControlCase kControls[] = {
     {"sCheckBoxKeepPalette", "QCheckBox", QStringLiteral("Keep palette (smaller file)"),
      QStringLiteral("<qt>Pages of up to 256 colours keep their palette: the same pixels in a smaller file</qt>")},
     {"sCheckBoxPdfA", "QCheckBox", QStringLiteral("&PDF/A (for archiving)"), {}, false, true, true},
+    {"sCheckBoxNoDate", "QCheckBox", QStringLiteral("&Leave out the dates"), {}, false, true, true},
+    {"sCheckBoxSlideshow", "QCheckBox", QStringLiteral("Sl&ideshow"), {}, false, true, true},
+    {"sCheckBoxVerify", "QCheckBox", QStringLiteral("&Verify after writing"), {}, false, true, true},
+    {"sCheckBoxEach", "QCheckBox", QStringLiteral("&One PDF per GIF"), {}, false, true, true},
+    // The Frames tab.
+    {"sLabelFrames", "QLabel", QStringLiteral("Fra&mes:"), {}},
+    {"sEditFrames", "QLineEdit", QString(), {}, false, true, true},
+    {"sLabelFramesProblem", "QLabel", {}, {}, true},
+    {"sLabelEvery", "QLabel", QStringLiteral("Ever&y:"), {}},
+    {"sSpinEditEvery", "QSpinBox", {}, {}, false, true, true},
+    {"sCheckBoxFirstFrame", "QCheckBox", QStringLiteral("First frame &only"), {}, false, true, true},
+    {"sCheckBoxSkipRepeats", "QCheckBox", QStringLiteral("S&kip repeated frames"), {}, false, true, true},
     // The Pages tab. At frame size the paper's sides show nothing, and what only
     // paper (or a grid) gives meaning to is off.
     {"sLabelPaper", "QLabel", QStringLiteral("&Paper:"), {}},
@@ -162,6 +176,7 @@ const TControlCase kControls[] = {
     {"sGaugeProcess", "QProgressBar", {}, {}},
     {"sLabelFXProcessing", "QLabel", QStringLiteral("Processing:"), {}, true},
     {"sLabelFXCurrentImage", "QLabel", QString(), {}, true},
+    {"sLabelVerified", "QLabel", QString(), {}, true},
     {"sLabelFXWebpage", "QToolButton", QString::fromLatin1(tarnwell::MakerWebHost), {}},
 };
 
@@ -205,8 +220,17 @@ TEST_F(MainFormTest, StartStatesOfTheOtherControls) {
   EXPECT_FALSE(sCheckBoxThumbnails()->ShowFocus());
   EXPECT_FALSE(sCheckBoxFramesAsShown()->isChecked());
   EXPECT_FALSE(sCheckBoxKeepPalette()->isChecked());
-  EXPECT_FALSE(sCheckBoxPdfA()->isChecked());
+  for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{
+           sCheckBoxPdfA(), sCheckBoxNoDate(), sCheckBoxSlideshow(), sCheckBoxVerify(), sCheckBoxEach(),
+           sCheckBoxFirstFrame(), sCheckBoxSkipRepeats()}) {
+    EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+  }
   EXPECT_EQ(sPageControlSettings()->currentWidget(), sTabSheetProperties());
+  // Frames: every frame of every file.
+  EXPECT_TRUE(sEditFrames()->text().isEmpty());
+  EXPECT_FALSE(sEditFrames()->placeholderText().isEmpty());
+  EXPECT_EQ(sSpinEditEvery()->value(), 1);
+  EXPECT_TRUE(Inside().Document().Frames().Choices().SelectsEveryFrame());
   // Pages: each page its frame's size, one pixel one point.
   EXPECT_EQ(sComboBoxPaper()->currentText(), QStringLiteral("Frame size"));
   EXPECT_TRUE(sSpinEditPaperWidth()->text().isEmpty());
@@ -315,8 +339,9 @@ TEST_F(MainFormTest, LabelsOfTheDocumentFieldsEndFivePixelsLeftOfTheirEditsOnThe
 // goes on to the next.
 TEST_F(MainFormTest, SettingsAreTabsOfTheirOwn) {
   QTabWidget* tabs = sPageControlSettings();
-  const QStringList captions = {QStringLiteral("P&DF Properties"), QStringLiteral("Pa&ges"), QStringLiteral("O&utput")};
-  const std::vector<QWidget*> pages = {sTabSheetProperties(), sTabSheetPages(), sTabSheetOutput()};
+  const QStringList captions = {QStringLiteral("P&DF Properties"), QStringLiteral("Pa&ges"),
+                                QStringLiteral("Frame&s"), QStringLiteral("O&utput")};
+  const std::vector<QWidget*> pages = {sTabSheetProperties(), sTabSheetPages(), sTabSheetFrames(), sTabSheetOutput()};
   ASSERT_EQ(tabs->count(), captions.size());
   for (int i = 0; i < tabs->count(); ++i) {
     EXPECT_EQ(tabs->tabText(i), captions[i]);
@@ -325,8 +350,10 @@ TEST_F(MainFormTest, SettingsAreTabsOfTheirOwn) {
   EXPECT_EQ(sEditTextTitle()->parentWidget(), sTabSheetProperties());
   EXPECT_EQ(sCheckBoxThumbnails()->parentWidget(), sTabSheetProperties());
   EXPECT_EQ(sComboBoxPaper()->parentWidget(), sTabSheetPages());
-  for (QWidget* choice : {static_cast<QWidget*>(sCheckBoxFramesAsShown()), static_cast<QWidget*>(sCheckBoxKeepPalette()),
-                          static_cast<QWidget*>(sCheckBoxPdfA())}) {
+  EXPECT_EQ(sEditFrames()->parentWidget(), sTabSheetFrames());
+  for (QWidget* choice : std::initializer_list<QWidget*>{sCheckBoxFramesAsShown(), sCheckBoxKeepPalette(),
+                                                         sCheckBoxPdfA(), sCheckBoxNoDate(), sCheckBoxSlideshow(),
+                                                         sCheckBoxVerify(), sCheckBoxEach()}) {
     EXPECT_EQ(choice->parentWidget(), sTabSheetOutput());
   }
 
@@ -334,6 +361,8 @@ TEST_F(MainFormTest, SettingsAreTabsOfTheirOwn) {
   ASSERT_TRUE(WaitForUi([&] { return sEditTextTitle()->hasFocus(); }));
   QTest::keyClick(Form.get(), Qt::Key_G, Qt::AltModifier);
   EXPECT_EQ(tabs->currentWidget(), sTabSheetPages());
+  QTest::keyClick(Form.get(), Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(tabs->currentWidget(), sTabSheetFrames());
   QTest::keyClick(Form.get(), Qt::Key_U, Qt::AltModifier);
   EXPECT_EQ(tabs->currentWidget(), sTabSheetOutput());
   QTest::keyClick(Form.get(), Qt::Key_D, Qt::AltModifier);
@@ -344,18 +373,24 @@ TEST_F(MainFormTest, SettingsAreTabsOfTheirOwn) {
   EXPECT_EQ(tabs->currentWidget(), sTabSheetPages());
 }
 
-// The output choices lie one above the other on their tab, in the order they
-// have always had, PDF/A after them.
-TEST_F(MainFormTest, OutputChoicesAreOneAboveTheOther) {
+// The output choices lie in two columns on their tab: how the pages are
+// written (those there have always been first, in their order), then what is
+// done with the files.
+TEST_F(MainFormTest, OutputChoicesLieInTwoColumns) {
   sPageControlSettings()->setCurrentWidget(sTabSheetOutput());
   ASSERT_TRUE(WaitForUi([&] { return sCheckBoxPdfA()->isVisible(); }));
-  const QRect asShown = sCheckBoxFramesAsShown()->geometry();
-  const QRect palette = sCheckBoxKeepPalette()->geometry();
-  const QRect pdfa = sCheckBoxPdfA()->geometry();
-  EXPECT_GT(palette.top(), asShown.bottom());
-  EXPECT_GT(pdfa.top(), palette.bottom());
-  EXPECT_EQ(palette.left(), asShown.left());
-  EXPECT_EQ(pdfa.left(), asShown.left());
+  const std::vector<std::vector<QWidget*>> columns = {
+      {sCheckBoxFramesAsShown(), sCheckBoxKeepPalette(), sCheckBoxPdfA(), sCheckBoxNoDate()},
+      {sCheckBoxSlideshow(), sCheckBoxVerify(), sCheckBoxEach()}};
+  for (const std::vector<QWidget*>& column : columns) {
+    for (std::size_t i = 1; i < column.size(); ++i) {
+      SCOPED_TRACE(column[i]->objectName().toStdString());
+      EXPECT_GT(column[i]->geometry().top(), column[i - 1]->geometry().bottom());
+      EXPECT_EQ(column[i]->geometry().left(), column[0]->geometry().left());
+    }
+  }
+  EXPECT_EQ(sCheckBoxSlideshow()->geometry().top(), sCheckBoxFramesAsShown()->geometry().top());
+  EXPECT_GT(sCheckBoxSlideshow()->geometry().left(), sCheckBoxKeepPalette()->geometry().right());
   EXPECT_EQ(sCheckBoxFramesAsShown()->font(), sCheckBoxThumbnails()->font());
 }
 
@@ -646,7 +681,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {"sComboBoxPaper", "sSpinEditPaperWidth", "sSpinEditPaperHeight", "sComboBoxOrientation",
                                 "sComboBoxFit", "sSpinEditMargin", "sComboBoxUnit", "sSpinEditDpi", "sSpinEditColumns",
                                 "sSpinEditRows", "sCheckBoxCaptions"}},
-                      TTabCase{"Output", 2, {"sCheckBoxFramesAsShown", "sCheckBoxKeepPalette", "sCheckBoxPdfA"}}),
+                      TTabCase{"Frames", 2,
+                               {"sEditFrames", "sSpinEditEvery", "sCheckBoxFirstFrame", "sCheckBoxSkipRepeats"}},
+                      TTabCase{"Output", 3,
+                               {"sCheckBoxFramesAsShown", "sCheckBoxKeepPalette", "sCheckBoxPdfA", "sCheckBoxNoDate",
+                                "sCheckBoxSlideshow", "sCheckBoxVerify", "sCheckBoxEach"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- The layout, by its relations ----
@@ -719,7 +758,8 @@ class Layout : public MainFormTest, public ::testing::WithParamInterface<TSizeCa
 TEST_P(Layout, EveryControlIsSeenWholeAndNoneOverlapsAnother) {
   sComboBoxPaper()->setCurrentText(QStringLiteral("A5"));
   sSpinEditMargin()->setValue(100);
-  for (QWidget* tab : {sTabSheetProperties(), sTabSheetPages(), sTabSheetOutput()}) {
+  sEditFrames()->setText(QStringLiteral("3-1"));
+  for (QWidget* tab : {sTabSheetProperties(), sTabSheetPages(), sTabSheetFrames(), sTabSheetOutput()}) {
     SCOPED_TRACE(tab->objectName().toStdString());
     sPageControlSettings()->setCurrentWidget(tab);
     ASSERT_TRUE(WaitForUi([&] {

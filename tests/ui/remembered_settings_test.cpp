@@ -56,6 +56,12 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
   sCheckBoxFramesAsShown()->click();
   sCheckBoxKeepPalette()->click();
   sCheckBoxPdfA()->click();
+  for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{sCheckBoxNoDate(), sCheckBoxSlideshow(),
+                                                                      sCheckBoxVerify(), sCheckBoxSkipRepeats()}) {
+    box->click();
+  }
+  sEditFrames()->setText(QStringLiteral("2-5, 9-"));
+  sSpinEditEvery()->setValue(3);
   // Every value of the Pages tab off its start, its lengths in centimetres.
   sComboBoxUnit()->setCurrentText(QStringLiteral("cm"));
   sComboBoxPaper()->setCurrentText(QStringLiteral("Custom..."));
@@ -88,6 +94,13 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
     sFilenameEditOutput()->ClickButton();
   }
   ASSERT_EQ(Rows().size(), 2);
+  // One PDF per GIF, in a folder picked with its picker.
+  sCheckBoxEach()->click();
+  {
+    const auto watch = WhenModalShows<QFileDialog>(
+        [&](QFileDialog& dialog) { TypeIntoFileDialog(dialog, QString::fromStdString(Folder.File("folders/more"))); });
+    sFilenameEditOutput()->ClickButton();
+  }
   const tarnwell::ui::TPageChoices keptChoices = Inside().Document().Pages().Choices();
   Form.reset();  // the program ends
   ASSERT_TRUE(fs::exists(file_));
@@ -99,6 +112,15 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
   EXPECT_TRUE(sCheckBoxFramesAsShown()->isChecked());
   EXPECT_TRUE(sCheckBoxKeepPalette()->isChecked());
   EXPECT_TRUE(sCheckBoxPdfA()->isChecked());
+  for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{sCheckBoxNoDate(), sCheckBoxSlideshow(),
+                                                                      sCheckBoxVerify(), sCheckBoxSkipRepeats(),
+                                                                      sCheckBoxEach()}) {
+    EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+  }
+  EXPECT_FALSE(sCheckBoxFirstFrame()->isChecked());
+  EXPECT_EQ(sEditFrames()->text(), QStringLiteral("2-5, 9-"));
+  EXPECT_EQ(sSpinEditEvery()->value(), 3);
+  EXPECT_EQ(sGroupBox4()->title(), QStringLiteral("Output folder"));
   EXPECT_EQ(sComboBoxUnit()->currentText(), QStringLiteral("cm"));
   EXPECT_EQ(sComboBoxPaper()->currentText(), QStringLiteral("Custom..."));
   EXPECT_EQ(sSpinEditPaperWidth()->value(), 12.5);
@@ -118,6 +140,9 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
   EXPECT_FALSE(sCheckBoxShowPreviewDuringConversion()->isChecked());
   EXPECT_TRUE(Rows().isEmpty()) << "the list itself is not remembered";
   EXPECT_TRUE(sFilenameEditOutput()->text().isEmpty()) << "nor the output";
+  // The folder picker opens beside the output folder picked last.
+  EXPECT_EQ(FolderOfTheDialog([&] { sFilenameEditOutput()->ClickButton(); }), QString::fromStdString(Folder.File("folders")));
+  sCheckBoxEach()->click();
   EXPECT_EQ(FolderOfTheDialog([&] { Addimage1()->trigger(); }), QString::fromStdString(Folder.File("images")));
   // The folder picker opens beside the folder picked last.
   EXPECT_EQ(FolderOfTheDialog([&] { Addfolder1()->trigger(); }), QString::fromStdString(Folder.File("folders")));
@@ -154,6 +179,11 @@ TEST_P(FaultyRememberedSettings, GiveTheDefaultsAndNoError) {
   EXPECT_FALSE(sCheckBoxFramesAsShown()->isChecked());
   EXPECT_FALSE(sCheckBoxKeepPalette()->isChecked());
   EXPECT_FALSE(sCheckBoxPdfA()->isChecked());
+  for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{sCheckBoxNoDate(), sCheckBoxSlideshow(),
+                                                                      sCheckBoxVerify(), sCheckBoxEach()}) {
+    EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+  }
+  EXPECT_EQ(Inside().Document().Frames().Settings(), tarnwell::ui::TFrameSettings{});
   EXPECT_EQ(Inside().Document().Pages().Choices(), tarnwell::ui::TPageChoices{});
   EXPECT_TRUE(Inside().Document().Pages().Layout().IsFrameSize());
   EXPECT_TRUE(sSpeedButtonOpenPDF()->isChecked());
@@ -177,11 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
                                       "ShowPreviewsDuringConversion=@ByteArray(false)\n"
                                       "[Folders]\nAddImage=/no/such/folder\n"
                                       "[Pages]\nPaper=A9\nUnit=furlong\nMargin=-3mm\nOrientation=sideways\n"
-                                      "Fit=squeeze\nDpi=0\nGrid=0x5\nCaptions=perhaps\n",
+                                      "Fit=squeeze\nDpi=0\nGrid=0x5\nCaptions=perhaps\n"
+                                      "[Frames]\nList=3-1\nEvery=-2\nFirstOnly=1\nSkipRepeats=yes\n",
                                       false},
                       // Values the core reads but refuses: out of their ranges.
                       TFaultyFileCase{"ValuesOutOfRange",
-                                      "[Pages]\nPaper=1x1mm\nMargin=101in\nDpi=10001\nGrid=101x2\n", false},
+                                      "[Pages]\nPaper=1x1mm\nMargin=101in\nDpi=10001\nGrid=101x2\n"
+                                      "[Frames]\nList=0\nEvery=100001\n",
+                                      false},
                       TFaultyFileCase{"FolderInItsPlace", nullptr, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace {
@@ -37,12 +38,33 @@ struct TPages {
   bool Captions = false;
 };
 
-// The Output tab's choices.
+// The Output tab's choices (but One PDF per GIF, which has tests of its own).
 struct TOutputChoices {
   bool AsShown = false;
   bool Palette = false;
   bool PdfA = false;
+  bool NoDate = false;
+  bool Slideshow = false;
+  bool Verify = false;
 };
+
+// The Frames tab.
+struct TFrames {
+  const char* List = "";
+  int Every = 1;
+  bool FirstOnly = false;
+  bool SkipRepeats = false;
+};
+
+// Three frames of noise, the second the first again, with times of their own.
+tarnwell::test_support::GifImage RepeatedFrames() {
+  tarnwell::test_support::GifImage image = tarnwell::test_support::NoisyAnimation(3, 16, 12, 9);
+  image.Frames[1].Indices = image.Frames[0].Indices;
+  for (int i = 0; i < 3; ++i) {
+    image.Frames[static_cast<std::size_t>(i)].DelayCentiseconds = 20 * (i + 1);
+  }
+  return image;
+}
 
 class WindowChoices : public WindowJobsTest {
  protected:
@@ -51,6 +73,7 @@ class WindowChoices : public WindowJobsTest {
     a_ = Gif("a anim.gif", tarnwell::test_support::MixedAnimation());
     b_ = Gif("b single.GIF", tarnwell::test_support::SingleFrame(120, 80, 2));
     c_ = Gif("c noisy.gif", tarnwell::test_support::NoisyAnimation(2, 30, 20, 5));
+    d_ = Gif("d repeats.gif", RepeatedFrames());
     output_ = Folder.File("Ausgabe ü.pdf");
   }
 
@@ -74,11 +97,24 @@ class WindowChoices : public WindowJobsTest {
 
   void SetOutputChoices(const TOutputChoices& choices) {
     const std::pair<QAbstractButton*, bool> boxes[] = {
-        {sCheckBoxFramesAsShown(), choices.AsShown}, {sCheckBoxKeepPalette(), choices.Palette}, {sCheckBoxPdfA(), choices.PdfA}};
+        {sCheckBoxFramesAsShown(), choices.AsShown}, {sCheckBoxKeepPalette(), choices.Palette},
+        {sCheckBoxPdfA(), choices.PdfA},             {sCheckBoxNoDate(), choices.NoDate},
+        {sCheckBoxSlideshow(), choices.Slideshow},   {sCheckBoxVerify(), choices.Verify}};
     for (const auto& [box, checked] : boxes) {
       if (box->isChecked() != checked) {
         box->click();
       }
+    }
+  }
+
+  void SetFrames(const TFrames& frames) {
+    sEditFrames()->setText(QString::fromLatin1(frames.List));
+    sSpinEditEvery()->setValue(frames.Every);
+    if (sCheckBoxFirstFrame()->isChecked() != frames.FirstOnly) {
+      sCheckBoxFirstFrame()->click();
+    }
+    if (sCheckBoxSkipRepeats()->isChecked() != frames.SkipRepeats) {
+      sCheckBoxSkipRepeats()->click();
     }
   }
 
@@ -97,13 +133,13 @@ class WindowChoices : public WindowJobsTest {
     return texts;
   }
 
-  // The three GIF files after `options`, as tarnwell-convert takes them.
+  // The four GIF files after `options`, as tarnwell-convert takes them.
   std::vector<std::string> WithInputs(std::vector<std::string> options) const {
-    options.insert(options.end(), {a_, b_, c_});
+    options.insert(options.end(), {a_, b_, c_, d_});
     return options;
   }
 
-  std::string a_, b_, c_, output_;
+  std::string a_, b_, c_, d_, output_;
 };
 
 struct TChoicesCase {
@@ -112,6 +148,7 @@ struct TChoicesCase {
   TOutputChoices Output;
   // The same choices as tarnwell-convert's options.
   std::vector<std::string> Options;
+  TFrames Frames = {};
 };
 
 void PrintTo(const TChoicesCase& c, std::ostream* os) { *os << c.Name; }
@@ -119,19 +156,31 @@ void PrintTo(const TChoicesCase& c, std::ostream* os) { *os << c.Name; }
 class WindowChoicesBytes : public WindowChoices, public ::testing::WithParamInterface<TChoicesCase> {};
 
 // The window's choices reach the job as the command line's options do: the same
-// bytes. The three files: an animation of frames of several sizes, a 120 x 80
-// still, two noisy frames.
+// bytes. The four files: an animation of frames of several sizes, a 120 x 80
+// still, two noisy frames, three frames whose second repeats the first.
 TEST_P(WindowChoicesBytes, AreTheCommandLinesOptions) {
   const TChoicesCase& c = GetParam();
-  AddRows({a_, b_, c_});
+  AddRows({a_, b_, c_, d_});
   SetPages(c.Pages);
+  SetFrames(c.Frames);
   SetOutputChoices(c.Output);
   SetOutput(output_);
   ConvertWithStart();
 
-  EXPECT_TRUE(Messages.empty()) << Messages.front().Text.toStdString();
+  // At most a notice of frames a list does not reach in a file: no warning, no error.
+  for (const TMessageRequest& m : Messages) {
+    EXPECT_EQ(m.Kind, TMessageKind::Information) << m.Text.toStdString();
+  }
   EXPECT_TRUE(tarnwell::test_support::QpdfCheckClean(output_));
   ExpectTheConverterWritesTheSame(output_, WithInputs(c.Options));
+  if (c.Output.Verify) {
+    EXPECT_TRUE(sLabelVerified()->isVisible());
+    EXPECT_TRUE(sLabelVerified()->text().startsWith(QStringLiteral("verified: ")) &&
+                sLabelVerified()->text().endsWith(QStringLiteral(" pages, every pixel equal")))
+        << sLabelVerified()->text().toStdString();
+  } else {
+    EXPECT_FALSE(sLabelVerified()->isVisible());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,16 +213,31 @@ INSTANTIATE_TEST_SUITE_P(
         TChoicesCase{"PdfA", {}, {.PdfA = true}, {"--pdfa"}},
         TChoicesCase{"PdfAWithEveryOtherChoice",
                      {.Paper = "Tabloid", .Fit = "Shrink", .Columns = 2, .Rows = 3, .Captions = true},
-                     {.AsShown = true, .Palette = true, .PdfA = true},
+                     {.AsShown = true, .Palette = true, .PdfA = true, .Slideshow = true},
                      {"--pdfa", "--page-size", "tabloid", "--fit", "shrink", "--grid", "2x3", "--captions",
-                      "--as-shown", "--palette"}}),
+                      "--as-shown", "--palette", "--slideshow", "--frames", "2-", "--skip-repeats"},
+                     {.List = "2-", .SkipRepeats = true}},
+        TChoicesCase{"AFrameList", {}, {}, {"--frames", "1,3-"}, {.List = "1,3-"}},
+        TChoicesCase{"EverySecondFrame", {}, {}, {"--frames", "2-", "--every", "2"}, {.List = " 2- ", .Every = 2}},
+        TChoicesCase{"FirstFrameOnly", {}, {}, {"--first"}, {.List = "7", .Every = 3, .FirstOnly = true}},
+        TChoicesCase{"RepeatsSkippedInASlideshow", {}, {.Slideshow = true}, {"--skip-repeats", "--slideshow"},
+                     {.SkipRepeats = true}},
+        TChoicesCase{"SlideshowOfAGridAsShown",
+                     {.Columns = 2},
+                     {.AsShown = true, .Slideshow = true},
+                     {"--grid", "2x1", "--as-shown", "--slideshow"}},
+        TChoicesCase{"WithoutDates", {}, {.NoDate = true}, {"--no-date"}},
+        TChoicesCase{"VerifiedAfterWriting",
+                     {.Paper = "A5", .Columns = 2, .Rows = 2},
+                     {.AsShown = true, .Palette = true, .Verify = true},
+                     {"--page-size", "A5", "--grid", "2x2", "--as-shown", "--palette", "--verify"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Frames larger than the page with the fit "none": the job says so once, in an
-// information box over the window while it waits, and writes the pages as the
-// command line does.
+// information box over the window once it has ended, and writes the pages as
+// the command line does.
 TEST_F(WindowChoices, FramesReachingPastThePageAreSaidOnce) {
-  AddRows({a_, b_, c_});
+  AddRows({a_, b_, c_, d_});
   SetPages({.Paper = "Custom...", .Width = 30, .Height = 30, .Fit = "None"});
   SetOutput(output_);
   ConvertWithStart();
@@ -223,7 +287,10 @@ struct TRefusalCase {
   // What the warning begins with, and what it then says.
   const char* Begins;
   const char* Says;
-  int Tab;  // brought to the front
+  int Tab;  // brought to the front (or left there)
+  const char* FrameList = "";
+  // SOURCE_DATE_EPOCH's value; null: not set.
+  const char* SourceDateEpoch = nullptr;
 };
 
 void PrintTo(const TRefusalCase& c, std::ostream* os) { *os << c.Name; }
@@ -239,8 +306,13 @@ TEST_P(WindowChoicesRefused, WithAWarningThatSaysWhy) {
   tarnwell::test_support::WriteBytes(output_, {'o', 'l', 'd'});
   SetPages(c.Pages);
   SetOutputChoices(c.Output);
+  SetFrames({.List = c.FrameList});
   sEditTextTitle()->insert(QString::fromUtf8(c.Title));  // as pasted: typing takes no control character
   SetOutput(output_);
+  std::optional<TEnvironmentVariable> epoch;
+  if (c.SourceDateEpoch != nullptr) {
+    epoch.emplace("SOURCE_DATE_EPOCH", c.SourceDateEpoch);
+  }
   std::optional<TEnvironmentVariable> dataHome;
   std::optional<TEnvironmentVariable> dataDirs;
   if (c.NoFonts) {
@@ -277,7 +349,13 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"CaptionsWithoutAFont", {.Columns = 2, .Captions = true}, {}, "", true,
                      "Cannot draw the captions: no font", "DejaVu Sans (Debian package fonts-dejavu-core)", 1},
         TRefusalCase{"APdfATitleWithAControlCharacter", {}, {.PdfA = true}, "Bell \x07 rings", false,
-                     "Cannot make a PDF/A document: the Title text holds the control character U+0007", "", 0}),
+                     "Cannot make a PDF/A document: the Title text holds the control character U+0007", "", 0},
+        TRefusalCase{"AFrameRangeThatRunsBackwards", {}, {}, "", false,
+                     "Cannot choose the frames: the range 3-1 runs backwards.", "", 2, "1,3-1"},
+        TRefusalCase{"FrameZero", {}, {}, "", false, "Cannot choose the frames: frame 0", "counted from 1", 2, "0-2"},
+        TRefusalCase{"ASourceDateEpochThatIsNoDate", {}, {.NoDate = true}, "", false,
+                     "Cannot date the documents: invalid SOURCE_DATE_EPOCH: \"1.5\" is not a whole number", "", 0,
+                     "", "1.5"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A margin that leaves no room is shown as soon as it is set: a warning sign
@@ -308,6 +386,242 @@ TEST_F(WindowChoices, ALackOfRoomIsShownWhereItArises) {
   EXPECT_FALSE(sLabelPagesProblem()->isVisible());
   EXPECT_TRUE(sPageControlSettings()->tabIcon(pagesTab).isNull());
   EXPECT_TRUE(sPageControlSettings()->tabToolTip(pagesTab).isEmpty());
+}
+
+// Under SOURCE_DATE_EPOCH the window's documents are dated as the command
+// line's are, so the bytes are the same without anything set aside: a PDF/A
+// file's identifier is made from its content then.
+TEST_F(WindowChoices, UnderSourceDateEpochTheBytesAreTheCommandLinesWhole) {
+  const TEnvironmentVariable epoch("SOURCE_DATE_EPOCH", "1700000000");
+  AddRows({a_, b_, c_, d_});
+  SetPages({.Paper = "A4", .Columns = 2, .Captions = true});
+  SetOutputChoices({.PdfA = true, .Slideshow = true});
+  SetOutput(output_);
+  ConvertWithStart();
+
+  ASSERT_TRUE(Messages.empty());
+  const std::string pdf = tarnwell::test_support::ReadFileBytes(output_);
+  EXPECT_EQ(pdf, ConverterWrites(WithInputs({"--page-size", "A4", "--grid", "2x1", "--captions", "--pdfa",
+                                             "--slideshow"})));
+  EXPECT_NE(pdf.find("(D:20231114221320"), std::string::npos) << "the fixed moment, in UTC";
+}
+
+// What the frame list does not reach of several files is said of each, in one
+// information box once the job has ended, not one box a file.
+TEST_F(WindowChoices, NoticesOfARunComeTogetherOnceItHasEnded) {
+  AddRows({a_, b_, c_, d_});
+  SetFrames({.List = "2,3"});
+  SetOutput(output_);
+  bool idleWhenShown = false;
+  OnMessage = [&](const TMessageRequest&) {
+    idleWhenShown = !Inside().IsConverting() && sBitBtnStart()->text() == QStringLiteral("Start");
+    return tarnwell::ui::TAnswer::Ok;
+  };
+  ConvertWithStart();
+
+  ASSERT_EQ(Messages.size(), 1U);
+  EXPECT_TRUE(idleWhenShown);
+  EXPECT_EQ(Messages[0].Kind, TMessageKind::Information);
+  const QStringList lines = Messages[0].Text.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 2) << Messages[0].Text.toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QString::fromStdString(b_))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith(QString::fromStdString(c_))) << lines[1].toStdString();
+  ExpectTheConverterWritesTheSame(output_, WithInputs({"--frames", "2,3"}));
+}
+
+// A file changed between its writing and its reading back: the check names the
+// first pixel that differs, in an error box and, once the job has ended, on the
+// status line.
+TEST_F(WindowChoices, ACheckAfterWritingThatFindsADifferenceSaysWhere) {
+  // Small enough for its samples to be written as they are, not deflated.
+  AddRows({Gif("tiny.gif", tarnwell::test_support::SingleFrame(5, 6, 4))});
+  SetOutputChoices({.Verify = true});
+  SetOutput(output_);
+  FollowEveryReport();
+  bool changed = false;
+  OnStatusShown = [&](const tarnwell::test_support::TStatusShown& shown) {
+    if (!shown.Text.startsWith(QStringLiteral("Verifying ")) || changed) {
+      return;
+    }
+    // Written whole, not yet read back: the first sample of the one image changes.
+    std::string pdf = tarnwell::test_support::ReadFileBytes(output_);
+    const std::size_t image = pdf.find("/Subtype /Image");
+    ASSERT_NE(image, std::string::npos);
+    const std::size_t samples = pdf.find("stream\n", image) + 7;
+    pdf[samples + 5] = static_cast<char>(pdf[samples + 5] ^ 0x40);  // the blue of pixel (1, 0)
+    tarnwell::test_support::WriteBytes(output_, std::vector<std::uint8_t>(pdf.begin(), pdf.end()));
+    changed = true;
+  };
+  ConvertWithStart();
+
+  ASSERT_TRUE(changed);
+  ASSERT_EQ(MessagesOf(TMessageKind::Error).size(), 1U);
+  const QString box = MessagesOf(TMessageKind::Error).front();
+  EXPECT_TRUE(box.startsWith(QStringLiteral("Reading ") + QString::fromStdString(output_) +
+                             QStringLiteral(" back found it unlike its frames:\r\n\r\npage 1 differs at pixel (1, 0)")))
+      << box.toStdString();
+  EXPECT_TRUE(sLabelVerified()->isVisible());
+  EXPECT_TRUE(sLabelVerified()->text().startsWith(QStringLiteral("page 1 differs at pixel")))
+      << sLabelVerified()->text().toStdString();
+}
+
+// ---- One PDF per GIF ----
+
+class WindowEachGif : public WindowChoices {
+ protected:
+  void SetUp() override {
+    WindowChoices::SetUp();
+    for (const char* folder : {"pdfs", "from converter", "other"}) {
+      fs::create_directories(Folder.Path() / folder);
+    }
+    pdfs_ = Folder.File("pdfs");
+    // The same name as a_'s, from another folder.
+    again_ = Gif("other/a anim.gif", tarnwell::test_support::SingleFrame(40, 30, 3));
+  }
+
+  // The files in `folder`: name and bytes.
+  static std::map<std::string, std::string> FilesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      files[entry.path().filename().string()] = tarnwell::test_support::ReadFileBytes(entry.path().string());
+    }
+    return files;
+  }
+
+  void ChooseOnePdfPerGif(const std::string& folder) {
+    if (!sCheckBoxEach()->isChecked()) {
+      sCheckBoxEach()->click();
+    }
+    SetOutput(folder);
+  }
+
+  std::string pdfs_, again_;
+};
+
+// Each ticked row becomes a PDF of its own in the folder, named after its GIF
+// (a name taken already gets a number), as tarnwell-convert --each writes them;
+// the progress counts the files, and the folder is opened at the end.
+TEST_F(WindowEachGif, WritesAFileForEachTickedRowAsTheCommandLineDoes) {
+  AddRows({a_, b_, again_, c_});
+  Inside().ImageList().Model().SetTicked(3, false);
+  ChooseOnePdfPerGif(pdfs_);
+  SetFrames({.List = "1-2"});
+  FollowEveryReport();
+  ConvertWithStart();
+
+  EXPECT_TRUE(Messages.empty()) << Messages.front().Text.toStdString();
+  const std::map<std::string, std::string> written = FilesIn(pdfs_);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : written) {
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"a anim-2.pdf", "a anim.pdf", "b single.pdf"}));
+  EXPECT_EQ(ProgressValues, (std::vector<int>{33, 67, 100, 0})) << "by file";
+  EXPECT_EQ(Opened, std::vector<std::string>{pdfs_});
+
+  ConverterWrites({"--each", Folder.File("from converter"), "--frames", "1-2", a_, b_, again_});
+  const std::map<std::string, std::string> fromConverter = FilesIn(Folder.File("from converter"));
+  ASSERT_EQ(fromConverter.size(), written.size());
+  for (const auto& [name, bytes] : written) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(fromConverter.count(name), 1U);
+    EXPECT_EQ(tarnwell::test_support::WithoutMoments(bytes),
+              tarnwell::test_support::WithoutMoments(fromConverter.at(name)));
+  }
+}
+
+struct TReplaceCase {
+  const char* Name;
+  std::vector<const char*> There;  // files in the folder before Start
+  tarnwell::ui::TAnswer Answer;
+};
+
+void PrintTo(const TReplaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class WindowEachGifReplacing : public WindowEachGif, public ::testing::WithParamInterface<TReplaceCase> {};
+
+// Files of the names about to be written are asked about, as one file is: No
+// leaves everything as it was and starts nothing, Yes replaces them.
+TEST_P(WindowEachGifReplacing, AsksBeforeReplacingFilesThere) {
+  const TReplaceCase& c = GetParam();
+  for (const char* name : c.There) {
+    tarnwell::test_support::WriteBytes(fs::path(pdfs_) / name, {'o', 'l', 'd'});
+  }
+  AddRows({a_, b_, again_});
+  ChooseOnePdfPerGif(pdfs_);
+  OnMessage = [&](const TMessageRequest&) { return c.Answer; };
+  ConvertWithStart();
+
+  ASSERT_FALSE(Messages.empty());
+  EXPECT_EQ(Messages[0].Kind, TMessageKind::Confirmation);
+  const QString folder = QString::fromStdString(pdfs_) + QLatin1Char('/');
+  if (c.There.size() == 1) {
+    EXPECT_EQ(Messages[0].Text,
+              folder + QString::fromLatin1(c.There[0]) + QStringLiteral(" already exists.\r\nDo you want to replace it?"));
+  } else {
+    EXPECT_EQ(Messages[0].Text, QStringLiteral("%1 files already exist:\r\n%2a anim.pdf\r\n%2a anim-2.pdf\r\n"
+                                               "Do you want to replace them?")
+                                    .arg(c.There.size())
+                                    .arg(folder));
+  }
+  for (const char* name : c.There) {
+    const std::string bytes = tarnwell::test_support::ReadFileBytes((fs::path(pdfs_) / name).string());
+    EXPECT_EQ(bytes == "old", c.Answer == tarnwell::ui::TAnswer::No) << name;
+  }
+  EXPECT_EQ(FilesIn(pdfs_).size(), c.Answer == tarnwell::ui::TAnswer::No ? c.There.size() : 3U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WindowEachGifReplacing,
+    ::testing::Values(TReplaceCase{"OneThereNo", {"b single.pdf"}, tarnwell::ui::TAnswer::No},
+                      TReplaceCase{"OneThereYes", {"b single.pdf"}, tarnwell::ui::TAnswer::Yes},
+                      TReplaceCase{"TwoThereNo", {"a anim.pdf", "a anim-2.pdf"}, tarnwell::ui::TAnswer::No},
+                      TReplaceCase{"TwoThereYes", {"a anim.pdf", "a anim-2.pdf"}, tarnwell::ui::TAnswer::Yes}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// One PDF per GIF makes the output a folder: the group says so, the edit's
+// button picks folders, and each way keeps its own path. Start wants a folder
+// that is there.
+TEST_F(WindowEachGif, TheOutputBecomesAFolderAndBackAgain) {
+  AddRows({b_});
+  SetOutput(output_);
+  sCheckBoxEach()->click();
+  EXPECT_EQ(sGroupBox4()->title(), QStringLiteral("Output folder"));
+  EXPECT_EQ(sFilenameEditOutput()->accessibleName(), QStringLiteral("Output folder"));
+  EXPECT_EQ(ImageClearOutput()->accessibleName(), QStringLiteral("Clear output folder"));
+  EXPECT_TRUE(sFilenameEditOutput()->text().isEmpty());
+  sBitBtnStart()->click();
+  ASSERT_EQ(Messages.size(), 1U);
+  EXPECT_EQ(Messages[0].Text, QStringLiteral("Please set the output folder!"));
+
+  {
+    bool picksFolders = false;
+    const auto watch = tarnwell::test_support::WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+      picksFolders = dialog.fileMode() == QFileDialog::Directory;
+      tarnwell::test_support::TypeIntoFileDialog(dialog, QString::fromStdString(pdfs_));
+    });
+    sFilenameEditOutput()->ClickButton();
+    EXPECT_TRUE(picksFolders);
+  }
+  EXPECT_EQ(sFilenameEditOutput()->text(), QString::fromStdString(pdfs_));
+  // A PDF file dropped onto it is refused now; a folder is taken.
+  EXPECT_FALSE(Drop(sFilenameEditOutput(), {QString::fromStdString(output_)}));
+  EXPECT_TRUE(Drop(sFilenameEditOutput(), {QString::fromStdString(Folder.File("other"))}));
+  EXPECT_EQ(sFilenameEditOutput()->text(), QString::fromStdString(Folder.File("other")));
+
+  sCheckBoxEach()->click();
+  EXPECT_EQ(sGroupBox4()->title(), QStringLiteral("Output PDF"));
+  EXPECT_EQ(sFilenameEditOutput()->accessibleName(), QStringLiteral("Output PDF"));
+  EXPECT_EQ(sFilenameEditOutput()->text(), QString::fromStdString(output_));
+  sCheckBoxEach()->click();
+  EXPECT_EQ(sFilenameEditOutput()->text(), QString::fromStdString(Folder.File("other")));
+
+  fs::remove_all(Folder.Path() / "other");
+  Messages.clear();
+  sBitBtnStart()->click();
+  ASSERT_EQ(Messages.size(), 1U);
+  EXPECT_EQ(Messages[0].Text, QStringLiteral("The output folder %1 does not exist!").arg(QString::fromStdString(Folder.File("other"))));
+  EXPECT_FALSE(Inside().JobRunning());
 }
 
 }  // namespace

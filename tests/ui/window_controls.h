@@ -93,11 +93,22 @@ class TWindowControls {
   tarnwell::ui::TCheckBox* sCheckBoxFramesAsShown() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxFramesAsShown"); }
   tarnwell::ui::TCheckBox* sCheckBoxKeepPalette() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxKeepPalette"); }
   tarnwell::ui::TCheckBox* sCheckBoxPdfA() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxPdfA"); }
+  tarnwell::ui::TCheckBox* sCheckBoxNoDate() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxNoDate"); }
+  tarnwell::ui::TCheckBox* sCheckBoxSlideshow() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxSlideshow"); }
+  tarnwell::ui::TCheckBox* sCheckBoxVerify() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxVerify"); }
+  tarnwell::ui::TCheckBox* sCheckBoxEach() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxEach"); }
+  QLabel* sLabelVerified() const { return Named<QLabel>("sLabelVerified"); }
   // The document settings' tabs and the Pages tab's controls.
   QTabWidget* sPageControlSettings() const { return Named<QTabWidget>("sPageControlSettings"); }
   QWidget* sTabSheetProperties() const { return Named<QWidget>("sTabSheetProperties"); }
   QWidget* sTabSheetPages() const { return Named<QWidget>("sTabSheetPages"); }
+  QWidget* sTabSheetFrames() const { return Named<QWidget>("sTabSheetFrames"); }
   QWidget* sTabSheetOutput() const { return Named<QWidget>("sTabSheetOutput"); }
+  QLineEdit* sEditFrames() const { return Named<QLineEdit>("sEditFrames"); }
+  QSpinBox* sSpinEditEvery() const { return Named<QSpinBox>("sSpinEditEvery"); }
+  tarnwell::ui::TCheckBox* sCheckBoxFirstFrame() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxFirstFrame"); }
+  tarnwell::ui::TCheckBox* sCheckBoxSkipRepeats() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxSkipRepeats"); }
+  QLabel* sLabelFramesProblem() const { return Named<QLabel>("sLabelFramesProblem"); }
   QComboBox* sComboBoxPaper() const { return Named<QComboBox>("sComboBoxPaper"); }
   QDoubleSpinBox* sSpinEditPaperWidth() const { return Named<QDoubleSpinBox>("sSpinEditPaperWidth"); }
   QDoubleSpinBox* sSpinEditPaperHeight() const { return Named<QDoubleSpinBox>("sSpinEditPaperHeight"); }

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -166,25 +168,37 @@ class WindowJobsTest : public MainFormTest {
 
   void SetOutput(const std::string& path) { sFilenameEditOutput()->setText(QString::fromStdString(path)); }
 
+  // What tarnwell-convert writes given `arguments` after "--quiet --force
+  // --output OUT" (or, with "--each" among them, after "--quiet --force"): the
+  // bytes of OUT. A run that fails, or a build without tarnwell-convert, fails
+  // the test.
+  std::string ConverterWrites(const std::vector<std::string>& arguments) {
+#ifdef TARNWELL_CONVERT_PATH
+    const std::string fromConverter = Folder.File("converter.pdf");
+    std::vector<std::string> command{TARNWELL_CONVERT_PATH, "--quiet", "--force"};
+    if (std::find(arguments.begin(), arguments.end(), "--each") == arguments.end()) {
+      command.insert(command.end(), {"--output", fromConverter});
+    }
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const tarnwell::test_support::TProcessResult run = tarnwell::test_support::RunProcess(command);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    return std::filesystem::exists(fromConverter) ? tarnwell::test_support::ReadFileBytes(fromConverter)
+                                                  : std::string();
+#else
+    (void)arguments;
+    ADD_FAILURE() << "tarnwell-convert, the window's bytes are compared with, is not built here";
+    return {};
+#endif
+  }
+
   // tarnwell-convert, given `arguments` and an output of its own, writes the
   // bytes the window wrote to `output`, what differs from run to run apart
   // (WithoutMoments).
   void ExpectTheConverterWritesTheSame(const std::string& output, const std::vector<std::string>& arguments) {
-#ifdef TARNWELL_CONVERT_PATH
-    const std::string fromConverter = Folder.File("converter.pdf");
-    std::vector<std::string> command{TARNWELL_CONVERT_PATH, "--quiet", "--force", "--output", fromConverter};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    const tarnwell::test_support::TProcessResult run = tarnwell::test_support::RunProcess(command);
-    ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const std::string fromWindow = tarnwell::test_support::ReadFileBytes(output);
     ASSERT_FALSE(fromWindow.empty()) << "the window wrote " << output;
     EXPECT_EQ(tarnwell::test_support::WithoutMoments(fromWindow),
-              tarnwell::test_support::WithoutMoments(tarnwell::test_support::ReadFileBytes(fromConverter)));
-#else
-    (void)output;
-    (void)arguments;
-    FAIL() << "tarnwell-convert, the window's bytes are compared with, is not built here";
-#endif
+              tarnwell::test_support::WithoutMoments(ConverterWrites(arguments)));
   }
 
   // Drops local paths onto the list's viewport the way Qt delivers a drop;

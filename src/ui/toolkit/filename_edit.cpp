@@ -22,14 +22,25 @@ TFilenameEdit::TFilenameEdit(QWidget* parent, const QIcon& glyph, TSaveDialog di
 }
 
 void TFilenameEdit::ClickButton() {
-  if (const std::optional<QString> chosen = dialog_.Execute(this, text(), initialFolder_)) {
+  if (folderMode_) {
+    if (!text().isEmpty()) {
+      folderDialog_.Folder = text();
+    }
+    if (const std::optional<QString> chosen = folderDialog_.Execute(this)) {
+      TakePath(*chosen);
+    }
+  } else if (const std::optional<QString> chosen = dialog_.Execute(this, text(), initialFolder_)) {
     TakePath(*chosen);
   }
   emit AfterDialog();
 }
 
 void TFilenameEdit::TakePath(const QString& path) {
-  initialFolder_ = QFileInfo(path).absolutePath();
+  if (folderMode_) {
+    folderDialog_.Folder = path;
+  } else {
+    initialFolder_ = QFileInfo(path).absolutePath();
+  }
   setText(path);
 }
 
@@ -67,7 +78,8 @@ QString TFilenameEdit::DroppedFile(const QMimeData* data) const {
       continue;
     }
     const QString path = url.toLocalFile();
-    if (!QFileInfo(path).isDir() && dialog_.Matches(path)) {
+    const bool folder = QFileInfo(path).isDir();
+    if (folderMode_ ? folder : !folder && dialog_.Matches(path)) {
       return path;
     }
   }

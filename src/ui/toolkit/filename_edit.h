@@ -1,6 +1,7 @@
 // A file-name edit: a line edit whose text is a file's path, with a button at
 // its right end (its icon's Active picture shows while it is hovered and
-// pressed) that runs a save dialog.
+// pressed) that runs a save dialog; or, switched to folders, a folder's path,
+// the button running a folder picker.
 //
 // The text is set by the dialog, by dropping a file onto the edit, or by the
 // owner; it cannot be typed. The dialog starts at the folder and name of the
@@ -8,7 +9,9 @@
 // empty); a confirmed path becomes the text (textChanged follows), and
 // AfterDialog() is emitted once the dialog is gone, confirmed or not. Of the
 // files dropped onto the edit, the first whose name matches the dialog's
-// filter becomes the text; other drops are refused.
+// filter becomes the text; other drops are refused. For folders, the picker
+// opens beside the folder of the text (beside the folder picked last when the
+// text is empty), and of what is dropped the first folder is taken.
 #pragma once
 
 #include "ui/toolkit/file_dialogs.h"
@@ -34,6 +37,14 @@ class TFilenameEdit : public QLineEdit {
   [[nodiscard]] const QString& StartFolder() const { return initialFolder_; }
   void SetStartFolder(const QString& folder) { initialFolder_ = folder; }
 
+  // Whether the text is a folder's path, chosen with a folder picker. Switching
+  // leaves the text to the owner.
+  [[nodiscard]] bool FolderMode() const { return folderMode_; }
+  void SetFolderMode(bool folders) { folderMode_ = folders; }
+  // The folder picked last, which the picker opens beside while the text is empty.
+  [[nodiscard]] const QString& PickedFolder() const { return folderDialog_.Folder; }
+  void SetPickedFolder(const QString& folder) { folderDialog_.Folder = folder; }
+
  signals:
   // A click on the edit itself (not on its button), or Enter or Space while it
   // has the keyboard focus.
@@ -49,13 +60,17 @@ class TFilenameEdit : public QLineEdit {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // The first dropped local file the dialog's filter takes; empty when none.
+  // The first dropped local file the dialog's filter takes (for folders, the
+  // first dropped folder); empty when none.
   [[nodiscard]] QString DroppedFile(const QMimeData* data) const;
-  // Makes `path` the text and its folder the starting folder of the next dialog.
+  // Makes `path` the text and its folder the starting folder of the next dialog
+  // (for folders, the folder the picker opens beside).
   void TakePath(const QString& path);
 
   const TSaveDialog dialog_;
   QString initialFolder_;
+  TPathDialog folderDialog_{/*StartAtDesktop=*/true, /*ShowRootButtons=*/true, /*Folder=*/QString()};
+  bool folderMode_ = false;
 };
 
 }  // namespace tarnwell::ui
