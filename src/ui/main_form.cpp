@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QNetworkAccessManager>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QSplitter>

@@ -26,7 +26,6 @@
 
 class QAction;
 class QMenu;
-class QNetworkAccessManager;
 class QSplitter;
 
 namespace tarnwell::imaging {
@@ -244,8 +243,9 @@ class TMainFormPrivate final : public QObject, public IJobView {
   std::optional<int> rememberedLeftWidth_;
   bool checkOnline_ = true;
   bool terminationRequested_ = false;
-  // Fetches the tutorial player page; destroying it aborts a fetch still running.
-  std::unique_ptr<QNetworkAccessManager> playerNetwork_;
+  // Owns the fetch of the tutorial player page; destroying it ends a fetch still
+  // running.
+  std::unique_ptr<QObject> playerFetch_;
   QPointer<TCheckForNewVersionProcess> updateCheck_;
 
   TReportPacing reportPacing_ = TReportPacing::Screen;

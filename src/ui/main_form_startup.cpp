@@ -12,7 +12,6 @@
 
 #include "tarnwell/build_info.h"
 
-#include <QNetworkAccessManager>
 
 #include <stdexcept>
 
@@ -58,7 +57,7 @@ void TMainFormPrivate::Destroy() {
   // fetch is aborted. The preview closes its image as it goes, and the image
   // library, declared before the parts, is released after them.
   jobs_.StopAll();
-  playerNetwork_.reset();
+  playerFetch_.reset();
   KeepRemembered();
 }
 
@@ -101,8 +100,8 @@ void TMainFormPrivate::LoadPlayerPage() {
   if (!onlineServer_ || !checkOnline_) {
     return;
   }
-  playerNetwork_ = std::make_unique<QNetworkAccessManager>();
-  FetchAndDrop(*playerNetwork_, *onlineServer_,
+  playerFetch_ = std::make_unique<QObject>();
+  FetchAndDrop(*playerFetch_, *onlineServer_,
                QStringLiteral("/requests/hplayer.php?videoID=") + QString::fromLatin1(TutorialVideoId));
 }
 
