@@ -1,10 +1,12 @@
 // The Frames tab: the list takes only what a list is written of, and says why
 // one the core cannot read is refused; First frame only leaves nothing else to
-// choose; and what the tab shows is what reaches the job.
+// choose; what the tab shows is what reaches the job; and the controls of the
+// Frames and Output tabs are reached by their letters.
 #include "form_fixture.h"
 
 #include "ui/frames_part.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -89,6 +91,33 @@ TEST_F(MainFormTest, FramesTabGivesTheJobWhatItShows) {
   frames.SetSettings(settings);
   EXPECT_EQ(frames.Settings(), settings);
   EXPECT_EQ(sEditFrames()->text(), QStringLiteral("1,5-"));
+}
+
+// Alt with the tab's letter, then Alt with each caption's letter: an edit or a
+// spin box takes the focus, a check box flips. A letter reaches only the tab in
+// front ("o" is First frame only on one tab, One PDF per GIF on the other).
+TEST_F(MainFormTest, FramesAndOutputControlsAreReachedByTheirLetters) {
+  sEditTextTitle()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(WaitForUi([&] { return sEditTextTitle()->hasFocus(); }));
+  const struct {
+    Qt::Key Tab;
+    Qt::Key Key;
+    QWidget* Control;
+  } letters[] = {{Qt::Key_S, Qt::Key_M, sEditFrames()},          {Qt::Key_S, Qt::Key_Y, sSpinEditEvery()},
+                 {Qt::Key_S, Qt::Key_K, sCheckBoxSkipRepeats()}, {Qt::Key_S, Qt::Key_O, sCheckBoxFirstFrame()},
+                 {Qt::Key_U, Qt::Key_L, sCheckBoxNoDate()},      {Qt::Key_U, Qt::Key_I, sCheckBoxSlideshow()},
+                 {Qt::Key_U, Qt::Key_V, sCheckBoxVerify()},      {Qt::Key_U, Qt::Key_O, sCheckBoxEach()}};
+  for (const auto& l : letters) {
+    SCOPED_TRACE(l.Control->objectName().toStdString());
+    QTest::keyClick(Form.get(), l.Tab, Qt::AltModifier);
+    ASSERT_TRUE(WaitForUi([&] { return l.Control->isVisible(); }));
+    QTest::keyClick(Form.get(), l.Key, Qt::AltModifier);
+    EXPECT_TRUE(WaitForUi([&] { return l.Control->hasFocus(); }));
+    if (auto* box = qobject_cast<QAbstractButton*>(l.Control)) {
+      EXPECT_TRUE(WaitForUi([&] { return box->isChecked(); }));  // the click shows its press first
+    }
+  }
+  EXPECT_TRUE(sCheckBoxFirstFrame()->isChecked()) << "Alt+O on the Output tab left it as it was";
 }
 
 }  // namespace

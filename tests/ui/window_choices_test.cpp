@@ -1,8 +1,9 @@
-// The document settings' choices from the window to the written file: each
-// combination of the Pages tab and the output choices writes what
-// tarnwell-convert writes with the same options (what differs from run to run
-// apart); what the job says of a run that still does what was asked; and what
-// Start refuses, before anything is asked or written.
+// The document settings' choices from the window to the written files: each
+// combination of the Pages and Frames tabs and the output choices, One PDF per
+// GIF included, writes what tarnwell-convert writes with the same options (what
+// differs from run to run apart, unless the dates are fixed or left out); what
+// the job says of a run that still does what was asked; what the check after
+// writing finds; and what Start refuses, before anything is asked or written.
 #include "window_fixture.h"
 
 #include "pdf_probe.h"
@@ -528,6 +529,28 @@ TEST_F(WindowEachGif, WritesAFileForEachTickedRowAsTheCommandLineDoes) {
     EXPECT_EQ(tarnwell::test_support::WithoutMoments(bytes),
               tarnwell::test_support::WithoutMoments(fromConverter.at(name)));
   }
+}
+
+// PDF/A without dates, each file checked after writing: every file has the
+// command line's bytes whole (its identifier made from its content), and the
+// status line sums up what the checks found.
+TEST_F(WindowEachGif, ArchivedUndatedAndVerifiedFilesAreTheCommandLinesWhole) {
+  AddRows({a_, d_});
+  ChooseOnePdfPerGif(pdfs_);
+  SetFrames({.SkipRepeats = true});
+  SetOutputChoices({.PdfA = true, .NoDate = true, .Slideshow = true, .Verify = true});
+  ConvertWithStart();
+
+  EXPECT_TRUE(Messages.empty()) << Messages.front().Text.toStdString();
+  ConverterWrites({"--each", Folder.File("from converter"), "--pdfa", "--no-date", "--slideshow", "--skip-repeats",
+                   "--verify", a_, d_});
+  const std::map<std::string, std::string> written = FilesIn(pdfs_);
+  EXPECT_EQ(written, FilesIn(Folder.File("from converter")));
+  EXPECT_EQ(written.size(), 2U);
+  EXPECT_TRUE(sLabelVerified()->isVisible());
+  EXPECT_TRUE(sLabelVerified()->text().startsWith(QStringLiteral("verified: 2 files, ")) &&
+              sLabelVerified()->text().endsWith(QStringLiteral(" pages, every pixel equal")))
+      << sLabelVerified()->text().toStdString();
 }
 
 struct TReplaceCase {
