@@ -105,7 +105,8 @@ void TConversionJob::ShowVerifyingStatus(const std::string& path) {
 
 void TConversionJob::ShowVerifyResult(const std::string& path, const jobs::TVerifyResult& result) {
   Ask([this, &path, &result] {
-    view_.ShowVerifyResult(PathText(path), TVerified{result.Passed, result.PageCount, QString::fromLocal8Bit(result.Text)});
+    view_.ShowVerifyResult(PathText(path),
+                           TVerified{result.Passed, result.PageCount, QString::fromLocal8Bit(result.Text)});
   });
 }
 

@@ -345,9 +345,8 @@ void TDocumentPart::OnClearOutputClicked() {
 
 void TDocumentPart::ShowTabProblem(TSettingsTab tab, const QString& reason) {
   const int index = static_cast<int>(tab);
-  settingsTabs_->setTabIcon(
-      index, reason.isEmpty() ? QIcon()
-                              : settingsTabs_->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, settingsTabs_));
+  const QIcon warning = settingsTabs_->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, settingsTabs_);
+  settingsTabs_->setTabIcon(index, reason.isEmpty() ? QIcon() : warning);
   settingsTabs_->setTabToolTip(index, reason);
 }
 

@@ -142,7 +142,8 @@ void TMainFormPrivate::OnStartClicked() {
   const bool each = document_->OneFilePerGif();
   const QString output = document_->OutputPath();
   if (output.isEmpty()) {
-    Warn(&window_, each ? QStringLiteral("Please set the output folder!") : QStringLiteral("Please set the output PDF!"));
+    Warn(&window_,
+         each ? QStringLiteral("Please set the output folder!") : QStringLiteral("Please set the output PDF!"));
     return;
   }
   if (each && !QFileInfo(output).isDir()) {
