@@ -317,7 +317,7 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(TDocumentWork& wor
       status.Progress = PercentOf(itemsStarted_, checkedCount_);
       host_.ShowPageStatus(status);
     }
-    if (!ConvertCurrentFrame(work, row.Path, timing, canvas ? &*canvas : nullptr, !picked,
+    if (!ConvertCurrentFrame(work, row.Path, timing, canvas ? &*canvas : nullptr, !picked, frame == lastFrame,
                              frames_.SkipRepeats ? &lastPicture : nullptr, result) &&
         host_.StopRequested()) {
       stopped = true;
@@ -352,7 +352,7 @@ TConversionProcess::TRowFrames TConversionProcess::ConvertRow(TDocumentWork& wor
 }
 
 bool TConversionProcess::ConvertCurrentFrame(TDocumentWork& work, const std::string& path, const TPageFrame& frame,
-                                             imaging::TAnimationCanvas* canvas, bool drawOnly,
+                                             imaging::TAnimationCanvas* canvas, bool drawOnly, bool lastPicked,
                                              TLastPicture* lastPicture, TConversionResult& result) {
   std::string error;
   std::string incomplete;  // a page made of a frame whose data ends early
@@ -389,8 +389,9 @@ bool TConversionProcess::ConvertCurrentFrame(TDocumentWork& work, const std::str
           TFramePicture picture{images_.CreateFrameBitmap(keepPalette_), nullptr};
           error = AddPage(work, path, BitmapImage(document, picture), frame, result);
         }
-        // A page whose image failed is repeated by no frame.
-        if (lastPicture != nullptr && error.empty()) lastPicture->Keep(canvas, images_);
+        // A page whose image failed is repeated by no frame, nor is the file's last:
+        // a huge frame's copy would double what the file costs for nothing.
+        if (lastPicture != nullptr && error.empty() && !lastPicked) lastPicture->Keep(canvas, images_);
       }
     }
     if (error.empty()) incomplete = images_.IncompleteFrameText();

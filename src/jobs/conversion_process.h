@@ -210,11 +210,13 @@ class TConversionProcess {
   // with `drawOnly` (a frame not picked, drawn underneath) the frame is only drawn.
   // With `lastPicture` (repeats skipped) a frame that looks exactly like what it
   // keeps (the file's last page) becomes no page and lends that page its time;
-  // any other keeps its own page's picture there. Returns false after reporting an
-  // error through ShowFrameError, and when a stop ended the making of the page.
+  // any other keeps its own page's picture there, unless it is `lastPicked`, the
+  // file's last frame picked: no frame comes to be compared with it. Returns false
+  // after reporting an error through ShowFrameError, and when a stop ended the
+  // making of the page.
   bool ConvertCurrentFrame(TDocumentWork& work, const std::string& path, const TPageFrame& frame,
-                           imaging::TAnimationCanvas* canvas, bool drawOnly, TLastPicture* lastPicture,
-                           TConversionResult& result);
+                           imaging::TAnimationCanvas* canvas, bool drawOnly, bool lastPicked,
+                           TLastPicture* lastPicture, TConversionResult& result);
   // The page `frame` would have been, a repeat of the page before it, lends that
   // page its time (in a slideshow).
   void LendTime(TDocumentWork& work, const TPageFrame& frame);
