@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, ImageFormats,
                          FormatName);
 
 TEST(Images, EveryFormatRendersExactlyInRealReaders) {
-  if (!test_support::ToolAvailable("qpdf") || !test_support::ToolAvailable("pdftoppm")) GTEST_SKIP() << "qpdf/pdftoppm missing";
+  ASSERT_TRUE(test_support::ToolAvailable("qpdf")) << "qpdf is missing (scripts/deps.sh installs it)";
   const std::vector<TPixelFormat> formats = {TPixelFormat::pfDevice, TPixelFormat::pf1bit, TPixelFormat::pf4bit,
                                              TPixelFormat::pf8bit,   TPixelFormat::pf15bit, TPixelFormat::pf16bit,
                                              TPixelFormat::pf24bit,  TPixelFormat::pf32bit};
