@@ -135,10 +135,6 @@ TPdfText* TPdfDictionary::SetText(std::string_view key, std::string_view text) {
   return Set(key, std::make_unique<TPdfText>(std::string(text)));
 }
 
-TPdfTextString* TPdfDictionary::SetTextString(std::string_view key, std::string_view text) {
-  return Set(key, std::make_unique<TPdfTextString>(text));
-}
-
 TPdfObject* TPdfDictionary::Resolve(TPdfObject* value) const { return ResolveThrough(ObjectMgr, value); }
 
 TPdfObject* TPdfDictionary::FindValue(std::string_view key) const {
@@ -158,7 +154,6 @@ bool TPdfDictionary::Contains(std::string_view key) const {
 TPdfNumber* TPdfDictionary::FindNumber(std::string_view key) const {
   return dynamic_cast<TPdfNumber*>(FindValue(key));
 }
-TPdfText* TPdfDictionary::FindText(std::string_view key) const { return dynamic_cast<TPdfText*>(FindValue(key)); }
 TPdfName* TPdfDictionary::FindName(std::string_view key) const { return dynamic_cast<TPdfName*>(FindValue(key)); }
 TPdfDictionary* TPdfDictionary::FindDictionary(std::string_view key) const {
   return dynamic_cast<TPdfDictionary*>(FindValue(key));

@@ -108,7 +108,7 @@ void TImageSamples::WriteTo(TOutputStream& target) const {
 }
 
 TPdfImage::TPdfImage(TPdfDocument& document, std::unique_ptr<TImageSamples> samples)
-    : TPdfXObject(nullptr, document.CompressStreams, document.CodePage()),
+    : TPdfXObject(nullptr, document.CompressStreams(), document.CodePage()),
       width_(samples->Bitmap().Width()),
       height_(samples->Bitmap().Height()) {
   const TBitmap& picture = samples->Bitmap();
@@ -146,7 +146,7 @@ std::unique_ptr<TPdfImage> TPdfImage::Deflated(TPdfDocument& document, const TBi
 }
 
 TPdfImage::TPdfImage(TPdfDocument& document, std::int32_t width, std::int32_t height)
-    : TPdfXObject(nullptr, document.CompressStreams, document.CodePage()), width_(width), height_(height) {
+    : TPdfXObject(nullptr, document.CompressStreams(), document.CodePage()), width_(width), height_(height) {
   Attributes().SetName("Type", "XObject");
   Attributes().SetName("Subtype", "Image");
 }
@@ -166,7 +166,7 @@ std::unique_ptr<TPdfImage> TPdfImage::Indexed(TPdfDocument& document, TIndexedPi
 }
 
 TPdfImageMask::TPdfImageMask(TPdfDocument& document, const TBitmap& mask)
-    : TPdfXObject(nullptr, document.CompressStreams, document.CodePage()) {
+    : TPdfXObject(nullptr, document.CompressStreams(), document.CodePage()) {
   std::unique_ptr<THeapMemoryStream> samples = MaskSamples(mask);
   Attributes().SetName("Type", "XObject");
   Attributes().SetName("Subtype", "Image");

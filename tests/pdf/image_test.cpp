@@ -257,7 +257,7 @@ TEST(PageMemory, EarlierPageKeepsBlocksOfItsSize) {
     const TBitmap tiny(1, 1, TPixelFormat::pfDevice);
     const TBitmap plain = test::NoisyBitmap(320, 240, TPixelFormat::pfDevice);
     auto add = [&](const TBitmap& bitmap, bool compress) {
-      document.CompressStreams = compress;
+      document.SetCompressStreams(compress);
       document.AddPage();
       const std::string name =
           handOver ? document.ImageForBitmap(std::make_unique<TBitmap>(bitmap)) : document.ImageForBitmap(bitmap);
