@@ -77,11 +77,6 @@ class TConversionProcess {
   // Errors thrown by the host end the job after the busy state is left.
   TConversionResult Execute();
 
-  // One-based number of the row being converted.
-  std::int32_t ItemNumber() const { return itemNumber_; }
-  // Ticked rows whose conversion has begun, the current one included.
-  std::int32_t ItemsStarted() const { return itemsStarted_; }
-
  private:
   void ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row,
                   TConversionResult& result);
@@ -96,7 +91,9 @@ class TConversionProcess {
 
   imaging::TMultiFrameImage images_;
   IConversionHost& host_;
+  // One-based number of the row being converted.
   std::int32_t itemNumber_ = 0;
+  // Ticked rows whose conversion has begun, the current one included.
   std::int32_t itemsStarted_ = 0;
   std::int32_t checkedCount_ = 0;
   // The output choices of the inputs (TConversionInputs::AsShown, KeepPalette).

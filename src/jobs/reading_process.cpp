@@ -56,7 +56,6 @@ int TReadingImagesProcess::Execute() {
       if (!HasGifExtension(path)) {
         continue;
       }
-      fileIndex_ = i;
       host_.ShowFileStatus(TFileStatus{path, PercentOf(i + 1, entries)});
       const TImageRowInfo row = ReadImageRow(images_, path);
       host_.AddImageRow(row);
