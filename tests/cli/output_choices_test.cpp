@@ -22,7 +22,7 @@ namespace ts = tarnwell::test_support;
 
 using ts::RgbImage;
 
-const std::string kConvert = TARNWELL_CONVERT_PATH;
+const std::string kConverter = TARNWELL_CONVERT_PATH;
 
 std::size_t ColorCount(const RgbImage& page) {
   std::set<std::tuple<int, int, int>> colors;
@@ -61,7 +61,7 @@ class ConvertChoices : public ::testing::Test {
     std::string name = "raw";
     for (const std::string& choice : choices) name += choice;
     const std::string output = folder.File(name + ".pdf");
-    std::vector<std::string> argv = {kConvert, "--quiet", "-o", output};
+    std::vector<std::string> argv = {kConverter, "--quiet", "-o", output};
     argv.insert(argv.end(), choices.begin(), choices.end());
     argv.insert(argv.end(), inputs.begin(), inputs.end());
     const ts::TProcessResult run = ts::RunProcess(argv, folder.Path().string());
