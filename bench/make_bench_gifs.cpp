@@ -6,12 +6,19 @@
 // With --tiny it writes instead one animation of FRAMES frames of SIDE x SIDE pixels
 // for the frame-count scaling runs (bench/scale_frames); with --many, COUNT small
 // pictures ("image 1.gif" ...; 48 x 32 in 16 colours, each its own) for the window's
-// listing runs (bench/window_vs_convert).
+// listing runs (bench/window_vs_convert); with --screen, one animation on a screen of
+// SIDE x SIDE pixels whose first frame fills the screen and whose further frames are
+// small sprites moving over it, FRAMES frames in all, for the runs that time pages
+// drawn as shown (bench/shown_pages); --sprites writes the same sprites alone on
+// the screen, which is otherwise transparent.
 // The output is the same on every run (a fixed seed).
 //
 // Usage: tarnwell-bench-gifs OUTPUT_FOLDER [FRAMES]   (FRAMES defaults to 100)
 //        tarnwell-bench-gifs --tiny SIDE FRAMES OUTPUT_FILE
 //        tarnwell-bench-gifs --many COUNT OUTPUT_FOLDER
+//        tarnwell-bench-gifs --screen SIDE FRAMES OUTPUT_FILE
+//        tarnwell-bench-gifs --sprites SIDE FRAMES OUTPUT_FILE
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -111,6 +118,54 @@ GifImage Tiny(int side, int frames) {
   return image;
 }
 
+// A screen of `side` x `side` in 16 flat colours: a first frame of bands and
+// squares that fills it (unless `spritesOnly`), then 64 x 64 sprites (a disc in
+// three colours on the transparent colour) that move down its diagonal, one a
+// frame, each kept on the screen (disposal 1). Every page shows the whole screen,
+// changed only where the sprite went.
+GifImage Screen(int side, int frames, bool spritesOnly) {
+  constexpr int kSprite = 64;
+  GifImage image;
+  image.ScreenWidth = side;
+  image.ScreenHeight = side;
+  image.LoopCount = 0;
+  image.GlobalPalette = tarnwell::test_support::DistinctPalette(16, 11);
+  GifFrame first;
+  first.Width = side;
+  first.Height = side;
+  first.DelayCentiseconds = 4;
+  first.Indices.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const int band = y / 37 % 6;
+      const bool square = (x / 150 + y / 150) % 5 == 0;
+      first.Indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>(square ? 6 + x / 150 % 4 : band);
+    }
+  }
+  if (!spritesOnly) image.Frames.push_back(std::move(first));
+  const int travel = std::max(1, side - kSprite);
+  for (int f = spritesOnly ? 0 : 1; f < frames; ++f) {
+    GifFrame sprite;
+    sprite.Left = sprite.Top = std::min(side - 1, f * travel / std::max(1, frames - 1));
+    sprite.Width = std::min(kSprite, side - sprite.Left);
+    sprite.Height = sprite.Width;
+    sprite.TransparentIndex = 15;
+    sprite.Disposal = 1;
+    sprite.DelayCentiseconds = 4;
+    for (int y = 0; y < sprite.Height; ++y) {
+      for (int x = 0; x < sprite.Width; ++x) {
+        const int dx = x - kSprite / 2;
+        const int dy = y - kSprite / 2;
+        const int r2 = dx * dx + dy * dy;
+        sprite.Indices.push_back(static_cast<std::uint8_t>(r2 > 30 * 30 ? 15 : r2 > 20 * 20 ? 10 + f % 3 : 13));
+      }
+    }
+    image.Frames.push_back(std::move(sprite));
+  }
+  return image;
+}
+
 // Picture `number` of the --many set: one 48 x 32 frame in 16 colours of its own.
 GifImage Small(int number) {
   GifImage image;
@@ -129,11 +184,14 @@ GifImage Small(int number) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (argc < 2 || (mode == "--tiny" && argc != 5) || (mode == "--many" && argc != 4)) {
+  const bool sized = mode == "--tiny" || mode == "--screen" || mode == "--sprites";
+  if (argc < 2 || (sized && argc != 5) || (mode == "--many" && argc != 4)) {
     std::fprintf(stderr,
                  "Usage: tarnwell-bench-gifs OUTPUT_FOLDER [FRAMES]\n"
                  "       tarnwell-bench-gifs --tiny SIDE FRAMES OUTPUT_FILE\n"
-                 "       tarnwell-bench-gifs --many COUNT OUTPUT_FOLDER\n");
+                 "       tarnwell-bench-gifs --many COUNT OUTPUT_FOLDER\n"
+                 "       tarnwell-bench-gifs --screen SIDE FRAMES OUTPUT_FILE\n"
+                 "       tarnwell-bench-gifs --sprites SIDE FRAMES OUTPUT_FILE\n");
     return 2;
   }
   try {
@@ -150,14 +208,15 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    if (std::string(argv[1]) == "--tiny") {
+    if (sized) {
       const int side = std::atoi(argv[2]);
       const int frames = std::atoi(argv[3]);
-      if (side <= 0 || frames <= 0) {
-        std::fprintf(stderr, "tarnwell-bench-gifs: SIDE and FRAMES must be positive\n");
+      if (side <= 0 || frames <= 0 || side > 65535) {
+        std::fprintf(stderr, "tarnwell-bench-gifs: SIDE (up to 65535) and FRAMES must be positive\n");
         return 2;
       }
-      tarnwell::test_support::WriteGif(argv[4], Tiny(side, frames));
+      tarnwell::test_support::WriteGif(argv[4], mode == "--tiny" ? Tiny(side, frames)
+                                                                 : Screen(side, frames, mode == "--sprites"));
       return 0;
     }
     const std::filesystem::path folder = argv[1];

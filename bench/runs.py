@@ -20,12 +20,15 @@ import time
 
 
 class Run:
-    """What one run took: wall and CPU seconds, peak RSS in KiB, exit status, and
-    whether it was stopped at its wall-time or CPU-time limit."""
+    """What one run took: wall and CPU seconds (the CPU's user and system parts too),
+    peak RSS in KiB, exit status, and whether it was stopped at its wall-time or
+    CPU-time limit."""
 
-    def __init__(self, wall, cpu, peak_kib, status, timed_out, out_of_cpu, stderr):
+    def __init__(self, wall, user, system, peak_kib, status, timed_out, out_of_cpu, stderr):
         self.wall = wall
-        self.cpu = cpu
+        self.user = user
+        self.system = system
+        self.cpu = user + system
         self.peak_kib = peak_kib
         self.status = status
         self.timed_out = timed_out
@@ -75,12 +78,11 @@ def run_measured(argv, timeout=None, cpu_limit=None):
     if len(fields) != 3:
         sys.exit("GNU time reported nothing for: " + " ".join(argv) + "\n" + text)
     user, system, peak = fields
-    cpu = float(user) + float(system)
     # GNU time exits with 128 + the signal that ended the program: SIGXCPU at the soft
     # limit, SIGKILL at the hard one (the timer's SIGKILL is told apart by `stopped`).
     out_of_cpu = bool(cpu_limit) and (status == 128 + signal.SIGXCPU or
                                       (status == 128 + signal.SIGKILL and not stopped.is_set()))
-    return Run(wall, cpu, int(peak), status, stopped.is_set(), out_of_cpu, text)
+    return Run(wall, float(user), float(system), int(peak), status, stopped.is_set(), out_of_cpu, text)
 
 
 def run_checked(argv, timeout=None):

@@ -16,8 +16,9 @@
 // The list is filled anew, untimed, before every iteration.
 #include "ui/image_list_model.h"
 #include "ui/image_list_part.h"
-#include "ui/main_window.h"
-#include "ui/toolkit/list_view.h"
+#include "ui/main_form.h"
+#include "main_form_access.h"
+
 #include "ui/toolkit/look.h"
 #include "ui/toolkit/message_box.h"
 
@@ -37,7 +38,7 @@ TMainForm* form = nullptr;
 // Fills the list with `rows` rows of `distinct` different paths (repeating,
 // numbered counting down when `countDown`), ticked where `ticked` says.
 void Fill(int rows, int distinct, const std::function<bool(int)>& ticked, bool countDown = false) {
-  tarnwell::ui::TImageListModel& model = form->ImageList().Model();
+  tarnwell::ui::TImageListModel& model = tarnwell::ui::Inside(*form).ImageList().Model();
   model.Clear();
   std::vector<tarnwell::ui::TImageRow> filled;
   filled.reserve(static_cast<std::size_t>(rows));
@@ -64,38 +65,38 @@ void RunCommand(benchmark::State& state, int distinctDivisor, const std::functio
     state.PauseTiming();
     Fill(rows, rows / distinctDivisor, ticked, countDown);
     state.ResumeTiming();
-    (form->ImageList().*command)();
+    (tarnwell::ui::Inside(*form).ImageList().*command)();
     QApplication::processEvents();  // the repaint
   }
   state.SetItemsProcessed(state.iterations() * rows);
 }
 
 void BM_SelectAll(benchmark::State& state) {
-  RunCommand(state, 1, [](int) { return false; }, &TImageListPart::sButtonSelectAllClick);
+  RunCommand(state, 1, [](int) { return false; }, &TImageListPart::ClickSelectAll);
 }
 void BM_InverseSelection(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::sButtonInverseSelectionClick);
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::ClickInverseSelection);
 }
 void BM_Remove(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::sButtonRemoveClick);
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::ClickRemove);
 }
 void BM_Clear(benchmark::State& state) {
-  RunCommand(state, 1, [](int) { return true; }, &TImageListPart::sBitBtnClearClick);
+  RunCommand(state, 1, [](int) { return true; }, &TImageListPart::ClickClear);
 }
 void BM_RemoveDuplications(benchmark::State& state) {
-  RunCommand(state, 2, [](int) { return true; }, &TImageListPart::Removeduplications1Click);
+  RunCommand(state, 2, [](int) { return true; }, &TImageListPart::RemoveDuplicates);
 }
 void BM_MoveUp(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i % 2 == 1; }, &TImageListPart::sButtonMoveUpClick);
+  RunCommand(state, 1, [](int i) { return i % 2 == 1; }, &TImageListPart::ClickMoveUp);
 }
 void BM_MoveUpRun(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i > 0; }, &TImageListPart::sButtonMoveUpClick);
+  RunCommand(state, 1, [](int i) { return i > 0; }, &TImageListPart::ClickMoveUp);
 }
 void BM_MoveDown(benchmark::State& state) {
-  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::sButtonMoveDownClick);
+  RunCommand(state, 1, [](int i) { return i % 2 == 0; }, &TImageListPart::ClickMoveDown);
 }
 void BM_SortByName(benchmark::State& state) {
-  RunCommand(state, 1, [](int) { return true; }, &TImageListPart::Sortbyname1Click, /*countDown=*/true);
+  RunCommand(state, 1, [](int) { return true; }, &TImageListPart::SortByName, /*countDown=*/true);
 }
 
 void ListSizes(benchmark::internal::Benchmark* b) {

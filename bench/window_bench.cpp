@@ -56,8 +56,9 @@
 #include "temp_folder.h"
 #include "ui/image_list_model.h"
 #include "ui/image_list_part.h"
-#include "ui/main_window.h"
-#include "ui/toolkit/job_thread.h"
+#include "ui/main_form.h"
+#include "main_form_access.h"
+#include "ui/job_thread.h"
 #include "ui/toolkit/look.h"
 #include "ui/toolkit/message_box.h"
 
@@ -103,7 +104,7 @@ bool Show(TMainForm& form, benchmark::State& state) {
 }
 
 void WaitForTheJob(const TMainForm& form) {
-  while (form.JobRunning()) {
+  while (tarnwell::ui::Inside(form).JobRunning()) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
@@ -112,7 +113,7 @@ void WaitForTheJob(const TMainForm& form) {
 // the time is the benchmark's, the rest its counters.
 void LoadIntoTheList(benchmark::State& state, TMainForm& form, const std::vector<std::string>& files) {
   const int fileCount = static_cast<int>(files.size());
-  tarnwell::ui::TImageListModel& model = form.ImageList().Model();
+  tarnwell::ui::TImageListModel& model = tarnwell::ui::Inside(form).ImageList().Model();
   double maxGapMs = 0;
   int batches = 0;
   for (auto _ : state) {
@@ -130,7 +131,7 @@ void LoadIntoTheList(benchmark::State& state, TMainForm& form, const std::vector
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     tick.start(5);
     sinceTick.start();
-    form.StartReading(files);
+    tarnwell::ui::Inside(form).StartReading(files);
     WaitForTheJob(form);
     tick.stop();
     maxGapMs = std::max(maxGapMs, gap);
@@ -162,7 +163,7 @@ BENCHMARK(BM_LoadFilesIntoTheList)
 void BM_ReadImageRow(benchmark::State& state) {
   const std::vector<std::string> files = Files(1000);
   TMainForm form;  // the program's image library
-  tarnwell::imaging::TMultiFrameImage images(form.ImageLibrary());
+  tarnwell::imaging::TMultiFrameImage images(tarnwell::ui::Inside(form).ImageLibrary());
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(tarnwell::jobs::ReadImageRow(images, files[i]));
@@ -178,9 +179,9 @@ class TPingJob final : public tarnwell::ui::TJobThread {
   explicit TPingJob(int calls) : calls_(calls) {}
 
  protected:
-  void Execute() override {
+  void Work() override {
     for (int i = 0; i < calls_; ++i) {
-      Synchronize([] {});
+      RunOnUiThread([] {});
     }
   }
 
@@ -194,7 +195,7 @@ void BM_SynchronizeRoundTrip(benchmark::State& state) {
     bool ended = false;
     auto* job = new TPingJob(kCalls);
     QObject::connect(job, &tarnwell::ui::TJobThread::Ended, [&ended] { ended = true; });
-    job->Start();
+    job->start();
     while (!ended) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -210,7 +211,7 @@ void BM_AppendRows(benchmark::State& state) {
   if (!Show(form, state)) {
     return;
   }
-  tarnwell::ui::TImageListModel& model = form.ImageList().Model();
+  tarnwell::ui::TImageListModel& model = tarnwell::ui::Inside(form).ImageList().Model();
   for (auto _ : state) {
     state.PauseTiming();
     model.Clear();
@@ -257,7 +258,7 @@ void BM_ConvertInTheWindow(benchmark::State& state) {
   if (!Show(form, state)) {
     return;
   }
-  form.StartReading({gif.toStdString()});
+  tarnwell::ui::Inside(form).StartReading({gif.toStdString()});
   WaitForTheJob(form);
   // As tarnwell-convert is run beside it: nothing opened afterwards, an output of its own.
   form.findChild<QAbstractButton*>(QStringLiteral("sSpeedButtonOpenPDF"))->click();

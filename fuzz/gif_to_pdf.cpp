@@ -19,6 +19,7 @@
 #include "imaging/animation_canvas.h"
 #include "imaging/buffered_file.h"
 #include "imaging/errors.h"
+#include "imaging/frame_rows.h"
 #include "imaging/gif_index.h"
 #include "imaging/image_library.h"
 #include "imaging/multi_frame_image.h"
@@ -84,7 +85,8 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
   TConversionCounts counts;
   const TMemoryFile file(input);
   imaging::TMultiFrameImage images(library);
-  images.OpenMultiFrameImage(file.Path(), imaging::TDamagedGif::WholeFrames);
+  // Every index as the data holds it, as the frames drawn as shown need them.
+  images.OpenMultiFrameImage(file.Path(), imaging::TDamagedGif::WholeFrames, imaging::TGifIndices::Whole);
   counts.Frames = images.FrameCount();
   counts.Damage = images.DamageText();
   if (counts.Frames <= 0) return counts;
@@ -121,13 +123,20 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
       continue;
     }
     // The converter's own step; anything it raises beyond the image source's
-    // refusal of the frame (before any page is added) is a finding.
+    // refusal of the frame (before any page is added) is a finding. The converter
+    // makes a frame bitmap of all but the largest frames and reads those row by
+    // row; here every other frame goes each way.
     bool pageAdded = false;
     try {
-      jobs::AddFramePage(
-          document,
-          pdf::TBitmap::PixelBytes(images.FrameWidth(), images.FrameHeight(), pdf::TPixelFormat::pfDevice),
-          [&images] { return jobs::TFramePicture{images.CreateFrameBitmap(), nullptr}; }, false, pageAdded);
+      if (index % 2 == 1) {
+        imaging::TFrameRows rows(images, nullptr);
+        jobs::AddRowsPage(document, rows, false, pageAdded);
+      } else {
+        jobs::AddFramePage(
+            document,
+            pdf::TBitmap::PixelBytes(images.FrameWidth(), images.FrameHeight(), pdf::TPixelFormat::pfDevice),
+            [&images] { return jobs::TFramePicture{images.CreateFrameBitmap(), nullptr}; }, false, pageAdded);
+      }
     } catch (const imaging::EImageError& e) {
       if (pageAdded) throw;
       if (counts.FailedFrames++ == 0) counts.FirstFailure = e.what();
@@ -151,10 +160,7 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
     budget -= screenPixels;
     // The same frame as shown, its palette kept; anything it raises is a finding.
     pageAdded = false;
-    jobs::AddFramePage(document, canvas->ShownBytes(), [&canvas] {
-      imaging::TShownFrame shown = canvas->Shown();
-      return jobs::TFramePicture{std::move(shown.Pixels), std::move(shown.Mask)};
-    }, true, pageAdded);
+    jobs::AddRowsPage(document, *canvas->Shown(nullptr), true, pageAdded);
     ++counts.Pages;
   }
   if (counts.Pages == 0) return counts;

@@ -8,9 +8,10 @@
 // The steps are those of a conversion: the bytes become a file (an anonymous
 // in-memory file, opened by its /proc path like any other), TMultiFrameImage opens
 // it as the conversion job does (a damaged GIF with the frames that lie whole
-// before the damage), every frame is locked and made into a frame bitmap, and each bitmap becomes a
-// page of its own size showing it (AddPage, SetPageWidth, SetPageHeight,
-// ImageForBitmap, DrawXObject). A GIF's frames are also drawn on its animation
+// before the damage, every index as its data holds it), every frame is locked and
+// made into a page of its own size showing it (AddPage, SetPageWidth,
+// SetPageHeight, ImageForBitmap of a frame bitmap, or ImageForRows of the frame
+// read row by row, by turns; DrawXObject). A GIF's frames are also drawn on its animation
 // canvas, each picture of it a page of the screen's size with its mask, indexed
 // where it can be (both output choices). A document with pages is written with
 // WriteToStream to a THeapMemoryStream and its layout checked (see pdf_layout.h).

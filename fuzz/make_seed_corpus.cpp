@@ -142,6 +142,25 @@ ts::GifImage Noise() {
   return image;
 }
 
+// A screen of `width` x `height` holding `frames` frames of one pixel each, spread
+// over it: every page drawn as shown is as large as the screen.
+ts::GifImage PixelsOnALargeScreen(int width, int height, int frames) {
+  ts::GifImage image;
+  image.ScreenWidth = width;
+  image.ScreenHeight = height;
+  image.GlobalPalette = {{0, 120, 60}, {250, 200, 10}};
+  for (int i = 0; i < frames; ++i) {
+    ts::GifFrame frame;
+    frame.Left = i * 53 % width;
+    frame.Top = static_cast<int>(static_cast<long long>(i) * 1091 % height);
+    frame.Width = 1;
+    frame.Height = 1;
+    frame.Indices = {static_cast<std::uint8_t>(i % 2)};
+    image.Frames.push_back(frame);
+  }
+  return image;
+}
+
 // Flips a few bytes of the given range, chosen by a fixed linear congruential walk.
 Bytes Scrambled(Bytes bytes, std::size_t begin, std::size_t end, int flips, std::uint32_t seed) {
   for (int i = 0; i < flips && end > begin; ++i) {
@@ -269,6 +288,9 @@ std::map<std::string, Bytes> Corpus() {
   files["declared-65535-square.gif"] = ts::EncodeGif(Declared(65535, 65535));
   files["data-shorter-than-frame.gif"] = ts::EncodeGif(Declared(10, 10));
   files["40-frames-1x1.gif"] = ts::EncodeGif(TinyFrames(40));
+  files["screen-16384-square-one-pixel.gif"] = ts::EncodeGif(PixelsOnALargeScreen(16384, 16384, 1));
+  files["screen-350x65535-sixty-pixels.gif"] = ts::EncodeGif(PixelsOnALargeScreen(350, 65535, 60));
+  files["transparent-index-beyond-table.gif"] = ts::EncodeGif(ts::TransparentIndexBeyondTable());
 
   // One local table only, so that clearing its flag leaves a frame without any table.
   ts::GifImage local = Single(6, 5, 16, 13);

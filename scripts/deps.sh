@@ -9,13 +9,16 @@ TARNWELL_RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libfreeimage-dev libtiff-dev
   qt6-base-dev qt6-svg-dev libgl-dev
-  fonts-dejavu-core fonts-dejavu-extra xdg-utils
+  fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback xdg-utils
 )
 # ninja-build: Ninja starts a target's compiles while the libraries it links are
 # still being built, which keeps both cores of a small machine busy; a build folder
 # that an earlier run made with make stays with make.
 # libtiff-dev: the image source routes libtiff's messages (FreeImage reads TIFF with it).
 # fonts-dejavu-extra: the condensed face the window falls back to.
+# fonts-dejavu-core and fonts-droid-fallback (Apache 2.0): DejaVu Sans and Droid Sans
+# Fallback, the fonts captions are drawn with and embed (Latin, Greek, Cyrillic;
+# Chinese and Japanese).
 # xdg-utils: xdg-open, which opens the finished PDF and the program's links.
 
 # What the tests and the benchmarks add.
@@ -26,6 +29,7 @@ TARNWELL_TEST_PACKAGES=(
   img2pdf graphicsmagick time imagemagick
   locales python3 desktop-file-utils
   lintian appstream man-db
+  default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java
 )
 # locales: the tests compile a de_DE.UTF-8 locale of their own with localedef.
 # xdotool: scripts/drive-window types and presses keys in the real window;
@@ -38,6 +42,9 @@ TARNWELL_TEST_PACKAGES=(
 # lintian: scripts/package checks the package with it. appstream: the packaging
 # tests validate the AppStream metadata (appstreamcli); man-db: they render the
 # manual pages with man, as lintian does.
+# default-jre-headless libpdfbox2-java libactivation-java libjaxb-api-java: Apache
+# PDFBox's PDF/A-1b validator (preflight.jar), which the tests run on --pdfa
+# outputs; it needs the activation and JAXB jars beside PDFBox's own.
 
 # Only for fuzzing with libFuzzer (fuzz/README.md); the build and the tests never
 # need them: tarnwell_install_fuzz_deps installs them.

@@ -18,9 +18,9 @@
 #include "platform/codepage.h"
 #include "platform/heap_tuning.h"
 #include "platform/termination_signals.h"
-#include "ui/main_window.h"
+#include "ui/main_form.h"
 #include "ui/remembered_settings.h"
-#include "ui/toolkit/icon_list.h"
+#include "ui/widgets.h"
 #include "ui/toolkit/look.h"
 
 #include "tarnwell/build_info.h"
@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
   }
   if (!startupPaths.isEmpty()) {
     // Once the event loop runs, so that a warning about them shows over the window.
-    QTimer::singleShot(0, &window, [&window, startupPaths] { window.HandleDroppedFiles(startupPaths); });
+    QTimer::singleShot(0, &window, [&window, startupPaths] { window.AddFilesAndFolders(startupPaths); });
   }
 
   int grabResult = 0;

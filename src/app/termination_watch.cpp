@@ -1,7 +1,7 @@
 #include "app/termination_watch.h"
 
 #include "platform/termination_signals.h"
-#include "ui/main_window.h"
+#include "ui/main_form.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -6,6 +6,8 @@
 #include "console_host.h"
 #include "imaging/image_library.h"
 #include "interrupt.h"
+#include "jobs/archive_refusal.h"
+#include "jobs/captions.h"
 #include "jobs/conversion_process.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
@@ -49,6 +51,7 @@ std::string ProblemCounts(const jobs::TConversionResult& result) {
       {static_cast<std::size_t>(result.IncompleteFrames), "frame incomplete", "frames incomplete"},
       {result.UnreadableFiles.size(), "file not read", "files not read"},
       {result.DamagedFiles.size(), "file damaged", "files damaged"},
+      {static_cast<std::size_t>(result.CaptionsLeftOut), "caption left out", "captions left out"},
   };
   std::string text;
   for (const TCount& count : counts) {
@@ -74,6 +77,8 @@ jobs::TConversionInputs MakeInputs(const TOptions& options,
   inputs.Thumbnails = options.Thumbnails;
   inputs.AsShown = options.AsShown;
   inputs.KeepPalette = options.Palette;
+  inputs.PdfA = options.PdfA;
+  inputs.Layout = options.Layout;
   inputs.OpenAfter = options.Open;
   inputs.OutputPath = options.Output;
   return inputs;
@@ -82,6 +87,11 @@ jobs::TConversionInputs MakeInputs(const TOptions& options,
 }  // namespace
 
 int RunConversion(const TOptions& options) {
+  // What PDF/A cannot hold is refused before anything is read.
+  if (const std::string refusal = jobs::ArchiveRefusal(MakeInputs(options, {})); !refusal.empty()) {
+    Warn("--pdfa: " + refusal);
+    return kExitUsage;
+  }
   if (IsFolder(options.Output)) {
     Warn(options.Output + ": is a folder");
     return kExitUsage;
@@ -101,6 +111,11 @@ int RunConversion(const TOptions& options) {
   }
   if (gathered.Files.empty()) {
     Warn(jobs::kNoGifFoundText);
+    return kExitUsage;
+  }
+  if (options.Layout.Captions && !jobs::TCaptionFonts().Usable()) {
+    Warn("--captions: no font to draw captions with was found; DejaVu Sans (Debian package "
+         "fonts-dejavu-core) is needed");
     return kExitUsage;
   }
   if (Exists(options.Output) && !options.Force) {

@@ -1,8 +1,9 @@
 // Ctrl+C and the other termination signals for tarnwell-convert.
 //
 // The first Ctrl+C, SIGTERM, SIGHUP or SIGQUIT asks the conversion to stop: the job
-// stops after the current file's frames, and a save in progress is abandoned up to
-// the moment its file would replace the target (through TInterruptSaveMonitor).
+// stops before the next frame (or part-way through a large page), and a save in
+// progress is abandoned up to the moment its file would replace the target
+// (through TInterruptSaveMonitor).
 // Either way nothing is written, an existing output stays as it was, and the
 // program ends with 128 + the signal's number. A second one ends the program at
 // once, by that signal, after removing the save's temporary file, so that nothing

@@ -25,16 +25,67 @@ constexpr TValueOption kValueOptions[] = {
 
 constexpr TFlagOption kFlagOptions[] = {
     {"--thumbnails", &TOptions::Thumbnails}, {"--as-shown", &TOptions::AsShown},
-    {"--palette", &TOptions::Palette},       {"--open", &TOptions::Open},
+    {"--palette", &TOptions::Palette},       {"--pdfa", &TOptions::PdfA},
+    {"--open", &TOptions::Open},
     {"--force", &TOptions::Force},           {"--quiet", &TOptions::Quiet},
     {"--help", &TOptions::Help},             {"--version", &TOptions::Version},
 };
+
+[[noreturn]] void Refuse(const std::string& option, const std::string& value, const std::string& why,
+                         const char* forms) {
+  throw EUsageError("option " + option + " \"" + value + "\": " + why + "; use " + forms);
+}
+
+// Takes the value of a page layout option into `layout`, or refuses it.
+void TakeLayoutValue(const std::string& option, const std::string& value, jobs::TPageLayout& layout) {
+  if (option == "--page-size") {
+    const std::optional<jobs::TPaper> paper = jobs::ParsePaper(value);
+    if (!paper) Refuse(option, value, "not a paper size", jobs::kPaperForms);
+    if (std::string problem = jobs::PaperProblem(*paper); !problem.empty()) {
+      Refuse(option, value, problem, jobs::kPaperForms);
+    }
+    layout.Paper = *paper;
+  } else if (option == "--orientation") {
+    const std::optional<jobs::TOrientation> orientation = jobs::ParseOrientation(value);
+    if (!orientation) Refuse(option, value, "not an orientation", jobs::kOrientationForms);
+    layout.Orientation = *orientation;
+  } else if (option == "--margin") {
+    const std::optional<double> margin = jobs::ParseLength(value);
+    if (!margin) Refuse(option, value, "not a length", jobs::kLengthForms);
+    if (std::string problem = jobs::MarginProblem(*margin); !problem.empty()) {
+      Refuse(option, value, problem, jobs::kLengthForms);
+    }
+    layout.Margin = *margin;
+  } else if (option == "--fit") {
+    const std::optional<jobs::TFit> fit = jobs::ParseFit(value);
+    if (!fit) Refuse(option, value, "not a way to fit", jobs::kFitForms);
+    layout.Fit = *fit;
+  } else if (option == "--dpi") {
+    const std::optional<double> dpi = jobs::ParseNumber(value);
+    if (!dpi) Refuse(option, value, "not a number", jobs::kDpiForms);
+    if (std::string problem = jobs::DpiProblem(*dpi); !problem.empty()) Refuse(option, value, problem, jobs::kDpiForms);
+    layout.Dpi = *dpi;
+  } else if (option == "--grid") {
+    const std::optional<std::pair<int, int>> grid = jobs::ParseGrid(value);
+    if (!grid) Refuse(option, value, "not a grid", jobs::kGridForms);
+    if (std::string problem = jobs::GridProblem(grid->first, grid->second); !problem.empty()) {
+      Refuse(option, value, problem, jobs::kGridForms);
+    }
+    layout.Columns = grid->first;
+    layout.Rows = grid->second;
+  }
+}
+
+constexpr const char* kLayoutOptions[] = {"--page-size", "--orientation", "--margin", "--fit", "--dpi", "--grid"};
 
 }  // namespace
 
 TOptions ParseOptions(const std::vector<std::string>& arguments) {
   TOptions options;
   bool outputGiven = false;
+  bool orientationOrFitGiven = false;
+  // The layout options as given, to name them when together they leave no room.
+  std::string layoutGiven;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -88,6 +139,26 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
         outputGiven = true;
       }
     }
+    for (const char* option : kLayoutOptions) {
+      if (name != option) {
+        continue;
+      }
+      known = true;
+      if (!inlineValue && i + 1 >= arguments.size()) {
+        throw EUsageError("option " + name + " needs a value");
+      }
+      const std::string value = inlineValue ? *inlineValue : arguments[++i];
+      TakeLayoutValue(name, value, options.Layout);
+      layoutGiven += (layoutGiven.empty() ? "" : " ") + name + " " + value;
+      orientationOrFitGiven = orientationOrFitGiven || name == "--orientation" || name == "--fit";
+    }
+    if (name == "--captions") {
+      known = true;
+      if (inlineValue) {
+        throw EUsageError("option " + name + " takes no value");
+      }
+      options.Layout.Captions = true;
+    }
     for (const TFlagOption& option : kFlagOptions) {
       if (name != option.Name) {
         continue;
@@ -105,6 +176,16 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
   if (options.Help || options.Version) {
     return options;
   }
+  if (orientationOrFitGiven && !options.Layout.Paper) {
+    throw EUsageError("options --orientation and --fit need --page-size (without it each page is its content's size)");
+  }
+  if (options.Layout.Captions && !options.Layout.Paper && !options.Layout.HasGrid()) {
+    throw EUsageError("option --captions needs --page-size or --grid");
+  }
+  if (const std::string problem = jobs::LayoutProblem(options.Layout); !problem.empty()) {
+    throw EUsageError("options " + layoutGiven + (options.Layout.Captions ? " --captions" : "") + ": " + problem +
+                      "; use a smaller margin or grid, or a larger paper");
+  }
   if (!outputGiven || options.Output.empty()) {
     throw EUsageError("no output file given (--output OUT.pdf)");
   }
@@ -117,7 +198,9 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
 std::string UsageText() {
   return "Usage: tarnwell-convert --output OUT.pdf [--title T] [--author A] [--subject S]\n"
          "                        [--keywords K] [--thumbnails] [--as-shown] [--palette]\n"
-         "                        [--open] [--force] [--quiet] INPUT...\n"
+         "                        [--pdfa] [--page-size SIZE] [--orientation O]\n"
+         "                        [--margin LEN] [--fit F] [--dpi N] [--grid CxR]\n"
+         "                        [--captions] [--open] [--force] [--quiet] INPUT...\n"
          "\n"
          "Turns every frame of every GIF image into one page of OUT.pdf, each page the\n"
          "frame's size (with --as-shown the animation's), in the order the inputs are\n"
@@ -142,13 +225,49 @@ std::string UsageText() {
          "  --palette             keep the palette: a page of at most 256 colours is\n"
          "                        written as an indexed image of its own colours, the\n"
          "                        same pixels in a smaller file\n"
+         "  --pdfa                PDF/A for archiving: a PDF/A-1b document (ISO 19005-1,\n"
+         "                        level B) with an sRGB output intent, XMP metadata\n"
+         "                        repeating the information texts and a file\n"
+         "                        identifier; the pages are the same. Texts PDF/A\n"
+         "                        cannot hold (control characters, more than 65535\n"
+         "                        bytes) are refused with exit status 2\n"
+         "\n"
+         "Pages on paper and storyboards (the images stay exactly as above; only where\n"
+         "they are drawn changes):\n"
+         "  --page-size SIZE      put frames on paper: A3, A4, A5, B5, Letter, Legal or\n"
+         "                        Tabloid (any letter case), or WxH with a unit of mm,\n"
+         "                        cm, in or pt (pt if none): --page-size 210x297mm\n"
+         "  --orientation O       portrait, landscape or auto (the default: the paper\n"
+         "                        turns to match each page's content, wider than high\n"
+         "                        or not); needs --page-size\n"
+         "  --margin LEN          the same margin on every side (default 0), a length\n"
+         "                        with a unit of mm, cm, in or pt: --margin 10mm\n"
+         "  --fit F               into (the default: scaled to the room inside the\n"
+         "                        margins, aspect kept), shrink (only what is larger\n"
+         "                        is scaled down) or none (natural size, which may\n"
+         "                        reach past the page; said once); centred; needs\n"
+         "                        --page-size\n"
+         "  --dpi N               pixels an inch at natural size, 1 to 10000 (default\n"
+         "                        72: one pixel, one PDF unit): --dpi 300\n"
+         "  --grid CxR            C columns and R rows of frames a page in reading\n"
+         "                        order, equal cells, one scale for every frame; the\n"
+         "                        last page may be partly empty. Without --page-size a\n"
+         "                        page is just large enough for its cells: --grid 4x3\n"
+         "  --captions            a line under each frame (with --page-size or --grid):\n"
+         "                        \"walk.gif \u00B7 3 / 40 \u00B7 0.30 s\", the file, the\n"
+         "                        frame's number and the time it starts at in the\n"
+         "                        animation; a name no font can show is \"File N\"\n"
+         "Example: tarnwell-convert -o board.pdf --page-size A4 --margin 10mm --grid 3x4\n"
+         "         --captions walk.gif\n"
+         "\n"
+         "Other options:\n"
          "  --open                open the finished file with the desktop's viewer\n"
          "  --force               replace OUT.pdf if it exists\n"
          "  --quiet               show no progress\n"
          "  -h, --help            show this text\n"
          "  --version             show the program's version\n"
          "\n"
-         "Ctrl+C stops after the current file's frames, or while OUT.pdf is being\n"
+         "Ctrl+C stops before the next frame, or while OUT.pdf is being\n"
          "written; nothing is written then, and an existing OUT.pdf stays as it was.\n"
          "SIGTERM, SIGHUP and SIGQUIT stop it the same way. A second Ctrl+C (or\n"
          "signal) ends the program at once.\n"
@@ -160,7 +279,7 @@ std::string UsageText() {
          "       is damaged (the frames before the damage became pages)\n"
          "  1    the file could not be written\n"
          "  2    a usage error, an existing OUT.pdf without --force, an OUT.pdf that\n"
-         "       is a folder, or no GIF input\n"
+         "       is a folder, no GIF input, or a text --pdfa cannot hold\n"
          "  130  stopped by Ctrl+C (SIGINT)\n"
          "  143  stopped by SIGTERM\n"
          "  129  stopped by SIGHUP\n"

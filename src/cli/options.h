@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/page_layout.h"
+
 namespace tarnwell::cli {
 
 struct TOptions {
@@ -16,12 +18,15 @@ struct TOptions {
   bool Thumbnails = false;
   bool AsShown = false;
   bool Palette = false;
+  bool PdfA = false;
   bool Open = false;
   bool Force = false;
   bool Quiet = false;
   bool Help = false;
   bool Version = false;
   std::vector<std::string> Inputs;  // files and folders, in the order given
+  // --page-size, --orientation, --margin, --fit, --dpi, --grid, --captions.
+  jobs::TPageLayout Layout;
 };
 
 // A command line that cannot be used; what() says why, in one line.
@@ -36,7 +41,11 @@ class EUsageError : public std::runtime_error {
 // short forms are "-h" (--help) and "-o" (--output), whose value is the next
 // argument or the rest of the same one ("-oOUT.pdf"), as getopt reads it.
 // Throws EUsageError for an unknown option, a missing value, and, unless --help or
-// --version was asked for, a missing --output or no input.
+// --version was asked for, a missing --output or no input. A page layout value that
+// cannot be read or is out of range, a paper and margin (and grid) that leave no
+// room, --orientation or --fit without --page-size, and --captions without
+// --page-size or --grid are usage errors too, each naming the value and the forms
+// the option accepts.
 TOptions ParseOptions(const std::vector<std::string>& arguments);
 
 // The --help text.

@@ -9,29 +9,23 @@
 // canvas as it is. Offsets, disposal and the transparent colour come from the
 // file, as FreeImage reads them for each frame (its animation metadata).
 //
-// Memory: the canvas holds the screen in the display format (4 bytes a pixel) and,
-// for a frame of disposal 3, what lies under the frame; each picture taken of it
-// is a copy.
+// Memory: the canvas holds the screen as the samples of its pages (TScreenSamples:
+// 3 bytes and a bit a pixel, taken from the system as they are first touched) and,
+// for a frame of disposal 3, what lies under the frame. A page reads the screen
+// itself while its image is deflated; only rows that later frames change before a
+// page has read them are copied, for that page.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "imaging/multi_frame_image.h"
-#include "pdf/bitmap.h"
+#include "imaging/screen_samples.h"
+#include "pdf/picture_rows.h"
 
 namespace tarnwell::imaging {
-
-// The canvas as it shows at one moment.
-struct TShownFrame {
-  // The screen's size in the display format (pfDevice). Transparent pixels are
-  // black here; the fourth byte of each pixel is not the picture's.
-  std::unique_ptr<pdf::TBitmap> Pixels;
-  // pf1bit, the same size: a 1 bit for each transparent pixel. Null when no pixel
-  // is transparent.
-  std::unique_ptr<pdf::TBitmap> Mask;
-};
 
 class TAnimationCanvas {
  public:
@@ -48,12 +42,22 @@ class TAnimationCanvas {
   // leaves the canvas as the frames before it left it.
   void DrawFrame(const TMultiFrameImage& image);
 
-  // The canvas now: a copy, the caller's. Nothing drawn yet gives null pixels.
-  // Throws std::bad_alloc when memory runs out.
-  TShownFrame Shown();
-  // The most memory Shown() takes now: the screen's pixels and a mask
-  // (pdf::TBitmap::PixelBytes); 0 before a frame is drawn.
-  std::uint64_t ShownBytes() const;
+  // The canvas as it shows now, as a picture read row by row for the page that
+  // shows it: each pixel's colour, black where nothing is painted, and there a 1
+  // in its mask (HasMask when any pixel is unpainted). The picture lasts
+  // (pdf::TPictureRows::Lasting): a reader made of it before the next frame is
+  // drawn reads the canvas as it is now, also once later frames are drawn.
+  // `checkpoint` (may be empty) is called by its readers after every megabyte or so
+  // they read, on their threads; what it throws ends their reading. Null before a
+  // frame is drawn.
+  std::unique_ptr<pdf::TPictureRows> Shown(std::function<void()> checkpoint) const;
+  // The most the readers of one page may come to hold: the screen's colours once
+  // and its mask twice (for the image and for its mask); 0 before a frame is drawn.
+  // A caller that leaves a page's readers waiting while it draws the next frame
+  // makes room for this much first (pdf::TPdfDocument::WaitForImageRoom).
+  std::uint64_t PageBytes() const;
+  // The screen's own samples, colours and mask; 0 before a frame is drawn.
+  std::uint64_t ScreenBytes() const;
 
  private:
   struct TRect {
@@ -65,18 +69,21 @@ class TAnimationCanvas {
 
   void Dispose();
   void Draw(FIBITMAP* page, const TRect& rect);
-  void CopyRect(const TRect& rect, bool save);
+  // Keeps the rectangle's pixels (for disposal 3), or puts them back.
+  void SaveRect(const TRect& rect);
+  void RestoreRect(const TRect& rect);
 
   TMultiFrameImage::TFrameSize screen_;
-  std::unique_ptr<pdf::TBitmap> canvas_;
+  std::shared_ptr<TScreenSamples> samples_;
+  // Pixels painted: fewer than the screen's means the page has a mask.
+  std::uint64_t painted_ = 0;
   // The disposal method and rectangle (cut to the screen) of the frame drawn last,
   // applied before the next one.
   unsigned disposal_ = 0;
   TRect drawn_;
-  // For disposal 3: the rectangle's pixels before the frame, row after row.
+  // For disposal 3: the rectangle's pixels before the frame, row after row, each
+  // its red, green, blue and whether it was painted.
   std::vector<std::uint8_t> saved_;
-  // Known to hold no transparent pixel (only disposal makes pixels transparent).
-  bool opaque_ = false;
   std::vector<std::uint8_t> row_;
 };
 

@@ -69,4 +69,26 @@ void ConvertFrameRow(FIBITMAP* page, unsigned row, const TDevicePalette& palette
   }
 }
 
+void FrameRowRgb(FIBITMAP* page, unsigned row, const TDevicePalette& palette, std::uint8_t* target) {
+  const unsigned width = FreeImage_GetWidth(page);
+  const unsigned bpp = FreeImage_GetBPP(page);
+  const BYTE* source = SourceRow(page, row);
+  if (bpp <= 8) {
+    for (unsigned x = 0; x < width; ++x, target += 3) {
+      const TDevicePixel& pixel = palette[bpp == 8 ? source[x] : PaletteIndex(source, bpp, x)];
+      target[0] = pixel[2];
+      target[1] = pixel[1];
+      target[2] = pixel[0];
+    }
+    return;
+  }
+  const unsigned bytesPerPixel = bpp / 8;
+  for (unsigned x = 0; x < width; ++x, target += 3) {
+    const BYTE* pixel = source + std::size_t{x} * bytesPerPixel;
+    target[0] = pixel[FI_RGBA_RED];
+    target[1] = pixel[FI_RGBA_GREEN];
+    target[2] = pixel[FI_RGBA_BLUE];
+  }
+}
+
 }  // namespace tarnwell::imaging

@@ -31,6 +31,10 @@ TDevicePalette DevicePalette(FIBITMAP* page, std::uint8_t fourth);
 void ConvertFrameRow(FIBITMAP* page, unsigned row, const TDevicePalette& palette, std::uint8_t fourth,
                      std::uint8_t* target);
 
+// The same row as red, green and blue, 3 bytes a pixel: the colours a frame bitmap
+// of the row shows.
+void FrameRowRgb(FIBITMAP* page, unsigned row, const TDevicePalette& palette, std::uint8_t* target);
+
 // The frame's palette as `palette`'s 256 entries; entries past the frame's table
 // black, as DevicePalette has them.
 void FramePalette(FIBITMAP* page, std::array<pdf::TPaletteEntry, 256>& palette);

@@ -48,6 +48,36 @@ void PutRowsInDisplayOrder(FIBITMAP* dib) {
   }
 }
 
+// The entries of the colour table frame `entry` uses: its own, or the file's global
+// one; 0 when it has neither.
+unsigned FrameTableSize(const TGifIndex& index, const TGifFrameEntry& entry) {
+  constexpr std::size_t kScreenPacked = 10;
+  if (entry.Packed & 0x80) return 2u << (entry.Packed & 7);
+  if (index.Screen.size() > kScreenPacked && (index.Screen[kScreenPacked] & 0x80)) {
+    return 2u << (index.Screen[kScreenPacked] & 7);
+  }
+  return 0;
+}
+
+// The LZW code size the frame's data starts with; 0 when it cannot be read.
+unsigned CodeSize(TBufferedFile& file, const TGifFrameEntry& entry) {
+  std::uint8_t size = 0;
+  if (file.Seek(entry.DataBegin(), SEEK_SET) != 0 || file.Read(&size, 1, 1) != 1) return 0;
+  return size;
+}
+
+// The bits a pixel FreeImage gives a frame of a colour table of `entries`.
+unsigned FreeImageDepth(unsigned entries) { return entries <= 2 ? 1 : entries <= 16 ? 4 : 8; }
+
+// Palette entries past the table, which FreeImage fills with a grey ramp in an
+// 8-bit frame of a smaller table, become black, as they are in a frame of the
+// table's own depth.
+void BlackenPastTable(FIBITMAP* dib, unsigned tableSize) {
+  RGBQUAD* const palette = FreeImage_GetPalette(dib);
+  if (palette == nullptr || tableSize == 0) return;
+  for (unsigned i = tableSize; i < FreeImage_GetColorsUsed(dib); ++i) palette[i] = RGBQUAD{0, 0, 0, 0};
+}
+
 }  // namespace
 
 TGifFrameView::TGifFrameView(TBufferedFile& file, const TGifIndex& index, std::size_t frame, bool clearInterlace)
@@ -136,11 +166,24 @@ int TGifFrameView::Seek(std::int64_t offset, int origin) {
 
 void TBitmapUnloader::operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
 
-TLoadedBitmap LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame) {
+TLoadedBitmap LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame, bool wholeIndices) {
   const TGifFrameEntry& entry = index.Frames.at(frame);
   const bool mendRows = entry.Interlaced() && LosesInterlacedRows(entry.Height);
-  TGifFrameView view(file, index, frame, mendRows);
-  TLoadedBitmap dib(FreeImage_LoadFromHandle(FIF_GIF, view.IO(), view.Handle(), 0));
+  const unsigned tableSize = FrameTableSize(index, entry);
+  const unsigned codeSize = wholeIndices ? CodeSize(file, entry) : 0;
+  const auto load = [&](int flags) {
+    TGifFrameView view(file, index, frame, mendRows);
+    return TLoadedBitmap(FreeImage_LoadFromHandle(FIF_GIF, view.IO(), view.Handle(), flags));
+  };
+  bool deeper = codeSize > FreeImageDepth(tableSize);
+  TLoadedBitmap dib = load(deeper ? GIF_LOAD256 : GIF_DEFAULT);
+  // Should FreeImage choose a depth of its own, the frame is read again if that cuts
+  // indices off.
+  if (dib && !deeper && codeSize > FreeImage_GetBPP(dib.get()) && FreeImage_GetBPP(dib.get()) < 8) {
+    deeper = true;
+    dib = load(GIF_LOAD256);
+  }
+  if (dib && deeper && FreeImage_GetBPP(dib.get()) == 8) BlackenPastTable(dib.get(), tableSize);
   if (dib && mendRows && FreeImage_HasPixels(dib.get())) PutRowsInDisplayOrder(dib.get());
   return dib;
 }

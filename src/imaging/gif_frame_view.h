@@ -79,6 +79,14 @@ using TLoadedBitmap = std::unique_ptr<FIBITMAP, TBitmapUnloader>;
 // so in interlaced frames 2 to 4 rows high the rows after the first pass stay
 // palette entry 0. Such a frame is decoded as if it were not interlaced and its rows
 // are then put in display order here.
-TLoadedBitmap LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame);
+//
+// FreeImage gives a frame the bits a pixel its colour table needs (1 for 2 colours,
+// 4 for up to 16, else 8) and cuts every index of the data to them, the
+// transparent index with it, although the data's code size may allow more (a
+// table of 2 colours always comes with 2-bit codes). With `wholeIndices` a frame
+// whose code size passes the depth it would get is decoded with 8 bits a pixel
+// instead (GIF_LOAD256), its palette entries past the table black: every pixel
+// keeps the index its data gives, and so the transparent index keeps its pixels.
+TLoadedBitmap LoadGifFrame(TBufferedFile& file, const TGifIndex& index, std::size_t frame, bool wholeIndices = false);
 
 }  // namespace tarnwell::imaging

@@ -14,6 +14,21 @@ bool ReadBytes(TBufferedFile& file, std::uint8_t* out, std::size_t n) { return f
 
 std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
+// Reads the delay from a graphic control extension's first sub-block (block size,
+// packed fields, delay, transparent index) and leaves the file after that
+// sub-block, where the chain goes on. A sub-block shorter than 3 bytes holds no
+// delay and is passed over. False when the file ends first.
+bool ReadControl(TBufferedFile& file, std::uint16_t& delay) {
+  std::uint8_t size = 0;
+  if (!ReadBytes(file, &size, 1)) return false;
+  if (size == 0) return file.Seek(-1, SEEK_CUR) == 0;  // the chain's end, left to SkipGifSubBlocks
+  std::uint8_t fields[3];
+  if (size < sizeof fields) return file.Seek(size, SEEK_CUR) == 0;
+  if (!ReadBytes(file, fields, sizeof fields)) return false;
+  delay = Word(fields + 1);
+  return file.Seek(size - static_cast<int>(sizeof fields), SEEK_CUR) == 0;
+}
+
 }  // namespace
 
 bool SkipGifSubBlocks(TBufferedFile& file) {
@@ -42,13 +57,16 @@ TGifIndex ReadGifIndex(TBufferedFile& file) {
     return broken(TGifDamage::EndsInHeader);
   }
   bool comments = false;  // among the blocks since the last image block
+  std::uint16_t delay = 0;  // of the graphic control extension among them
   for (;;) {
     const std::int64_t blockStart = file.Tell();
     std::uint8_t introducer = 0;
     if (!ReadBytes(file, &introducer, 1)) return broken(TGifDamage::NoTrailer);
     if (introducer == 0x21) {  // extension: label, then sub-blocks
       std::uint8_t label = 0;
-      if (!ReadBytes(file, &label, 1) || !SkipGifSubBlocks(file)) return broken(TGifDamage::EndsInExtension);
+      if (!ReadBytes(file, &label, 1)) return broken(TGifDamage::EndsInExtension);
+      if (label == kGifControlLabel && !ReadControl(file, delay)) return broken(TGifDamage::EndsInExtension);
+      if (!SkipGifSubBlocks(file)) return broken(TGifDamage::EndsInExtension);
       comments = comments || label == kGifCommentLabel;
     } else if (introducer == 0x2C) {  // image: descriptor, table, code size, data
       std::uint8_t descriptor[9];
@@ -59,6 +77,7 @@ TGifIndex ReadGifIndex(TBufferedFile& file) {
       frame.Packed = descriptor[8];
       frame.Descriptor = blockStart;
       frame.CommentsBefore = std::exchange(comments, false);
+      frame.Delay = std::exchange(delay, std::uint16_t{0});
       if (file.Seek(GifTableBytes(descriptor[8]) + 1, SEEK_CUR) != 0 || !SkipGifSubBlocks(file)) {
         return broken(TGifDamage::EndsInFrame);
       }

@@ -32,6 +32,9 @@ struct TGifFrameEntry {
   std::uint8_t Packed = 0;
   // Whether comment extensions lie among the blocks that lead up to the frame.
   bool CommentsBefore = false;
+  // The delay after the frame, in hundredths of a second, from the graphic control
+  // extension among those blocks (the last one when there are several); 0 without.
+  std::uint16_t Delay = 0;
 
   bool Interlaced() const { return (Packed & 0x40) != 0; }
   // File offset of the image data (its LZW code size byte), after the 10-byte
@@ -79,6 +82,8 @@ struct TGifIndex {
 
 // Label of a comment extension (0x21 0xFE).
 inline constexpr std::uint8_t kGifCommentLabel = 0xFE;
+// Label of a graphic control extension (0x21 0xF9).
+inline constexpr std::uint8_t kGifControlLabel = 0xF9;
 
 // Skips a chain of data sub-blocks from the file's position up to and including its
 // empty terminator. False when the file ends first.

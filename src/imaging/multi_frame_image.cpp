@@ -88,9 +88,10 @@ TMultiFrameImage::TMultiFrameImage(const TImageLibrary&) {}
 
 TMultiFrameImage::~TMultiFrameImage() { CloseMultiFrameImage(); }
 
-void TMultiFrameImage::OpenMultiFrameImage(const std::string& path, TDamagedGif damaged) {
+void TMultiFrameImage::OpenMultiFrameImage(const std::string& path, TDamagedGif damaged, TGifIndices indices) {
   CloseMultiFrameImage();
   CurrentPageIndex = 0;
+  gifIndices_ = indices;
   decoderMessage_.clear();
   const TImageLibrary::TMessageCapture capture(decoderMessage_);
   std::unique_ptr<TBufferedFile> file = TBufferedFile::Open(path);
@@ -173,7 +174,7 @@ void TMultiFrameImage::LockFrame(int index) {
   }
   if (framesByView_) {
     const std::size_t at = static_cast<std::size_t>(index);
-    loadedPage_ = LoadGifFrame(*currentFile_, gifIndex_, at);
+    loadedPage_ = LoadGifFrame(*currentFile_, gifIndex_, at, gifIndices_ == TGifIndices::Whole);
     currentPage_ = loadedPage_.get();
     if (currentPage_) {
       const TGifFrameEntry& entry = gifIndex_.Frames[at];
@@ -218,6 +219,19 @@ std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::LogicalScreen() co
 
 std::string TMultiFrameImage::DecoderMessage() const {
   return decoderMessage_;
+}
+
+std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredFrameSize(int index) {
+  if (!currentImage_ || index < 0 || index >= frameCount_) return std::nullopt;
+  return DeclaredSize(index);
+}
+
+std::optional<std::uint32_t> TMultiFrameImage::FrameDelay(int index) const {
+  const auto at = static_cast<std::size_t>(index);
+  if (imageType_ != FIF_GIF || index < 0 || index >= frameCount_ || at >= gifIndex_.Frames.size()) {
+    return std::nullopt;
+  }
+  return std::uint32_t{gifIndex_.Frames[at].Delay} * 10;
 }
 
 std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredSize(int index) {

@@ -45,6 +45,19 @@ enum class TDamagedGif {
   WholeFrames,  // the frames that lie whole before the damage (a conversion)
 };
 
+// How the palette indices of a GIF frame's pixels are decoded.
+enum class TGifIndices {
+  // As FreeImage decodes them: a frame has the bits a pixel its colour table needs
+  // (1 for 2 colours, 4 for up to 16, else 8), and an index of its data past them is
+  // cut to its low bits, the transparent index with it (the list's rows, the
+  // preview, frames as stored).
+  TableDepth,
+  // As the data holds them: a frame whose data may hold more is decoded with 8 bits
+  // a pixel, its palette entries past the table black (see LoadGifFrame), so that
+  // transparency follows the index (frames drawn as shown).
+  Whole,
+};
+
 class TMultiFrameImage {
  public:
   explicit TMultiFrameImage(const TImageLibrary& library);
@@ -59,7 +72,11 @@ class TMultiFrameImage {
   // (FreeImage 3.18 does so for a GIF cut short anywhere) stays open with a
   // FrameCount() of 0, unless it is a GIF opened with TDamagedGif::WholeFrames:
   // then its frames are those that lie whole before the damage (DamageText()).
-  void OpenMultiFrameImage(const std::string& path, TDamagedGif damaged = TDamagedGif::NoFrames);
+  // `indices` says how its GIF frames' indices are decoded (frames FreeImage reads
+  // on its own, when its count of a file's frames differs from the index's, are
+  // decoded as by TableDepth).
+  void OpenMultiFrameImage(const std::string& path, TDamagedGif damaged = TDamagedGif::NoFrames,
+                           TGifIndices indices = TGifIndices::TableDepth);
   // For an open GIF whose blocks break off before its trailer, the sentence that
   // says so, naming the file, where the whole frames end and what is wrong:
   // "PATH is damaged after frame 3 (the file ends inside frame 4)", "PATH is damaged
@@ -125,6 +142,14 @@ class TMultiFrameImage {
   // The logical screen of the open GIF file, as its header declares it (frames are
   // placed on it by their offsets); nothing for other file types or no open file.
   std::optional<TFrameSize> LogicalScreen() const;
+  // The size frame `index` (0-based) of the open file declares, read without
+  // decoding a pixel (a GIF's image descriptor, the header FreeImage loads alone
+  // for other types); nothing when it cannot be told.
+  std::optional<TFrameSize> DeclaredFrameSize(int index);
+  // How long frame `index` of the open GIF file is shown before the next one, in
+  // milliseconds: the delay of its graphic control extension as the file stores it
+  // (0 without one). Nothing for other file types, no open file or no such frame.
+  std::optional<std::uint32_t> FrameDelay(int index) const;
   // Throws the EImageError of a frame refused for its size, for the frame asked
   // for last, naming `size` (its own, or that of the screen it is shown on): "Frame
   // 3 of PATH has no pixels (0 x 5)" when a side is 0, else "Frame 3 of PATH is too
@@ -195,6 +220,7 @@ class TMultiFrameImage {
   // frame FreeImage counts, or the whole frames of a damaged file were asked for)
   // rather than locked in currentImage_.
   bool framesByView_ = false;
+  TGifIndices gifIndices_ = TGifIndices::TableDepth;
   std::string decoderMessage_;
 };
 

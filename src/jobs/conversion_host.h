@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/page_layout.h"
+
 namespace tarnwell::pdf {
 class ISaveMonitor;
 }
@@ -36,6 +38,12 @@ struct TConversionInputs {
   // "Keep palette": a page of at most 256 colours is written as an indexed image
   // over its own colours (the same pixels, a smaller file); others stay RGB.
   bool KeepPalette = false;
+  // "PDF/A (for archiving)": the document is PDF/A-1b (pdf/pdfa.h). Inputs it
+  // cannot hold are refused before any frame is converted (ArchiveRefusal).
+  bool PdfA = false;
+  // Where frames go on pages: the default is every page exactly its frame's size.
+  // A layout with a problem (LayoutProblem) is refused by the job before it starts.
+  TPageLayout Layout;
 };
 
 // The status of the frame about to be converted.
@@ -86,6 +94,10 @@ class IConversionHost {
   // the damage became pages). The message names the frame or the file; the job goes
   // on.
   virtual void ShowFrameError(const std::string& message) = 0;
+  // Something the user should know about a run that still does what was asked,
+  // said once (frames reaching past their page with the fit "none"). By default
+  // shown as ShowFrameError shows its messages.
+  virtual void ShowNotice(const std::string& message) { ShowFrameError(message); }
   // Shows kWritingStatusText.
   virtual void ShowWritingStatus() = 0;
   // The document could not be saved: shows kSaveErrorText (a host may add the reason).
@@ -93,7 +105,10 @@ class IConversionHost {
   virtual void LeaveBusyState() = 0;
   // Opens the written file with the desktop's viewer.
   virtual void OpenWithShell(const std::string& path) = 0;
-  // True once a stop was requested; polled before each row and before writing.
+  // True once a stop was requested (and from then on). Polled before each row and
+  // each frame and before writing, and while the rows of a large page are read:
+  // then also on the threads that deflate the document's images, so unlike the
+  // other calls it may come from any thread, at any time during the job.
   virtual bool StopRequested() = 0;
   // A host that lets a stop reach into the save returns a monitor here (asked once,
   // as the save starts; it must outlive the save). Its cancel ends the run as a

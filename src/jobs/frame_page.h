@@ -9,6 +9,7 @@
 
 namespace tarnwell::pdf {
 class TPdfDocument;
+class TPictureRows;
 }  // namespace tarnwell::pdf
 
 namespace tarnwell::jobs {
@@ -47,5 +48,13 @@ using TFramePictureMaker = std::function<TFramePicture()>;
 // in the document (blank), and `pageAdded` says whether that happened.
 void AddFramePage(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const TFramePictureMaker& makePicture,
                   bool indexed, bool& pageAdded);
+
+// The same for a picture read row by row (a frame as its decoder holds it, the
+// animation's screen): its image is made with pdf::TPdfDocument::ImageForRows, the
+// samples made from the rows as they are deflated, with a stencil mask when some
+// pixel is unpainted. A picture that lasts has its samples deflated in the
+// background; a caller that changes it afterwards waits for room first. Raises
+// what reading the rows raises; the page added stays then, blank.
+void AddRowsPage(pdf::TPdfDocument& document, pdf::TPictureRows& picture, bool indexed, bool& pageAdded);
 
 }  // namespace tarnwell::jobs

@@ -2,6 +2,7 @@
 
 #include "pdf/document.h"
 #include "pdf/errors.h"
+#include "pdf/font.h"
 
 namespace tarnwell::pdf {
 
@@ -31,6 +32,35 @@ void TPdfCanvas::DrawXObject(float x, float y, float width, float height, const 
   ConcatMatrix(width, 0, 0, height, x, y);
   PaintXObject(name);
   RestoreState();
+}
+
+void TPdfCanvas::BeginText(double x, double y) {
+  if (contents_ == nullptr) return;
+  contents_->Writer().AppendText("BT\n").AppendRealSpace(x).AppendRealSpace(y).AppendText("Td\n");
+}
+
+void TPdfCanvas::ShowText(TPdfEmbeddedFont& font, double size, std::u32string_view text) {
+  TPdfDictionary* const fonts = page_ != nullptr ? page_->ResourceDictionary("Font") : nullptr;
+  if (fonts == nullptr) throw EPdfInvalidValue("ShowText: no Font");
+  if (!fonts->Contains(font.ResourceName())) fonts->SetReference(font.ResourceName(), font.ObjectNumber());
+  const std::string codes = font.Encode(text);
+  if (contents_ == nullptr) return;
+  TPdfWrite& writer = contents_->Writer();
+  writer.AppendChar('/').AppendText(font.ResourceName()).AppendChar(' ').AppendRealSpace(size).AppendText("Tf\n<");
+  for (std::size_t at = 0; at + 1 < codes.size(); at += 2) {
+    writer.AppendHexWord(static_cast<std::uint16_t>((static_cast<std::uint8_t>(codes[at]) << 8) |
+                                                    static_cast<std::uint8_t>(codes[at + 1])));
+  }
+  writer.AppendText("> Tj\n");
+}
+
+void TPdfCanvas::EndText() {
+  if (contents_ != nullptr) contents_->Writer().AppendText("ET\n");
+}
+
+void TPdfCanvas::SetFillRgb(double red, double green, double blue) {
+  if (contents_ == nullptr) return;
+  contents_->Writer().AppendRealSpace(red).AppendRealSpace(green).AppendRealSpace(blue).AppendText("rg\n");
 }
 
 void TPdfCanvas::SaveState() {

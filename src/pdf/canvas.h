@@ -11,6 +11,7 @@
 namespace tarnwell::pdf {
 
 class TPdfDocument;
+class TPdfEmbeddedFont;
 class TPdfPage;
 class TPdfStream;
 
@@ -36,6 +37,19 @@ class TPdfCanvas {
   void DrawXObject(float x, float y, float width, float height, const std::string& name);
   // Enters `name` in the bound page's XObject resources once (same errors).
   void BindXObject(const std::string& name);
+
+  // Text, in a block: BeginText starts it with its first line at (x, y) ("BT\n",
+  // "x y Td\n"), each ShowText shows a string in a font ("/F0 size Tf\n", the
+  // font's codes of `text` in hexadecimal, "Tj\n") after what came before on the
+  // line, and EndText ends it ("ET\n"). ShowText enters the font in the bound
+  // page's Font resources once; EPdfInvalidValue "ShowText: no Font" (nothing
+  // written) when no page is bound or it has none.
+  void BeginText(double x, double y);
+  void ShowText(TPdfEmbeddedFont& font, double size, std::u32string_view text);
+  void EndText();
+  // The colour that fills text and shapes from here on, DeviceRGB components from
+  // 0 to 1: "r g b rg\n".
+  void SetFillRgb(double red, double green, double blue);
 
   // Single operators; they write only when a content stream is bound.
   void SaveState();

@@ -22,9 +22,13 @@ void SetNameInPlace(TPdfDictionary& dictionary, std::string_view key, std::strin
 
 }  // namespace
 
-void TPdfInfo::SetCreationDate(const TDateTime& date) { Data()->SetText("CreationDate", DateToPdfText(date)); }
+std::string TPdfInfo::DateText(const TDateTime& date) const {
+  return zonedDates_ ? DateToZonedPdfText(date) : DateToPdfText(date);
+}
 
-void TPdfInfo::SetModDate(const TDateTime& date) { Data()->SetText("ModDate", DateToPdfText(date)); }
+void TPdfInfo::SetCreationDate(const TDateTime& date) { Data()->SetText("CreationDate", DateText(date)); }
+
+void TPdfInfo::SetModDate(const TDateTime& date) { Data()->SetText("ModDate", DateText(date)); }
 
 void TPdfCatalog::SetPageLayout(int index) {
   if (index < 0 || index >= static_cast<int>(kPageLayouts.size())) throw EPdfInvalidValue("SetPageLayout");

@@ -4,6 +4,7 @@
 // owns every wrapper it makes until it is freed.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "pdf/containers.h"
@@ -23,9 +24,17 @@ class TPdfDictionaryWrapper {
 
 class TPdfInfo final : public TPdfDictionaryWrapper {
  public:
-  // Store "CreationDate" / "ModDate" as DateToPdfText texts.
+  // Store "CreationDate" / "ModDate" as DateToPdfText texts, or with zoned dates
+  // as DateToZonedPdfText texts (archival documents, whose metadata must name the
+  // same instant).
   void SetCreationDate(const TDateTime& date);
   void SetModDate(const TDateTime& date);
+  void SetZonedDates(bool zoned) { zonedDates_ = zoned; }
+
+ private:
+  std::string DateText(const TDateTime& date) const;
+
+  bool zonedDates_ = false;
 };
 
 class TPdfCatalog final : public TPdfDictionaryWrapper {

@@ -48,6 +48,13 @@ int TPdfArray::Add(TPdfObject* object) {
   return Count() - 1;
 }
 
+void TPdfArray::SetItem(int index, std::unique_ptr<TPdfObject> object) {
+  if (index < 0 || index >= Count() || !object || object->ObjectKind() != TPdfObjectKind::Direct) {
+    throw EPdfInvalidValue("TPdfArray");
+  }
+  items_[static_cast<std::size_t>(index)] = {std::move(object), 0};
+}
+
 TPdfObject* TPdfArray::Item(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   const TItem& item = items_[static_cast<std::size_t>(index)];
@@ -154,6 +161,7 @@ bool TPdfDictionary::Contains(std::string_view key) const {
 TPdfNumber* TPdfDictionary::FindNumber(std::string_view key) const {
   return dynamic_cast<TPdfNumber*>(FindValue(key));
 }
+TPdfText* TPdfDictionary::FindText(std::string_view key) const { return dynamic_cast<TPdfText*>(FindValue(key)); }
 TPdfName* TPdfDictionary::FindName(std::string_view key) const { return dynamic_cast<TPdfName*>(FindValue(key)); }
 TPdfDictionary* TPdfDictionary::FindDictionary(std::string_view key) const {
   return dynamic_cast<TPdfDictionary*>(FindValue(key));

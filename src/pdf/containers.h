@@ -36,6 +36,11 @@ class TPdfArray : public TPdfObject {
   // EPdfInvalidValue "TPdfArray".
   int Add(TPdfObject* object);
 
+  // Puts a Direct object in place of the item at `index`, which is freed (a
+  // reference is dropped). EPdfInvalidValue "TPdfArray" for an index outside the
+  // array or an object that is not Direct; the array is then unchanged.
+  void SetItem(int index, std::unique_ptr<TPdfObject> object);
+
   int Count() const { return static_cast<int>(items_.size()); }
   // The item at `index` (a reference resolved through ObjectMgr: null without one).
   TPdfObject* Item(int index) const;
@@ -95,6 +100,7 @@ class TPdfDictionary : public TPdfObject {
   // Whether the dictionary has an element with this key (its value resolved or not).
   bool Contains(std::string_view key) const;
   TPdfNumber* FindNumber(std::string_view key) const;
+  TPdfText* FindText(std::string_view key) const;
   TPdfName* FindName(std::string_view key) const;
   TPdfDictionary* FindDictionary(std::string_view key) const;
   TPdfArray* FindArray(std::string_view key) const;

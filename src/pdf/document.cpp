@@ -1,7 +1,12 @@
 // Creating and freeing a document, its structure, pages, catalog and information.
 #include "pdf/document.h"
 
+#include <climits>
+#include <cmath>
+
 #include "pdf/errors.h"
+#include "pdf/pdfa.h"
+#include "pdf/unicode_text.h"
 #include "platform/codepage.h"
 
 namespace tarnwell::pdf {
@@ -11,12 +16,14 @@ namespace {
 constexpr std::string_view kHeader13 = "%PDF-1.3\n";
 constexpr std::string_view kHeader14 = "%PDF-1.4\n%\xE4\xE5\xE6\xF0\n";
 
-struct PaperDimensions {
-  std::int32_t width, height;
-};
-constexpr PaperDimensions kPaperSizes[] = {{595, 842}, {419, 595}, {842, 1190}, {612, 792}, {612, 1008}};
+constexpr TPaperDimensions kPaperSizes[] = {{595, 842}, {419, 595}, {842, 1190}, {612, 792}, {612, 1008}};
 
 }  // namespace
+
+TPaperDimensions PaperDimensions(TPaperSize size) {
+  const auto index = static_cast<std::size_t>(size);
+  return index < std::size(kPaperSizes) ? kPaperSizes[index] : TPaperDimensions{};
+}
 
 TPdfDocument::TPdfDocument(bool useOutlines, std::int32_t codePage, bool pdfA)
     : useOutlines_(useOutlines),
@@ -70,16 +77,21 @@ void TPdfDocument::StartNewDocument() {
 
   rootPages_ = AddPagesNode();
   catalog_->SetPages(rootPages_);
+
+  if (pdfA_) AddArchiveMaterial();
 }
 
 void TPdfDocument::ReleaseStructure() {
   if (!xref_) return;
   otherXObjectNames_.clear();
   xobjects_.clear();
+  fonts_.clear();
   while (!wrappers_.empty()) wrappers_.pop_back();
   catalog_ = nullptr;
   info_ = nullptr;
   rootPages_ = nullptr;
+  overflowPages_ = nullptr;
+  pageNodes_.clear();
   if (canvas_) canvas_->SetPage(nullptr);
   xref_.reset();
   header_.reset();
@@ -89,6 +101,7 @@ void TPdfDocument::ReleaseStructure() {
 TPdfInfo* TPdfDocument::AddInfoWrapper(TPdfDictionary* dictionary) {
   auto info = std::make_unique<TPdfInfo>();
   info->BindDictionary(dictionary);
+  info->SetZonedDates(pdfA_);
   info_ = info.get();
   wrappers_.push_back(std::move(info));
   return info_;
@@ -109,23 +122,32 @@ TPdfInfo* TPdfDocument::Information() {
 void TPdfDocument::SetInformation(const std::string& producer, const std::string& creator,
                                   const std::string& title, const std::string& author,
                                   const std::string& subject, const std::string& keywords) {
-  auto* const dictionary = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
-  dictionary->SetText("Producer", producer);
-  dictionary->SetText("Creator", creator);
-  dictionary->SetText("Title", title);
-  dictionary->SetText("Author", author);
-  dictionary->SetText("Subject", subject);
-  dictionary->SetText("Keywords", keywords);
-  trailer_->Attributes().SetValue("Info", dictionary);
-  AddInfoWrapper(dictionary);
+  const std::pair<const char*, const std::string*> entries[] = {
+      {"Producer", &producer}, {"Creator", &creator},   {"Title", &title},
+      {"Author", &author},     {"Subject", &subject}, {"Keywords", &keywords}};
+  auto dictionary = std::make_unique<TPdfDictionary>(xref_.get());
+  for (const auto& [key, text] : entries) {
+    if (!pdfA_) {
+      dictionary->SetText(key, *text);
+      continue;
+    }
+    // Archival documents keep the characters, whatever reads them.
+    std::string utf8 = platform::ToUtf8(*text, codePage_);
+    const std::string refusal = PdfATextRefusal(utf8);
+    if (!refusal.empty()) throw EPdfInvalidValue(std::string("SetInformation: the ") + key + " " + refusal);
+    dictionary->Set(key, std::make_unique<TPdfUnicodeText>(std::move(utf8)));
+  }
+  TPdfDictionary* const registered = xref_->Register(std::move(dictionary));
+  trailer_->Attributes().SetValue("Info", registered);
+  AddInfoWrapper(registered);
 }
 
 void TPdfDocument::SetDefaultPaperSize(TPaperSize size) {
   const auto index = static_cast<std::size_t>(size);
   if (index > static_cast<std::size_t>(TPaperSize::UserDefined)) throw EPdfInvalidValue("SetDefaultPaperSize");
   if (size == TPaperSize::UserDefined) return;
-  defaultWidth_ = kPaperSizes[index].width;
-  defaultHeight_ = kPaperSizes[index].height;
+  defaultWidth_ = kPaperSizes[index].Width;
+  defaultHeight_ = kPaperSizes[index].Height;
 }
 
 TPdfDictionary* TPdfDocument::AddPagesNode() {
@@ -149,15 +171,47 @@ TPdfStream* TPdfDocument::CreateStream() {
   return xref_->Register(std::make_unique<TPdfStream>(xref_.get(), compressStreams_, codePage_));
 }
 
+TPdfDictionary* TPdfDocument::AddPagesNodeUnder(TPdfDictionary& parent) {
+  auto* const node = xref_->Register(std::make_unique<TPdfDictionary>(xref_.get()));
+  node->SetName("Type", "Pages");
+  node->Set("Kids", std::make_unique<TPdfArray>(xref_.get()));
+  node->SetInteger("Count", 0);
+  node->SetValue("Parent", &parent);
+  parent.FindArray("Kids")->Add(node);
+  return node;
+}
+
+TPdfDictionary* TPdfDocument::ParentForNewPage() {
+  // PDF/A-1 allows no array of more than kPdfAMaxArrayItems items, "Kids" included.
+  if (!pdfA_ || (overflowPages_ == nullptr && rootPages_->FindArray("Kids")->Count() < kPdfAMaxArrayItems - 1)) {
+    return rootPages_;
+  }
+  if (overflowPages_ == nullptr) overflowPages_ = AddPagesNodeUnder(*rootPages_);
+  if (pageNodes_.empty() || pageNodes_.back()->FindArray("Kids")->Count() >= kPdfAMaxArrayItems) {
+    if (overflowPages_->FindArray("Kids")->Count() >= kPdfAMaxArrayItems) {
+      throw EPdfInvalidOperation("AddPage: too many pages for PDF/A");
+    }
+    pageNodes_.push_back(AddPagesNodeUnder(*overflowPages_));
+  }
+  return pageNodes_.back();
+}
+
 TPdfPage* TPdfDocument::AddPage() {
   if (rootPages_ == nullptr) throw EPdfInvalidOperation("AddPage");
+  TPdfDictionary* const parent = ParentForNewPage();
   // Drawing goes to the newest page only, so the content of the page before is
   // complete: it keeps just its bytes, not a writer and a block to grow in.
   if (TPdfStream* const previous = canvas_->Contents()) previous->Compact();
   TPdfPage* const page = xref_->Register(std::make_unique<TPdfPage>(*this));
-  AppendKid(*rootPages_, page);
+  AppendKid(*parent, page);
+  if (parent != rootPages_) {
+    // Each node counts the pages beneath it: the root all of them, the node under
+    // it all but the root's own.
+    rootPages_->FindNumber("Count")->Value = pageCount_ + 1;
+    overflowPages_->FindNumber("Count")->Value = pageCount_ + 1 - (kPdfAMaxArrayItems - 1);
+  }
   page->SetName("Type", "Page");
-  page->SetValue("Parent", rootPages_);
+  page->SetValue("Parent", parent);
   auto* const resources = page->Set("Resources", std::make_unique<TPdfDictionary>(xref_.get()));
   resources->Set("Font", std::make_unique<TPdfDictionary>(xref_.get()));
   resources->Set("XObject", std::make_unique<TPdfDictionary>(xref_.get()));
@@ -168,8 +222,21 @@ TPdfPage* TPdfDocument::AddPage() {
   return page;
 }
 
+TPdfEmbeddedFont* TPdfDocument::AddFont(std::shared_ptr<const TTrueTypeFont> program) {
+  const std::string name = "F" + std::to_string(fonts_.size());
+  fonts_.push_back(std::make_unique<TPdfEmbeddedFont>(*this, std::move(program), name));
+  return fonts_.back().get();
+}
+
 bool TPdfDocument::IsStructure(std::int32_t number) const {
   if (rootPages_ != nullptr && rootPages_->ObjectNumber() == number) return true;
+  if (overflowPages_ != nullptr && overflowPages_->ObjectNumber() == number) return true;
+  for (const TPdfDictionary* const node : pageNodes_) {
+    if (node->ObjectNumber() == number) return true;
+  }
+  for (const auto& font : fonts_) {
+    if (font->ObjectNumber() == number) return true;
+  }
   for (const auto& wrapper : wrappers_) {
     if (wrapper->Data() != nullptr && wrapper->Data()->ObjectNumber() == number) return true;
   }
@@ -209,10 +276,32 @@ TPdfPage::TPdfPage(TPdfDocument& document) : TPdfDictionary(&document.Xref()), d
                                    ObjectMgr, {0, 0, document.DefaultPageWidth(), document.DefaultPageHeight()}));
 }
 
-void TPdfPage::SetPageWidth(std::int32_t width) { static_cast<TPdfNumber*>(mediaBox_->Item(2))->Value = width; }
+namespace {
 
-void TPdfPage::SetPageHeight(std::int32_t height) {
-  static_cast<TPdfNumber*>(mediaBox_->Item(3))->Value = height;
+// Sets a side of the media box to a whole number: in place, or in place of a real
+// that SetPageSize put there.
+void SetWholeSide(TPdfArray& box, int index, std::int32_t value) {
+  if (auto* const number = dynamic_cast<TPdfNumber*>(box.Item(index))) {
+    number->Value = value;
+  } else {
+    box.SetItem(index, std::make_unique<TPdfNumber>(value));
+  }
+}
+
+}  // namespace
+
+void TPdfPage::SetPageWidth(std::int32_t width) { SetWholeSide(*mediaBox_, 2, width); }
+
+void TPdfPage::SetPageHeight(std::int32_t height) { SetWholeSide(*mediaBox_, 3, height); }
+
+void TPdfPage::SetPageSize(double width, double height) {
+  const auto side = [](double value) -> std::unique_ptr<TPdfObject> {
+    const double whole = std::round(value);
+    if (whole == value && std::fabs(value) <= INT32_MAX) return std::make_unique<TPdfNumber>(static_cast<std::int32_t>(whole));
+    return std::make_unique<TPdfReal>(value);
+  };
+  mediaBox_->SetItem(2, side(width));
+  mediaBox_->SetItem(3, side(height));
 }
 
 TPdfDictionary* TPdfPage::ResourceDictionary(std::string_view key) const {

@@ -48,8 +48,10 @@
 #include "pdf/catalog.h"
 #include "pdf/deflate_pool.h"
 #include "pdf/file_save.h"
+#include "pdf/font.h"
 #include "pdf/image.h"
 #include "pdf/page.h"
+#include "pdf/picture_rows.h"
 #include "pdf/streams.h"
 #include "pdf/writer.h"
 #include "pdf/xref.h"
@@ -59,18 +61,33 @@ namespace tarnwell::pdf {
 // Default page sizes (PDF units) by paper-size index.
 enum class TPaperSize : std::uint8_t { A4 = 0, A5 = 1, A3 = 2, Letter = 3, Legal = 4, UserDefined = 5 };
 
+// The size of a paper in PDF units, portrait, from the table SetDefaultPaperSize
+// reads (A4 595 x 842); UserDefined has none and gives 0 x 0.
+struct TPaperDimensions {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+};
+TPaperDimensions PaperDimensions(TPaperSize size);
+
 class TPdfDocument {
  public:
   // `codePage` 0 means the process's ANSI code page (platform::AnsiCodePage()).
-  // The outline tree and the PDF/A material are not built by this engine: a true
-  // `useOutlines` or `pdfA` only records the flag (pdfA also picks the 1.4 header).
+  // The outline tree is not built by this engine: a true `useOutlines` only records
+  // the flag. A true `pdfA` makes an archival document, PDF/A-1b (see pdfa.h): its
+  // header, output intent and zoned information dates from here on, its metadata
+  // and file identifier when it is saved.
   TPdfDocument(bool useOutlines, std::int32_t codePage, bool pdfA);
   ~TPdfDocument();
   TPdfDocument(const TPdfDocument&) = delete;
   TPdfDocument& operator=(const TPdfDocument&) = delete;
 
   // Pages, catalog, information.
-  // Appends a page of the default size and binds the canvas to it.
+  // Appends a page of the default size and binds the canvas to it. The root node
+  // of the page tree holds every page, except in an archival document of more
+  // pages than a PDF/A-1 array may hold (kPdfAMaxArrayItems): its root keeps the
+  // first 8190 and, as its last kid, a node whose kids are nodes of up to 8191
+  // pages each. EPdfInvalidOperation "AddPage: too many pages for PDF/A" past
+  // what that tree holds (more than 67 million pages).
   TPdfPage* AddPage();
   // Finishes the canvas's page (see above) and leaves the canvas without a page;
   // also keeps as written bytes what earlier pages left waiting (an image whose
@@ -86,6 +103,9 @@ class TPdfDocument {
   TPdfInfo* Information();
   // Registers a new information dictionary with these six texts (in this order) and
   // makes "Info" refer to it. The previous one stays in the file, unreferenced.
+  // The texts are 8-bit in CodePage(). An archival document stores them as
+  // TPdfUnicodeText; one that PDF/A cannot hold (PdfATextRefusal) throws
+  // EPdfInvalidValue "SetInformation: the Title <why>" and nothing changes.
   void SetInformation(const std::string& producer, const std::string& creator, const std::string& title,
                       const std::string& author, const std::string& subject, const std::string& keywords);
   // Chooses the size of pages made from now on; UserDefined keeps the current size.
@@ -116,6 +136,18 @@ class TPdfDocument {
   // neither. EPdfInvalidValue "TPdfImage" for a null bitmap or a mask of another
   // format or size.
   std::string ImageForBitmap(std::unique_ptr<TBitmap> bitmap, std::unique_ptr<TBitmap> mask, bool indexed);
+  // Makes the image of a picture read row by row, and its explicit stencil mask when
+  // some pixel leaves the page beneath unpainted: registered and named as
+  // ImageForBitmap(bitmap, mask, indexed) does it for a bitmap and mask of the same
+  // pixels, the file's bytes the same (with `indexed`, an indexed image when the
+  // unmasked pixels show at most 256 colours, found with a first reading of the
+  // rows). The samples are made from the rows as they are deflated. A picture that
+  // lasts (TPictureRows::Lasting) has them handed to the deflate pool, like a bitmap
+  // handed over; a caller that changes the picture afterwards waits for room first
+  // (WaitForImageRoom, with what the readers may hold). Any other picture has them
+  // deflated here, on the calling thread, and is not read after the call. Raises
+  // what reading the rows raises; nothing is registered then.
+  std::string ImageForRows(TPictureRows& rows, bool indexed);
   // For a caller about to make a bitmap of `bytes` (TBitmap::PixelBytes) to hand
   // over: waits until the deflate pool has room for it within its budget, running
   // waiting work on this thread meanwhile (TDeflatePool::WaitForRoom). The bitmap
@@ -141,10 +173,19 @@ class TPdfDocument {
   std::int32_t XObjectNumber(std::string_view name) const;
   int XObjectCount() const { return static_cast<int>(xobjects_.size()); }
 
+  // Fonts.
+  // Makes `program` a font that pages can show text with (TPdfEmbeddedFont), named
+  // "F<n>" in their resources (n = the number of fonts added before). Its objects
+  // are completed by the save; no page ever finishes them. Owned by the document.
+  TPdfEmbeddedFont* AddFont(std::shared_ptr<const TTrueTypeFont> program);
+
   // Saving.
   // Writes the whole file to `stream` from its present position. `modDate` defaults
   // to now. EPdfInvalidOperation "GetPage" (nothing written) when no page was ever
-  // added; a stream failure propagates.
+  // added; a stream failure propagates. An archival document completes its PDF/A
+  // material first and refuses (EPdfInvalidValue, nothing written) information
+  // that PDF/A cannot hold, however it got there, and more objects than PDF/A-1
+  // allows.
   void WriteToStream(TOutputStream& stream, std::optional<TDateTime> modDate = std::nullopt);
   // Writes the file through a temporary file in the target's folder (a hidden,
   // short name of its own, made with O_EXCL), synced, then renamed over `path`; a
@@ -165,6 +206,12 @@ class TPdfDocument {
   std::uint32_t CodePage() const { return codePage_; }
   bool UseOutlines() const { return useOutlines_; }
   bool PdfA() const { return pdfA_; }
+  // The file identifier of an archival document: random (the default), or, with
+  // `derived`, the MD5 digest of every byte of the file before the trailer, so that
+  // the same document with the same dates gives the same file. Documents that are
+  // not archival carry no identifier either way.
+  void SetContentDerivedId(bool derived) { contentDerivedId_ = derived; }
+  bool ContentDerivedId() const { return contentDerivedId_; }
   // A new stream registered under the next object number.
   TPdfStream* CreateStream();
   // Appends a reference to `object` to the node's "Kids" and updates "Count".
@@ -195,7 +242,19 @@ class TPdfDocument {
   // The index of the external object registered under `name`, if there is one.
   std::optional<std::size_t> XObjectIndex(std::string_view name) const;
   void CreateInformation();
+  // The PDF/A material made with the structure: the output intent with its profile.
+  void AddArchiveMaterial();
+  // The PDF/A material made as the document is saved: the information entries
+  // checked and made readable alike everywhere, the XMP packet, a random file
+  // identifier unless it is to be derived from the content.
+  void CompleteArchiveMaterial();
+  // Stores `hexString` as both strings of the trailer's "ID".
+  void SetFileIdentifier(const std::string& hexString);
   TPdfDictionary* AddPagesNode();
+  // The page-tree node the next page goes under (see AddPage), made when needed.
+  TPdfDictionary* ParentForNewPage();
+  // A new page-tree node, registered, under `parent` (not counted there yet).
+  TPdfDictionary* AddPagesNodeUnder(TPdfDictionary& parent);
   TPdfInfo* AddInfoWrapper(TPdfDictionary* dictionary);
   // Hands a complete stream's data to the deflate pool (when background compression
   // is on and the pool can take it) and brings the stream to the memory it needs.
@@ -203,6 +262,7 @@ class TPdfDocument {
 
   bool useOutlines_;
   bool pdfA_;
+  bool contentDerivedId_ = false;
   std::uint32_t codePage_;
   std::int32_t defaultWidth_ = 595;
   std::int32_t defaultHeight_ = 842;
@@ -233,8 +293,14 @@ class TPdfDocument {
   TPdfCatalog* catalog_ = nullptr;
   TPdfInfo* info_ = nullptr;
   TPdfDictionary* rootPages_ = nullptr;
+  // The page-tree nodes below the root of an archival document of many pages: the
+  // root's last kid, and the nodes under it that hold the pages (the last one is
+  // filled now). Empty in every other document.
+  TPdfDictionary* overflowPages_ = nullptr;
+  std::vector<TPdfDictionary*> pageNodes_;
 
   std::unique_ptr<TPdfCanvas> canvas_;
+  std::vector<std::unique_ptr<TPdfEmbeddedFont>> fonts_;
 
   bool backgroundCompression_ = true;
   // Destroyed first (see the destructor): its workers stop before the objects go.

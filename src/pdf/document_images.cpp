@@ -152,30 +152,57 @@ TPdfImage::TPdfImage(TPdfDocument& document, std::int32_t width, std::int32_t he
 }
 
 std::unique_ptr<TPdfImage> TPdfImage::Indexed(TPdfDocument& document, TIndexedPixels pixels) {
-  std::unique_ptr<TPdfImage> image(new TPdfImage(document, pixels.Width, pixels.Height));
-  auto colorSpace = TPdfArray::CreateFromNames(nullptr, {"Indexed", "DeviceRGB"});
-  colorSpace->Add(std::make_unique<TPdfNumber>(static_cast<std::int32_t>(pixels.Colors.size()) - 1));
-  colorSpace->Add(std::make_unique<TPdfRawText>(PaletteHex(pixels.Colors)));
-  image->Attributes().Set("ColorSpace", std::move(colorSpace));
-  image->Attributes().SetInteger("Width", pixels.Width);
-  image->Attributes().SetInteger("Height", pixels.Height);
-  image->Attributes().SetInteger("BitsPerComponent", pixels.BitsPerSample);
   const std::uint64_t size = pixels.Samples->Size();
-  image->SetRawData(std::make_unique<TMemoryData>(std::move(pixels.Samples), size));
+  return Indexed(document, pixels.Width, pixels.Height, pixels.Colors, pixels.BitsPerSample,
+                 std::make_unique<TMemoryData>(std::move(pixels.Samples), size));
+}
+
+std::unique_ptr<TPdfImage> TPdfImage::Indexed(TPdfDocument& document, std::int32_t width, std::int32_t height,
+                                              const std::vector<TPaletteEntry>& colors, int bits,
+                                              std::unique_ptr<TRawData> samples) {
+  if (!samples || colors.empty() || colors.size() > TIndexedPixels::kMaxColors) throw EPdfInvalidValue("TPdfImage");
+  std::unique_ptr<TPdfImage> image(new TPdfImage(document, width, height));
+  auto colorSpace = TPdfArray::CreateFromNames(nullptr, {"Indexed", "DeviceRGB"});
+  colorSpace->Add(std::make_unique<TPdfNumber>(static_cast<std::int32_t>(colors.size()) - 1));
+  colorSpace->Add(std::make_unique<TPdfRawText>(PaletteHex(colors)));
+  image->Attributes().Set("ColorSpace", std::move(colorSpace));
+  image->Attributes().SetInteger("Width", width);
+  image->Attributes().SetInteger("Height", height);
+  image->Attributes().SetInteger("BitsPerComponent", bits);
+  image->SetRawData(std::move(samples));
+  return image;
+}
+
+std::unique_ptr<TPdfImage> TPdfImage::Rgb(TPdfDocument& document, std::int32_t width, std::int32_t height,
+                                          std::unique_ptr<TRawData> samples) {
+  if (!samples) throw EPdfInvalidValue("TPdfImage");
+  std::unique_ptr<TPdfImage> image(new TPdfImage(document, width, height));
+  image->Attributes().SetName("ColorSpace", "DeviceRGB");
+  image->Attributes().SetInteger("Width", width);
+  image->Attributes().SetInteger("Height", height);
+  image->Attributes().SetInteger("BitsPerComponent", 8);
+  image->SetRawData(std::move(samples));
   return image;
 }
 
 TPdfImageMask::TPdfImageMask(TPdfDocument& document, const TBitmap& mask)
+    : TPdfImageMask(document, mask.Width(), mask.Height(), [&mask]() -> std::unique_ptr<TRawData> {
+        std::unique_ptr<THeapMemoryStream> samples = MaskSamples(mask);
+        const std::uint64_t size = samples->Size();
+        return std::make_unique<TMemoryData>(std::move(samples), size);
+      }()) {}
+
+TPdfImageMask::TPdfImageMask(TPdfDocument& document, std::int32_t width, std::int32_t height,
+                             std::unique_ptr<TRawData> samples)
     : TPdfXObject(nullptr, document.CompressStreams(), document.CodePage()) {
-  std::unique_ptr<THeapMemoryStream> samples = MaskSamples(mask);
+  if (!samples) throw EPdfInvalidValue("TPdfImage");
   Attributes().SetName("Type", "XObject");
   Attributes().SetName("Subtype", "Image");
   Attributes().Set("ImageMask", std::make_unique<TPdfRawText>("true"));
-  Attributes().SetInteger("Width", mask.Width());
-  Attributes().SetInteger("Height", mask.Height());
+  Attributes().SetInteger("Width", width);
+  Attributes().SetInteger("Height", height);
   Attributes().SetInteger("BitsPerComponent", 1);
-  const std::uint64_t size = samples->Size();
-  SetRawData(std::make_unique<TMemoryData>(std::move(samples), size));
+  SetRawData(std::move(samples));
 }
 
 std::string TPdfDocument::ImageForBitmap(const TBitmap& bitmap) {
@@ -228,6 +255,53 @@ std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap, std::u
     HandToPool(*registered);
   }
   HandToPool(*made);
+  return name;
+}
+
+std::string TPdfDocument::ImageForRows(TPictureRows& rows, bool indexed) {
+  const std::int32_t width = rows.Width();
+  const std::int32_t height = rows.Height();
+  const bool masked = rows.HasMask();
+  std::unique_ptr<TPdfImage> image;
+  if (indexed) {
+    const std::unique_ptr<TRowReader> first = rows.NewReader(true, masked);
+    if (std::shared_ptr<const TColorTable> colors = FindRowColors(*first, width, height, masked)) {
+      const std::vector<TPaletteEntry>& found = colors->Colors();
+      const int bits = BitsForColors(found.size());
+      image = TPdfImage::Indexed(*this, width, height, found, bits,
+                                 std::make_unique<TRowSamples>(rows.NewReader(true, masked), width, height, std::move(colors), masked));
+    }
+  }
+  if (!image) {
+    image = TPdfImage::Rgb(
+        *this, width, height,
+        std::make_unique<TRowSamples>(rows.NewReader(true, false), width, height, TRowSamples::TKind::Rgb));
+  }
+  std::unique_ptr<TPdfImageMask> maskImage;
+  if (masked) {
+    maskImage = std::make_unique<TPdfImageMask>(
+        *this, width, height, std::make_unique<TRowSamples>(rows.NewReader(false, true), width, height, TRowSamples::TKind::Mask));
+  }
+  // Samples that are not handed to the pool are read here, before anything is
+  // registered: deflated when writing would deflate them, else kept at their size.
+  const bool handOver = backgroundCompression_ && rows.Lasting();
+  for (TPdfStream* const stream : {static_cast<TPdfStream*>(image.get()), static_cast<TPdfStream*>(maskImage.get())}) {
+    if (stream == nullptr) continue;
+    if (!stream->WillDeflate()) {
+      stream->Compact();
+    } else if (!handOver) {
+      stream->DeflateNow();
+    }
+  }
+  TPdfImage* const made = image.get();
+  std::string name = ImageName(xobjects_.size());
+  AddXObject(name, std::move(image));
+  if (maskImage) {
+    TPdfImageMask* const registered = xref_->Register(std::move(maskImage));
+    made->Attributes().SetValue("Mask", registered);
+    if (handOver) HandToPool(*registered);
+  }
+  if (handOver) HandToPool(*made);
   return name;
 }
 

@@ -10,6 +10,7 @@
 
 #include "pdf/document.h"
 #include "pdf/errors.h"
+#include "pdf/file_identifier.h"
 #include "pdf/file_save.h"
 #include "platform/file_replacement.h"
 
@@ -19,14 +20,25 @@ void TPdfDocument::WriteToStream(TOutputStream& stream, std::optional<TDateTime>
   if (pageCount_ == 0) throw EPdfInvalidOperation("GetPage");
   Information()->SetModDate(modDate ? *modDate : TDateTime::Now());
   catalog_->UpdateOpenAction();
+  if (pdfA_) CompleteArchiveMaterial();
+  // The fonts know their characters only now that every page is drawn.
+  for (const auto& font : fonts_) font->Complete();
   // Images still waiting for a worker are deflated here rather than waited for.
   if (deflatePool_) deflatePool_->RunQueued();
 
-  TPdfWrite writer(stream, codePage_);
+  // An identifier derived from the content is the digest of every byte before the
+  // trailer that holds it.
+  std::optional<TDigestingStream> digesting;
+  if (pdfA_ && contentDerivedId_) digesting.emplace(stream);
+  TPdfWrite writer(digesting ? static_cast<TOutputStream&>(*digesting) : stream, codePage_);
   header_->WriteTo(writer);
   xref_->WriteBody(writer);
   trailer_->XrefAddress = static_cast<std::int64_t>(writer.OutputPosition());
   xref_->WriteTable(writer);
+  if (digesting) {
+    writer.Flush();
+    SetFileIdentifier(HexStringOf(digesting->Digest()));
+  }
   trailer_->Attributes().FindNumber("Size")->Value = xref_->EntryCount();
   trailer_->WriteTo(writer);
   writer.Flush();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pdf/bitmap.h"
 #include "pdf/indexed_pixels.h"
@@ -67,6 +68,17 @@ class TPdfImage final : public TPdfXObject {
   // [/Indexed /DeviceRGB n-1 <the n colours>], "BitsPerComponent" the pixels'
   // BitsPerSample, and the samples are their packed indices, taken over.
   static std::unique_ptr<TPdfImage> Indexed(TPdfDocument& document, TIndexedPixels pixels);
+  // Makes the image of a `width` x `height` picture whose samples `samples` makes
+  // (taken over), not yet registered: DeviceRGB, 8 bits a component, as the
+  // bitmap constructors make it.
+  static std::unique_ptr<TPdfImage> Rgb(TPdfDocument& document, std::int32_t width, std::int32_t height,
+                                        std::unique_ptr<TRawData> samples);
+  // The same for samples of `bits` bits a pixel (1, 2, 4 or 8), each an index into
+  // `colors` (1 to 256 of them), rows padded to whole bytes: the dictionary that
+  // Indexed(document, pixels) makes.
+  static std::unique_ptr<TPdfImage> Indexed(TPdfDocument& document, std::int32_t width, std::int32_t height,
+                                            const std::vector<TPaletteEntry>& colors, int bits,
+                                            std::unique_ptr<TRawData> samples);
 
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
@@ -90,6 +102,9 @@ class TPdfImageMask final : public TPdfXObject {
   // The mask of `mask` (pf1bit, a 1 bit for each pixel left unpainted), its samples
   // in the stream's memory. EPdfInvalidValue "TPdfImage" for another pixel format.
   TPdfImageMask(TPdfDocument& document, const TBitmap& mask);
+  // The mask of a `width` x `height` picture whose mask rows `samples` makes (one
+  // bit a pixel, rows padded to whole bytes), taken over.
+  TPdfImageMask(TPdfDocument& document, std::int32_t width, std::int32_t height, std::unique_ptr<TRawData> samples);
 };
 
 // "<" + "RRGGBB " for each of the 256 palette entries + ">": 1,794 characters.

@@ -9,40 +9,6 @@
 namespace tarnwell::pdf {
 namespace {
 
-// The colours found so far and the index each got: an open-addressing table four
-// times as large as the most colours it keeps, so a lookup seldom probes twice.
-class TColorTable {
- public:
-  // The index of `rgb` (0xRRGGBB), added as the next one when new; -1 when it would
-  // be colour number kMaxColors + 1.
-  int IndexOf(std::uint32_t rgb) {
-    std::size_t slot = (rgb * 0x9E3779B1u) >> (32 - kSlotBits);
-    for (;;) {
-      const std::uint32_t held = slots_[slot];
-      if (held == (rgb | kUsed)) return indices_[slot];
-      if (held == 0) break;
-      slot = (slot + 1) & (kSlots - 1);
-    }
-    if (colors_.size() == TIndexedPixels::kMaxColors) return -1;
-    slots_[slot] = rgb | kUsed;
-    indices_[slot] = static_cast<std::uint8_t>(colors_.size());
-    colors_.push_back({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                       static_cast<std::uint8_t>(rgb)});
-    return indices_[slot];
-  }
-
-  std::vector<TPaletteEntry>& Colors() { return colors_; }
-
- private:
-  static constexpr int kSlotBits = 10;
-  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-  static constexpr std::uint32_t kUsed = 0x01000000;
-
-  std::array<std::uint32_t, kSlots> slots_{};
-  std::array<std::uint8_t, kSlots> indices_{};
-  std::vector<TPaletteEntry> colors_;
-};
-
 std::uint32_t Rgb(const TPaletteEntry& color) {
   return std::uint32_t{color.Red} << 16 | std::uint32_t{color.Green} << 8 | color.Blue;
 }
@@ -98,9 +64,39 @@ bool IndexRow(const TBitmap& picture, int y, const std::uint8_t* maskRow, TColor
   return true;
 }
 
-// Packs `width` indices of 8 bits into `bits` bits each, high bits first, in place
-// (each packed byte lands at or before the first index it takes). Returns the
-// packed row's size in bytes.
+void CheckMask(const TBitmap& picture, const TBitmap* mask) {
+  if (mask != nullptr && (mask->PixelFormat() != TPixelFormat::pf1bit || mask->Width() != picture.Width() ||
+                          mask->Height() != picture.Height())) {
+    throw EPdfInvalidValue("TPdfImage");
+  }
+}
+
+}  // namespace
+
+int TColorTable::IndexOf(std::uint32_t rgb) {
+  std::size_t slot = Slot(rgb);
+  for (;;) {
+    const std::uint32_t held = slots_[slot];
+    if (held == (rgb | kUsed)) return indices_[slot];
+    if (held == 0) break;
+    slot = (slot + 1) & (kSlots - 1);
+  }
+  if (colors_.size() == TIndexedPixels::kMaxColors) return -1;
+  slots_[slot] = rgb | kUsed;
+  indices_[slot] = static_cast<std::uint8_t>(colors_.size());
+  colors_.push_back({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                     static_cast<std::uint8_t>(rgb)});
+  return indices_[slot];
+}
+
+int TColorTable::Find(std::uint32_t rgb) const {
+  for (std::size_t slot = Slot(rgb);; slot = (slot + 1) & (kSlots - 1)) {
+    const std::uint32_t held = slots_[slot];
+    if (held == (rgb | kUsed)) return indices_[slot];
+    if (held == 0) return -1;
+  }
+}
+
 std::size_t PackRow(std::uint8_t* row, int width, int bits) {
   if (bits == 8) return static_cast<std::size_t>(width);
   const int perByte = 8 / bits;
@@ -115,15 +111,6 @@ std::size_t PackRow(std::uint8_t* row, int width, int bits) {
   }
   return bytes;
 }
-
-void CheckMask(const TBitmap& picture, const TBitmap* mask) {
-  if (mask != nullptr && (mask->PixelFormat() != TPixelFormat::pf1bit || mask->Width() != picture.Width() ||
-                          mask->Height() != picture.Height())) {
-    throw EPdfInvalidValue("TPdfImage");
-  }
-}
-
-}  // namespace
 
 int BitsForColors(std::size_t colors) {
   if (colors <= 2) return 1;

@@ -7,6 +7,7 @@
 // a pixel), which deflate in a third of the time or less.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,8 +36,40 @@ struct TIndexedPixels {
   std::unique_ptr<THeapMemoryStream> Samples;
 };
 
+// The colours of a picture found so far, each with its index in the order it was
+// first met: an open-addressing table four times as large as the most colours it
+// keeps, so a lookup seldom probes twice. Lookups (Find) may run on several
+// threads at once while nothing is added.
+class TColorTable {
+ public:
+  // The index of `rgb` (0xRRGGBB), added as the next one when new; -1 when it would
+  // be colour number TIndexedPixels::kMaxColors + 1.
+  int IndexOf(std::uint32_t rgb);
+  // The index of `rgb`; -1 when it has none.
+  int Find(std::uint32_t rgb) const;
+
+  std::vector<TPaletteEntry>& Colors() { return colors_; }
+  const std::vector<TPaletteEntry>& Colors() const { return colors_; }
+
+ private:
+  static constexpr int kSlotBits = 10;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  static constexpr std::uint32_t kUsed = 0x01000000;
+
+  static std::size_t Slot(std::uint32_t rgb) { return (rgb * 0x9E3779B1u) >> (32 - kSlotBits); }
+
+  std::array<std::uint32_t, kSlots> slots_{};
+  std::array<std::uint8_t, kSlots> indices_{};
+  std::vector<TPaletteEntry> colors_;
+};
+
 // The bits a sample needs to index `colors` colours (1 to 256): 1, 2, 4 or 8.
 int BitsForColors(std::size_t colors);
+
+// Packs `width` indices of 8 bits into `bits` bits each (1, 2, 4 or 8), high bits
+// first, in place (each packed byte lands at or before the first index it takes),
+// the last byte padded with zero bits. Returns the packed row's size in bytes.
+std::size_t PackRow(std::uint8_t* row, int width, int bits);
 
 // `picture` (any pixel format) as indices into its own colours, or nothing when its
 // pixels show more than kMaxColors colours. A pixel that `mask` marks (pf1bit, the

@@ -20,6 +20,10 @@ class TPdfPage final : public TPdfDictionary {
   // finished (TPdfDocument::FinishPage).
   void SetPageWidth(std::int32_t width);
   void SetPageHeight(std::int32_t height);
+  // Both at once for sizes that need not be whole: a side that is a whole number
+  // of units is written as an integer, as SetPageWidth writes it, any other as a
+  // real (two decimals). Same condition as above.
+  void SetPageSize(double width, double height);
   // The dictionary under `key` inside "Resources", or null.
   TPdfDictionary* ResourceDictionary(std::string_view key) const;
 

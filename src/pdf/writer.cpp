@@ -51,8 +51,28 @@ TDateTime TDateTime::Now() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     local.tm_sec};
+  return {local.tm_year + 1900, local.tm_mon + 1,  local.tm_mday,
+          local.tm_hour,        local.tm_min,      local.tm_sec,
+          static_cast<int>(local.tm_gmtoff / 60)};
+}
+
+TDateTime WithLocalOffset(const TDateTime& date) {
+  if (date.UtcOffsetMinutes) return date;
+  std::tm fields{};
+  fields.tm_year = date.Year - 1900;
+  fields.tm_mon = date.Month - 1;
+  fields.tm_mday = date.Day;
+  fields.tm_hour = date.Hour;
+  fields.tm_min = date.Minute;
+  fields.tm_sec = date.Second;
+  fields.tm_isdst = -1;  // whatever the zone's rules say for that date
+  const std::time_t instant = std::mktime(&fields);
+  std::tm local{};
+  TDateTime zoned = date;
+  zoned.UtcOffsetMinutes = instant != static_cast<std::time_t>(-1) && localtime_r(&instant, &local) != nullptr
+                               ? static_cast<int>(local.tm_gmtoff / 60)
+                               : 0;
+  return zoned;
 }
 
 TPdfWrite::TPdfWrite(TOutputStream& target, std::uint32_t codePage)
@@ -292,6 +312,88 @@ std::string DateToPdfText(const TDateTime& date) {
   digits(date.Minute, 2);
   digits(date.Second, 2);
   return text;
+}
+
+namespace {
+
+// The offset as "+HH" and "MM" (the sign of a negative offset is "-"), for both
+// date texts of archival documents.
+struct TOffsetParts {
+  char Sign;
+  char Hours[2];
+  char Minutes[2];
+};
+
+TOffsetParts OffsetParts(int offsetMinutes) {
+  const int magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  const int hours = magnitude / 60 % 100;
+  const int minutes = magnitude % 60;
+  return {offsetMinutes < 0 ? '-' : '+',
+          {static_cast<char>('0' + hours / 10), static_cast<char>('0' + hours % 10)},
+          {static_cast<char>('0' + minutes / 10), static_cast<char>('0' + minutes % 10)}};
+}
+
+}  // namespace
+
+std::string DateToZonedPdfText(const TDateTime& date) {
+  const TDateTime zoned = WithLocalOffset(date);
+  std::string text = DateToPdfText(zoned);
+  if (*zoned.UtcOffsetMinutes == 0) return text + "Z";
+  const TOffsetParts parts = OffsetParts(*zoned.UtcOffsetMinutes);
+  text += parts.Sign;
+  text.append(parts.Hours, 2).append("'").append(parts.Minutes, 2).append("'");
+  return text;
+}
+
+std::string DateToXmpText(const TDateTime& date) {
+  const TDateTime zoned = WithLocalOffset(date);
+  THeapMemoryStream memory;
+  TPdfWrite writer(memory, 0);
+  writer.AppendIsoDateTime(zoned);
+  std::string text = writer.ContentsAsString();
+  if (*zoned.UtcOffsetMinutes == 0) return text + "Z";
+  const TOffsetParts parts = OffsetParts(*zoned.UtcOffsetMinutes);
+  text += parts.Sign;
+  text.append(parts.Hours, 2).append(":").append(parts.Minutes, 2);
+  return text;
+}
+
+TDateTime PdfTextToZonedDate(std::string_view text) {
+  static const char* const kMessage = "Invalid argument to date encode";
+  if (text.size() < 16) throw EConvertError(kMessage);
+  TDateTime date = PdfTextToDate(text.substr(0, 16));
+  std::string_view zone = text.substr(16);
+  if (zone.empty()) return date;
+  auto twoDigits = [&zone]() {
+    if (zone.size() < 2 || zone[0] < '0' || zone[0] > '9' || zone[1] < '0' || zone[1] > '9') {
+      throw EConvertError(kMessage);
+    }
+    const int value = (zone[0] - '0') * 10 + (zone[1] - '0');
+    zone.remove_prefix(2);
+    return value;
+  };
+  const char sign = zone.front();
+  zone.remove_prefix(1);
+  if (sign == 'Z') {
+    // "Z" alone, or with a zero offset after it as some writers put it.
+    if (!zone.empty() && zone != "00'00'" && zone != "00'00") throw EConvertError(kMessage);
+    date.UtcOffsetMinutes = 0;
+    return date;
+  }
+  if (sign != '+' && sign != '-') throw EConvertError(kMessage);
+  const int hours = twoDigits();
+  int minutes = 0;
+  if (!zone.empty()) {
+    if (zone.front() != '\'') throw EConvertError(kMessage);
+    zone.remove_prefix(1);
+    if (!zone.empty()) {
+      minutes = twoDigits();
+      if (zone == "'") zone.remove_prefix(1);
+    }
+  }
+  if (!zone.empty() || hours > 23 || minutes > 59) throw EConvertError(kMessage);
+  date.UtcOffsetMinutes = (sign == '-' ? -1 : 1) * (hours * 60 + minutes);
+  return date;
 }
 
 TDateTime PdfTextToDate(std::string_view text) {

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,18 @@ namespace tarnwell::pdf {
 // A local date and time, whole seconds.
 struct TDateTime {
   int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
-  // The current local time.
+  // How far the local time is ahead of UTC, in minutes (east positive), when known.
+  // Only the dates of archival documents carry it into the file; the plain date
+  // texts leave it out.
+  std::optional<int> UtcOffsetMinutes = std::nullopt;
+  // The current local time, with its offset.
   static TDateTime Now();
   bool operator==(const TDateTime&) const = default;
 };
+
+// `date` with its offset known: as it is when it has one, else the offset the
+// local time zone had at that date and time.
+TDateTime WithLocalOffset(const TDateTime& date);
 
 class TPdfWrite {
  public:
@@ -101,5 +110,18 @@ std::string DateToPdfText(const TDateTime& date);
 // The inverse of DateToPdfText. Throws EConvertError "Invalid argument to date
 // encode" for a text that is not 16 characters or not a valid date and time.
 TDateTime PdfTextToDate(std::string_view text);
+
+// The date text of archival documents: DateToPdfText followed by the offset, "Z"
+// for UTC, else the sign, hours, an apostrophe, minutes and an apostrophe
+// ("D:20110314090507+01'00'"). A date without an offset gets the local one
+// (WithLocalOffset).
+std::string DateToZonedPdfText(const TDateTime& date);
+// The same instant as XMP writes it: "2011-03-14T09:05:07+01:00", "...Z" for UTC.
+std::string DateToXmpText(const TDateTime& date);
+// Reads "D:YYYYMMDDHHMMSS" with an optional offset ("Z", "+HH'mm'", "-HH'mm'", the
+// last apostrophe or the minutes left out); the result carries the offset when the
+// text has one. Throws EConvertError "Invalid argument to date encode" for anything
+// else.
+TDateTime PdfTextToZonedDate(std::string_view text);
 
 }  // namespace tarnwell::pdf

@@ -1,8 +1,8 @@
 // The heap's thresholds for a program that converts frames.
 //
 // A conversion allocates and frees blocks of a frame's size for every frame (the
-// decoder's own tables, the frame's bitmap, the canvas's picture), and frees many of
-// them on the deflate workers. With the C library's default thresholds, whether such
+// decoder's own tables, the frame's bitmap), and frees many of them on the deflate
+// workers. With the C library's default thresholds, whether such
 // a block is served from memory the heap kept or from fresh pages (one page fault
 // every 4 KiB) depends on which thread freed what first: the same run then took
 // from one to five times the page faults, and up to a third more time, from run

@@ -1,10 +1,6 @@
 #include "ui/check_for_new_version_process.h"
 
-#include "ui/main_window.h"
 #include "ui/online_requests.h"
-#include "ui/toolkit/message_box.h"
-
-#include <QNetworkAccessManager>
 
 #include <charconv>
 #include <cmath>
@@ -124,55 +120,35 @@ QString UpgradeQuestion(float remoteVersion) {
          QStringLiteral("\r\n\r\nWould you like to upgrade now?");
 }
 
-TCheckForNewVersionProcess::TCheckForNewVersionProcess(TMainForm& form, TOnlineServer server)
-    : form_(form),
-      server_(std::move(server)),
-      productVersion_(form.Product().Version),
-      productWebsite_(form.Product().Website) {}
+TCheckForNewVersionProcess::TCheckForNewVersionProcess(TOnlineServer server, QString productVersion)
+    : server_(std::move(server)), productVersion_(std::move(productVersion)) {}
 
-void TCheckForNewVersionProcess::Execute() {
-  QNetworkAccessManager network;
-  const auto stopRequested = [this] { return Terminated(); };
+void TCheckForNewVersionProcess::Work() {
+  const auto stopRequested = [this] { return isInterruptionRequested(); };
 
   try {
-    const QByteArray reply = PostForm(network, server_, kTutorialPath, kProductForm, stopRequested);
-    if (reply != kNoAnswer && !Terminated()) {
-      Synchronize([this] { ShowTutorialControls(); });
+    const QByteArray reply = PostForm(server_, kTutorialPath, kProductForm, stopRequested);
+    if (reply != kNoAnswer && !isInterruptionRequested()) {
+      emit TutorialFound();
     }
   } catch (const std::exception&) {
     // No tutorial is shown; the version check still runs.
   }
-  if (Terminated()) {
+  if (isInterruptionRequested()) {
     return;  // the window is closing: no further request
   }
 
   try {
-    const QByteArray reply = PostForm(network, server_, kVersionPath, kProductForm, stopRequested);
+    const QByteArray reply = PostForm(server_, kVersionPath, kProductForm, stopRequested);
     if (reply != kNoAnswer) {
       const float local = ParseVersion(productVersion_.toLatin1());
       const float remote = ParseVersion(reply);
-      if (local < remote && !Terminated()) {
-        UpgradeMessage = UpgradeQuestion(remote);
-        Synchronize([this] { AskForUpgrade(); });
+      if (local < remote && !isInterruptionRequested()) {
+        emit NewerVersionFound(UpgradeQuestion(remote));
       }
     }
   } catch (const std::exception&) {
     // No question.
-  }
-}
-
-void TCheckForNewVersionProcess::ShowTutorialControls() {
-  form_.ShowTutorialControls();
-}
-
-void TCheckForNewVersionProcess::AskForUpgrade() {
-  // A window that is closing has stopped this job; it asks nothing more.
-  if (Terminated()) {
-    return;
-  }
-  if (ShowMessage(&form_, TMessageKind::Confirmation, TButtons::YesNo, UpgradeMessage + QStringLiteral("\r\n")) ==
-      TAnswer::Yes) {
-    form_.OpenWithShell(productWebsite_.toStdString());
   }
 }
 

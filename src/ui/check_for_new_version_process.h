@@ -4,14 +4,14 @@
 // asks the user whether to upgrade. Nothing about the network is ever reported.
 //
 // The window creates the job, tracks it, and starts it; the job frees itself when
-// its body has ended (see TJobThread). It touches the window only through the two
-// routines it runs on the UI thread, and not at all once it has been asked to
-// stop: the window stops and waits for it before it goes, which aborts a pending
-// request at once.
+// its body has ended (see TJobThread). What it finds it says through its two
+// signals, which reach the window on the UI thread, and nothing once it has been
+// asked to stop: the window stops and waits for it before it goes, which aborts a
+// pending request at once.
 #pragma once
 
+#include "ui/job_thread.h"
 #include "ui/online_server.h"
-#include "ui/toolkit/job_thread.h"
 
 #include <QString>
 
@@ -19,31 +19,26 @@
 
 namespace tarnwell::ui {
 
-class TMainForm;
-
 class TCheckForNewVersionProcess final : public TJobThread {
   Q_OBJECT
 
  public:
-  // Takes the product's version and web page from `form`, whose settings are final
-  // by now. `form` must outlive the job's body (it stops and waits for the job).
-  TCheckForNewVersionProcess(TMainForm& form, TOnlineServer server);
+  // Asks `server`; `productVersion` is the installed version, final by now.
+  TCheckForNewVersionProcess(TOnlineServer server, QString productVersion);
 
-  // The upgrade question, built by the body and shown by AskForUpgrade().
-  QString UpgradeMessage;
+ signals:
+  // The server has a tutorial for the product.
+  void TutorialFound();
+  // The server's version is higher than the installed one; `question` asks the
+  // user whether to upgrade (UpgradeQuestion()).
+  void NewerVersionFound(const QString& question);
 
  protected:
-  void Execute() override;
+  void Work() override;
 
  private:
-  // Both run on the UI thread while the body waits.
-  void ShowTutorialControls();
-  void AskForUpgrade();
-
-  TMainForm& form_;
   const TOnlineServer server_;
   const QString productVersion_;
-  const QString productWebsite_;
 };
 
 // A version text that is not a plain decimal number.

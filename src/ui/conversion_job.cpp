@@ -1,13 +1,7 @@
 #include "ui/conversion_job.h"
 
-#include "ui/document_part.h"
-#include "ui/image_list_model.h"
-#include "ui/image_list_part.h"
-#include "ui/main_window.h"
-#include "ui/preview_part.h"
-#include "ui/status_line.h"
+#include "ui/job_view.h"
 #include "ui/text_encoding.h"
-#include "ui/toolkit/message_box.h"
 
 #include "jobs/conversion_process.h"
 #include "jobs/job_texts.h"
@@ -36,23 +30,24 @@ QString SaveErrorText(const jobs::TSaveFailure& failure) {
   return text;
 }
 
-TConversionJob::TConversionJob(TMainForm& form)
-    : TWindowJob(form), signals_(form.TerminationSignals()), previews_(form.Preview().ShowPreviewsDuringConversion()) {
-  inputs_.Rows = form.ImageList().Model().Snapshot();
-  form.Document().TakeInputs(inputs_);
-  connect(&form.Preview(), &TPreviewPart::ShowPreviewsDuringConversionChanged, this,
-          [this](bool show) { previews_ = show; });
-}
+TConversionJob::TConversionJob(IJobView& view, TReportPacing pacing, const imaging::TImageLibrary& library,
+                               jobs::TConversionInputs inputs, bool showPreviews,
+                               platform::TTerminationSignals* termination)
+    : TWindowJob(view, pacing),
+      library_(library),
+      inputs_(std::move(inputs)),
+      signals_(termination),
+      previews_(showPreviews) {}
 
-void TConversionJob::Execute() {
-  jobs::TConversionProcess process(form_.ImageLibrary(), *this);
+void TConversionJob::Work() {
+  jobs::TConversionProcess process(library_, *this);
   process.Execute();
 }
 
 bool TConversionJob::StopRequested() {
   // The signal's own flag is set as the signal comes; the window hears of it only
   // once its event loop runs.
-  return Terminated() || (signals_ != nullptr && signals_->StopFlag().load());
+  return isInterruptionRequested() || (signals_ != nullptr && signals_->StopFlag().load());
 }
 
 bool TConversionJob::CancelRequested() {
@@ -76,51 +71,42 @@ void TConversionJob::TemporaryFileGone() {
 }
 
 void TConversionJob::UpdatePreviewHint() {
-  Report(TReport::PreviewHint, [this] { form_.UpdatePreviewHint(); });
+  Report(TReport::PreviewHint, [this] { view_.UpdatePreviewHint(); });
 }
 
 void TConversionJob::EnterBusyState() {
-  Report(TReport::BusyState, [this] { form_.EnterJobState(TBusyKind::Conversion); });
+  Report(TReport::BusyState, [this] { view_.EnterJobState(TBusyKind::Conversion); });
 }
 
 void TConversionJob::SelectCurrentRow(int itemNumber) {
   // Highlighting the row shows it in the preview (the list's selection event).
-  Report(TReport::HighlightRow, [this, itemNumber] { form_.ImageList().HighlightRow(itemNumber - 1); });
+  Report(TReport::HighlightRow, [this, itemNumber] { view_.HighlightRow(itemNumber - 1); });
 }
 
 void TConversionJob::ShowPageStatus(const jobs::TPageStatus& status) {
   Report(TReport::Status, [this, text = PathText(status.Text()), progress = status.Progress] {
-    form_.StatusLine().ShowPageStatus(text, progress);
+    view_.ShowPageStatus(text, progress);
   });
 }
 
 void TConversionJob::ShowFrameError(const std::string& message) {
-  Ask([this, &message] {
-    if (!form_.ShuttingDown()) {
-      ShowMessage(&form_, TMessageKind::Error, TButtons::Ok, QString::fromLocal8Bit(message),
-                  TPlacement::CenterOnScreen);
-    }
-  });
+  Ask([this, &message] { view_.ShowError(QString::fromLocal8Bit(message), TPlacement::CenterOnScreen); });
 }
 
 void TConversionJob::ShowWritingStatus() {
-  Report(TReport::Status, [this] { form_.StatusLine().ShowWritingStatus(); });
+  Report(TReport::Status, [this] { view_.ShowWritingStatus(); });
 }
 
 void TConversionJob::ShowSaveError(const jobs::TSaveFailure& failure) {
-  Ask([this, &failure] {
-    if (!form_.ShuttingDown()) {
-      ShowMessage(&form_, TMessageKind::Error, TButtons::Ok, SaveErrorText(failure));
-    }
-  });
+  Ask([this, &failure] { view_.ShowError(SaveErrorText(failure), TPlacement::CenterOnMainWindow); });
 }
 
 void TConversionJob::LeaveBusyState() {
-  Report(TReport::BusyState, [this] { form_.LeaveJobState(TBusyKind::Conversion); });
+  Report(TReport::BusyState, [this] { view_.LeaveJobState(TBusyKind::Conversion); });
 }
 
 void TConversionJob::OpenWithShell(const std::string& path) {
-  Report(TReport::OpenFile, [this, path] { form_.OpenWithShell(path); });
+  Report(TReport::OpenFile, [this, path] { view_.OpenWithShell(path); });
 }
 
 }  // namespace tarnwell::ui

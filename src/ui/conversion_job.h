@@ -11,17 +11,18 @@
 // it was.
 //
 // When the window watches the program's termination signals
-// (TMainForm::TerminationSignals), the first signal stops the job as a confirmed
-// Stop does, from the moment it comes, and the save names its temporary file to
-// them, so that a second signal, which ends the program at once, removes it.
+// (TMainForm::SetTerminationSignals), the first signal stops the job as a
+// confirmed Stop does, from the moment it comes, and the save names its temporary
+// file to them, so that a second signal, which ends the program at once, removes it.
 //
-// Lifetime: created by the Start button and handed to TMainForm::StartJob();
-// it frees itself when its thread ends. The window outlives it (the window
-// stops and waits for it before it goes).
+// Lifetime: created by the Start button and handed to the window's job runner;
+// it frees itself when its thread ends. The view and the image library outlive
+// it (the window stops and waits for it before it goes).
 #pragma once
 
 #include "ui/window_job.h"
 
+#include "imaging/image_library.h"
 #include "jobs/conversion_host.h"
 #include "pdf/file_save.h"
 #include "platform/termination_signals.h"
@@ -38,11 +39,18 @@ namespace tarnwell::ui {
 
 class TConversionJob final : public TWindowJob, private jobs::IConversionHost, private pdf::ISaveMonitor {
  public:
-  // UI thread: takes the job's inputs from the window as they are now.
-  explicit TConversionJob(TMainForm& form);
+  // UI thread. `inputs` are what it converts, as the window holds them now;
+  // `showPreviews` whether each row is previewed as it is converted, to start with
+  // (SetShowPreviews() follows the check box); `termination` the program's
+  // termination signals, or null.
+  TConversionJob(IJobView& view, TReportPacing pacing, const imaging::TImageLibrary& library,
+                 jobs::TConversionInputs inputs, bool showPreviews, platform::TTerminationSignals* termination);
+
+  // UI thread: the show-previews check box was ticked or unticked.
+  void SetShowPreviews(bool show) { previews_ = show; }
 
  protected:
-  void Execute() override;
+  void Work() override;
 
  private:
   // jobs::IConversionHost, called on the job's thread.
@@ -68,6 +76,7 @@ class TConversionJob final : public TWindowJob, private jobs::IConversionHost, p
   void TemporaryFileNamed(const std::string& path) override;
   void TemporaryFileGone() override;
 
+  const imaging::TImageLibrary& library_;
   jobs::TConversionInputs inputs_;
   // The window's, or null; lives longer than any job.
   platform::TTerminationSignals* const signals_;

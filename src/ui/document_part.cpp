@@ -1,39 +1,38 @@
 #include "ui/document_part.h"
 
-#include "ui/control_factory.h"
 #include "ui/text_encoding.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/filename_edit.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/icon_list.h"
 #include "ui/toolkit/look.h"
-#include "ui/toolkit/panel.h"
-#include "ui/toolkit/picture.h"
+#include "ui/widgets.h"
 
+#include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tarnwell::ui {
 
 namespace {
 
-// A caption of the document settings: sized to its text, its right edge 5
-// pixels left of its edit, at the design's top.
-QLabel* MakeFieldLabel(QWidget* parent, const char* name, const QString& caption, int top, int editLeft) {
-  QLabel* label = MakeLabel(parent, name, MakeFont(TFace::MsSansSerif, 11));
-  label->setText(caption);
-  label->adjustSize();
-  label->move(editLeft - 5 - label->width(), top);
-  return label;
-}
+// Labels end this far left of their edits.
+constexpr int kLabelGap = 5;
+// Start's caption, larger than the window's font.
+constexpr double kStartFontScale = 13.0 / 11.0;
+constexpr QSize kStartIconSize(24, 24);
+constexpr QSize kSmallIconSize(16, 16);
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
+const QString kOpenAfterOn = QStringLiteral("Open PDF after conversion<br>Status: <b>on</b>");
+const QString kOpenAfterOff = QStringLiteral("Open PDF after conversion<br>Status: <b>off</b>");
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& accessibleName) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
-  edit->setGeometry(place);
-  edit->setFont(MakeFont(TFace::MsSansSerif, 11));
+  edit->setAccessibleName(accessibleName);
   QPalette p = edit->palette();
   p.setColor(QPalette::Base, Qt::white);
   p.setColor(QPalette::Text, Qt::black);
@@ -41,181 +40,211 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
   return edit;
 }
 
-// Between the rows of the document settings: the edits' tops are 26 apart.
-constexpr int kRowPitch = 26;
-// Between the two output choices on their row.
-constexpr int kChoiceGap = 12;
+// A caption of a text field, right-aligned against its edit.
+QLabel* MakeFieldLabel(QWidget* parent, const char* name, const QString& caption, QLineEdit* edit) {
+  QLabel* label = MakeLabel(parent, name, caption);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setBuddy(edit);
+  return label;
+}
 
-// An output choice: one row high, as wide as its caption (box and text), left
-// edge at `left`, top at `top`. Its accessible name is its caption. Its hint is
-// a sentence in <qt> tags: rich text wraps in the hint's width, where plain text
-// would stay on one line and be cut off.
-TCheckBox* MakeChoiceBox(QWidget* parent, const char* name, const QString& caption, const QString& hint, int left,
-                         int top) {
-  auto* box = new TCheckBox(parent, QString::fromLatin1(name), QRect(left, top, 0, 19), caption);
-  box->setFont(MakeFont(TFace::MsSansSerif, 11));
+// A check box whose hint is a sentence in <qt> tags: rich text wraps in the hint's
+// width, where plain text would stay on one line and be cut off. Its accessible
+// name is its caption.
+TCheckBox* MakeChoiceBox(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
+  auto* box = new TCheckBox(parent, QString::fromLatin1(name), caption);
   box->setToolTip(HintHtml(hint));
-  box->resize(box->sizeHint().width(), 19);
   return box;
 }
 
-QFont BoldCaptionFont() { return MakeFont(TFace::MsSansSerif, 11, true); }
+// A group box whose title is bold while its contents keep the window's font.
+QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title) {
+  auto* group = new QGroupBox(title, parent);
+  group->setObjectName(QString::fromLatin1(name));
+  return group;
+}
 
-const QString kOpenAfterOn = QStringLiteral("Open PDF after conversion<br>Status: <b>on</b>");
-const QString kOpenAfterOff = QStringLiteral("Open PDF after conversion<br>Status: <b>off</b>");
+void MakeTitleBold(QGroupBox* group) {
+  const QFont plain = group->font();
+  for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    child->setFont(plain);
+  }
+  group->setFont(ScaledFont(plain, 1.0, true));
+}
 
 }  // namespace
 
-TDocumentPart::TDocumentPart(QWidget* parent, const TIconList& large, const TIconList& glyphs,
-                             const TIconList& small)
-    : large_(large) {
-  // One row taller than the design's 194 for the output choices' row; everything
-  // below PDF Properties moves down by it, and the preview above gives it up.
-  sPanel6 = new TPanel(parent, QStringLiteral("sPanel6"), QRect(1, 250 - kRowPitch, 342, 194 + kRowPitch),
-                       TBorder::Raised);
-  CreatePdfProperties();
-  CreateOutput(glyphs, small);
+TDocumentPart::TDocumentPart(QWidget* parent) {
+  panel_ = MakePanel(parent, "sPanel6");
+  auto* column = new QVBoxLayout(panel_);
+  column->setContentsMargins(6, 4, 6, 6);
+  column->setSpacing(6);
+  column->addWidget(CreatePdfProperties());
 
-  sBitBtnStart = new TButton(sPanel6, QStringLiteral("sBitBtnStart"), QRect(252, 142 + kRowPitch, 84, 42),
-                             QStringLiteral("Start"));
-  sBitBtnStart->setFont(MakeFont(TFace::MsSansSerif, 13, true));
-  sBitBtnStart->setIcon(large_.Icon(0));
-  sBitBtnStart->setIconSize(large_.Size());
-  sBitBtnStart->SetShowFocus(false);
+  startButton_ = new TButton(panel_, QStringLiteral("sBitBtnStart"), QStringLiteral("Start"));
+  startButton_->setFont(ScaledFont(startButton_->font(), kStartFontScale, true));
+  startButton_->setIcon(Picture("start"));
+  startButton_->setIconSize(kStartIconSize);
+  startButton_->setAccessibleName(QStringLiteral("Start"));
+  startButton_->SetShowFocus(false);
+  // As tall as the output group beside it.
+  startButton_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  auto* outputRow = new QHBoxLayout();
+  outputRow->setSpacing(6);
+  outputRow->addWidget(CreateOutput(), 1);
+  outputRow->addWidget(startButton_);
+  column->addLayout(outputRow);
 
-  connect(sBitBtnStart, &QPushButton::clicked, this, &TDocumentPart::StartClicked);
-  connect(ImageClearOutput, &TImage::Clicked, this, &TDocumentPart::ImageClearOutputClick);
-  connect(sFilenameEditOutput, &TFilenameEdit::Clicked, this, &TDocumentPart::sFilenameEditOutputClick);
-  connect(sFilenameEditOutput, &QLineEdit::textChanged, this, &TDocumentPart::SetOutputPDF);
-  connect(sFilenameEditOutput, &TFilenameEdit::AfterDialog, this, &TDocumentPart::AfterDialog);
+  connect(startButton_, &QPushButton::clicked, this, &TDocumentPart::StartClicked);
+  connect(clearOutputButton_, &QToolButton::clicked, this, &TDocumentPart::OnClearOutputClicked);
+  connect(outputEdit_, &TFilenameEdit::Clicked, this, &TDocumentPart::OnOutputClicked);
+  connect(outputEdit_, &QLineEdit::textChanged, this, &TDocumentPart::OnOutputChanged);
+  connect(outputEdit_, &TFilenameEdit::AfterDialog, this, &TDocumentPart::OnOutputDialogClosed);
   // After every flip, however made (click, key, assistive tool).
-  connect(sSpeedButtonOpenPDF, &QToolButton::toggled, this, &TDocumentPart::sSpeedButtonOpenPDFClick);
+  connect(openAfterToggle_, &QToolButton::toggled, this, &TDocumentPart::OnOpenAfterToggled);
 }
 
-void TDocumentPart::CreatePdfProperties() {
-  sGroupBox5 = new QGroupBox(QStringLiteral("PDF Properties"), sPanel6);
-  sGroupBox5->setObjectName(QStringLiteral("sGroupBox5"));
-  sGroupBox5->setGeometry(6, 4, 330, 128 + kRowPitch);
-  sGroupBox5->setFont(BoldCaptionFont());
+QGroupBox* TDocumentPart::CreatePdfProperties() {
+  QGroupBox* group = MakeGroup(panel_, "sGroupBox5", QStringLiteral("PDF Properties"));
+  auto* grid = new QGridLayout(group);
+  grid->setHorizontalSpacing(kLabelGap);
+  titleEdit_ = MakeEdit(group, "sEditTextTitle", QStringLiteral("Title"));
+  authorEdit_ = MakeEdit(group, "sEditAuthor", QStringLiteral("Author"));
+  subjectEdit_ = MakeEdit(group, "sEditSubject", QStringLiteral("Subject"));
+  keywordsEdit_ = MakeEdit(group, "sEditKeywords", QStringLiteral("Keywords"));
+  thumbnailsBox_ = MakeChoiceBox(group, "sCheckBoxThumbnails", QStringLiteral("Thumbnails"),
+                                 QStringLiteral("Show thumbnails when PDF opened"));
+  thumbnailsBox_->SetShowFocus(false);
+  framesAsShownBox_ = MakeChoiceBox(group, "sCheckBoxFramesAsShown", QStringLiteral("Frames as shown"),
+                                    QStringLiteral("<qt>Every page at the animation's full size, "
+                                                   "the frame drawn as a GIF viewer shows it</qt>"));
+  keepPaletteBox_ = MakeChoiceBox(group, "sCheckBoxKeepPalette", QStringLiteral("Keep palette (smaller file)"),
+                                  QStringLiteral("<qt>Pages of up to 256 colours keep their palette: "
+                                                 "the same pixels in a smaller file</qt>"));
 
-  sLabelTitle = MakeFieldLabel(sGroupBox5, "sLabelTitle", QStringLiteral("Title:"), 23, 62);
-  sLabel1 = MakeFieldLabel(sGroupBox5, "sLabel1", QStringLiteral("Author:"), 49, 62);
-  sLabelSubject = MakeFieldLabel(sGroupBox5, "sLabelSubject", QStringLiteral("Subject:"), 75, 62);
-  sLabelKeywords = MakeFieldLabel(sGroupBox5, "sLabelKeywords", QStringLiteral("Keywords:"), 101, 62);
-  sEditTextTitle = MakeEdit(sGroupBox5, "sEditTextTitle", {62, 20, 260, 21});
-  sEditAuthor = MakeEdit(sGroupBox5, "sEditAuthor", {62, 46, 260, 21});
-  sEditSubject = MakeEdit(sGroupBox5, "sEditSubject", {62, 72, 260, 21});
-  sEditKeywords = MakeEdit(sGroupBox5, "sEditKeywords", {62, 98, 171, 21});
-  // An edit is named by its label, without the colon.
-  sEditTextTitle->setAccessibleName(QStringLiteral("Title"));
-  sEditAuthor->setAccessibleName(QStringLiteral("Author"));
-  sEditSubject->setAccessibleName(QStringLiteral("Subject"));
-  sEditKeywords->setAccessibleName(QStringLiteral("Keywords"));
-  sCheckBoxThumbnails = new TCheckBox(sGroupBox5, QStringLiteral("sCheckBoxThumbnails"), QRect(242, 99, 82, 19),
-                                      QStringLiteral("Thumbnails"));
-  sCheckBoxThumbnails->setFont(MakeFont(TFace::MsSansSerif, 11));
-  sCheckBoxThumbnails->setToolTip(HintHtml(QStringLiteral("Show thumbnails when PDF opened")));
-  sCheckBoxThumbnails->setChecked(false);
-  sCheckBoxThumbnails->SetShowFocus(false);
-
-  // The two output choices have a row of their own, one row below Keywords and
-  // Thumbnails, their boxes at Thumbnails' height within the row. Together their
-  // captions are too wide to begin under the edits, so the row begins at the
-  // labels' left edge (that of the widest, "Keywords:").
-  const int choiceTop = sCheckBoxThumbnails->y() + kRowPitch;
-  sCheckBoxFramesAsShown = MakeChoiceBox(sGroupBox5, "sCheckBoxFramesAsShown", QStringLiteral("Frames as shown"),
-                                         QStringLiteral("<qt>Every page at the animation's full size, "
-                                                        "the frame drawn as a GIF viewer shows it</qt>"),
-                                         sLabelKeywords->x(), choiceTop);
-  sCheckBoxKeepPalette = MakeChoiceBox(sGroupBox5, "sCheckBoxKeepPalette", QStringLiteral("Keep palette (smaller file)"),
-                                       QStringLiteral("<qt>Pages of up to 256 colours keep their palette: "
-                                                      "the same pixels in a smaller file</qt>"),
-                                       sCheckBoxFramesAsShown->geometry().right() + 1 + kChoiceGap, choiceTop);
+  grid->addWidget(MakeFieldLabel(group, "sLabelTitle", QStringLiteral("Title:"), titleEdit_), 0, 0);
+  grid->addWidget(titleEdit_, 0, 1, 1, 2);
+  grid->addWidget(MakeFieldLabel(group, "sLabel1", QStringLiteral("Author:"), authorEdit_), 1, 0);
+  grid->addWidget(authorEdit_, 1, 1, 1, 2);
+  grid->addWidget(MakeFieldLabel(group, "sLabelSubject", QStringLiteral("Subject:"), subjectEdit_), 2, 0);
+  grid->addWidget(subjectEdit_, 2, 1, 1, 2);
+  grid->addWidget(MakeFieldLabel(group, "sLabelKeywords", QStringLiteral("Keywords:"), keywordsEdit_), 3, 0);
+  grid->addWidget(keywordsEdit_, 3, 1);
+  grid->addWidget(thumbnailsBox_, 3, 2);
+  // The two output choices have a row of their own below Keywords, from the
+  // labels' left edge.
+  auto* choices = new QHBoxLayout();
+  choices->setSpacing(12);
+  choices->addWidget(framesAsShownBox_);
+  choices->addWidget(keepPaletteBox_);
+  choices->addStretch(1);
+  grid->addLayout(choices, 4, 0, 1, 3);
+  grid->setColumnStretch(1, 1);
+  MakeTitleBold(group);
+  return group;
 }
 
-void TDocumentPart::CreateOutput(const TIconList& glyphs, const TIconList& small) {
-  sGroupBox4 = new QGroupBox(QStringLiteral("Output PDF"), sPanel6);
-  sGroupBox4->setObjectName(QStringLiteral("sGroupBox4"));
-  sGroupBox4->setGeometry(6, 137 + kRowPitch, 240, 46);
-  sGroupBox4->setFont(BoldCaptionFont());
-  ImageClearOutput = MakePictureButton(sGroupBox4, "ImageClearOutput", {6, 20, 16, 16}, Picture("clear_output"),
-                                       QStringLiteral("Clear output PDF"));
+QGroupBox* TDocumentPart::CreateOutput() {
+  QGroupBox* group = MakeGroup(panel_, "sGroupBox4", QStringLiteral("Output PDF"));
+  auto* row = new QHBoxLayout(group);
+  row->setSpacing(3);
+  clearOutputButton_ =
+      MakePictureButton(group, "ImageClearOutput", Picture("clear_output"), kSmallIconSize, QStringLiteral("Clear output PDF"));
   // Only the dialog or a dropped PDF file sets the text. It has no length limit:
   // a path cut short would name another file.
-  sFilenameEditOutput = new TFilenameEdit(
-      sGroupBox4, QStringLiteral("sFilenameEditOutput"), QRect(25, 17, 184, 21), glyphs.Icon(0), glyphs.Icon(1),
+  outputEdit_ = new TFilenameEdit(
+      group, HoverPicture("edit_glyph", "edit_glyph_hot"),
       TSaveDialog{QStringLiteral("Portable Document Format (*.pdf)"), QStringLiteral("*.pdf"), QStringLiteral("pdf")});
-  sFilenameEditOutput->setFont(MakeFont(TFace::MsSansSerif, 11));
-  sFilenameEditOutput->setCursor(Qt::PointingHandCursor);
-  sFilenameEditOutput->setAccessibleName(QStringLiteral("Output PDF"));
-  QPalette editPalette = sFilenameEditOutput->palette();
+  outputEdit_->setObjectName(QStringLiteral("sFilenameEditOutput"));
+  outputEdit_->setCursor(Qt::PointingHandCursor);
+  outputEdit_->setAccessibleName(QStringLiteral("Output PDF"));
+  QPalette editPalette = outputEdit_->palette();
   editPalette.setColor(QPalette::Base, Qt::white);
   editPalette.setColor(QPalette::Text, Qt::black);
-  sFilenameEditOutput->setPalette(editPalette);
-  sSpeedButtonOpenPDF = new QToolButton(sGroupBox4);
-  sSpeedButtonOpenPDF->setObjectName(QStringLiteral("sSpeedButtonOpenPDF"));
-  sSpeedButtonOpenPDF->setGeometry(212, 17, 22, 21);
-  sSpeedButtonOpenPDF->setAutoRaise(true);
-  sSpeedButtonOpenPDF->setCheckable(true);
-  sSpeedButtonOpenPDF->setChecked(true);
-  sSpeedButtonOpenPDF->setIcon(small.Icon(18));
-  sSpeedButtonOpenPDF->setIconSize(QSize(16, 16));
-  sSpeedButtonOpenPDF->setToolTip(HintHtml(kOpenAfterOn));
-  sSpeedButtonOpenPDF->setAccessibleName(QStringLiteral("Open PDF after conversion"));
+  outputEdit_->setPalette(editPalette);
+  openAfterToggle_ = new QToolButton(group);
+  openAfterToggle_->setObjectName(QStringLiteral("sSpeedButtonOpenPDF"));
+  openAfterToggle_->setAutoRaise(true);
+  openAfterToggle_->setCheckable(true);
+  openAfterToggle_->setChecked(true);
+  openAfterToggle_->setIcon(Picture("open_pdf"));
+  openAfterToggle_->setIconSize(kSmallIconSize);
+  openAfterToggle_->setToolTip(HintHtml(kOpenAfterOn));
+  openAfterToggle_->setAccessibleName(QStringLiteral("Open PDF after conversion"));
+  row->addWidget(clearOutputButton_);
+  row->addWidget(outputEdit_, 1);
+  row->addWidget(openAfterToggle_);
+  MakeTitleBold(group);
+  return group;
 }
 
 void TDocumentPart::TakeInputs(jobs::TConversionInputs& inputs) const {
-  inputs.Title = AnsiText(sEditTextTitle->text());
-  inputs.Author = AnsiText(sEditAuthor->text());
-  inputs.Subject = AnsiText(sEditSubject->text());
-  inputs.Keywords = AnsiText(sEditKeywords->text());
-  inputs.Thumbnails = sCheckBoxThumbnails->isChecked();
-  inputs.AsShown = sCheckBoxFramesAsShown->isChecked();
-  inputs.KeepPalette = sCheckBoxKeepPalette->isChecked();
-  inputs.OpenAfter = sSpeedButtonOpenPDF->isChecked();
-  inputs.OutputPath = PathBytes(sFilenameEditOutput->text());
+  inputs.Title = AnsiText(titleEdit_->text());
+  inputs.Author = AnsiText(authorEdit_->text());
+  inputs.Subject = AnsiText(subjectEdit_->text());
+  inputs.Keywords = AnsiText(keywordsEdit_->text());
+  inputs.Thumbnails = thumbnailsBox_->isChecked();
+  inputs.AsShown = framesAsShownBox_->isChecked();
+  inputs.KeepPalette = keepPaletteBox_->isChecked();
+  inputs.OpenAfter = openAfterToggle_->isChecked();
+  inputs.OutputPath = PathBytes(outputEdit_->text());
 }
 
-QString TDocumentPart::OutputPath() const { return sFilenameEditOutput->text(); }
+QString TDocumentPart::OutputPath() const { return outputEdit_->text(); }
 
-QString TDocumentPart::OutputFolder() const { return sFilenameEditOutput->StartFolder(); }
+QString TDocumentPart::OutputFolder() const { return outputEdit_->StartFolder(); }
 
-void TDocumentPart::SetOutputFolder(const QString& folder) { sFilenameEditOutput->SetStartFolder(folder); }
+void TDocumentPart::SetOutputFolder(const QString& folder) { outputEdit_->SetStartFolder(folder); }
+
+QAbstractButton& TDocumentPart::ThumbnailsBox() const { return *thumbnailsBox_; }
+QAbstractButton& TDocumentPart::FramesAsShownBox() const { return *framesAsShownBox_; }
+QAbstractButton& TDocumentPart::KeepPaletteBox() const { return *keepPaletteBox_; }
+QAbstractButton& TDocumentPart::OpenAfterToggle() const { return *openAfterToggle_; }
 
 void TDocumentPart::EnterBusyState(TBusyKind kind) {
-  sBitBtnStart->setIcon(large_.Icon(1));
-  sBitBtnStart->setText(QStringLiteral("Stop"));
+  startButton_->setIcon(Picture("stop"));
+  startButton_->setText(QStringLiteral("Stop"));
   if (kind == TBusyKind::Conversion) {
-    sBitBtnStart->SetShowFocus(true);  // stays on after the conversion
+    startButton_->SetShowFocus(true);  // stays on after the conversion
   } else {
-    sBitBtnStart->setFocus(Qt::OtherFocusReason);
+    startButton_->setFocus(Qt::OtherFocusReason);
   }
 }
 
 void TDocumentPart::LeaveBusyState() {
-  sBitBtnStart->setIcon(large_.Icon(0));
-  sBitBtnStart->setText(QStringLiteral("Start"));
+  startButton_->setIcon(Picture("start"));
+  startButton_->setText(QStringLiteral("Start"));
 }
 
-void TDocumentPart::ClickStart() { sBitBtnStart->click(); }
+void TDocumentPart::ClickStart() { startButton_->click(); }
+
+std::vector<QWidget*> TDocumentPart::BusyControls() const {
+  return {titleEdit_,       authorEdit_,       subjectEdit_, keywordsEdit_,   thumbnailsBox_,
+          framesAsShownBox_, keepPaletteBox_, clearOutputButton_, outputEdit_, openAfterToggle_};
+}
+
+std::vector<QWidget*> TDocumentPart::TabOrder() const {
+  return {clearOutputButton_, outputEdit_,   openAfterToggle_, startButton_,     titleEdit_,     authorEdit_,
+          subjectEdit_,       keywordsEdit_, thumbnailsBox_,   framesAsShownBox_, keepPaletteBox_};
+}
 
 // Qt shows no hint for an empty text, so the hint is there only with a path.
-void TDocumentPart::SetOutputPDF() { sFilenameEditOutput->setToolTip(sFilenameEditOutput->text()); }
+void TDocumentPart::OnOutputChanged() { outputEdit_->setToolTip(outputEdit_->text()); }
 
-void TDocumentPart::sFilenameEditOutputClick() {
-  sBitBtnStart->setFocus(Qt::OtherFocusReason);
-  sFilenameEditOutput->ClickButton();
+void TDocumentPart::OnOutputClicked() {
+  startButton_->setFocus(Qt::OtherFocusReason);
+  outputEdit_->ClickButton();
 }
 
-void TDocumentPart::AfterDialog() { sCheckBoxThumbnails->setFocus(Qt::OtherFocusReason); }
+void TDocumentPart::OnOutputDialogClosed() { thumbnailsBox_->setFocus(Qt::OtherFocusReason); }
 
-void TDocumentPart::ImageClearOutputClick() {
-  sFilenameEditOutput->clear();
-  sFilenameEditOutput->setToolTip(QString());
+void TDocumentPart::OnClearOutputClicked() {
+  outputEdit_->clear();
+  outputEdit_->setToolTip(QString());
 }
 
-void TDocumentPart::sSpeedButtonOpenPDFClick() {
-  sSpeedButtonOpenPDF->setToolTip(HintHtml(sSpeedButtonOpenPDF->isChecked() ? kOpenAfterOn : kOpenAfterOff));
+void TDocumentPart::OnOpenAfterToggled() {
+  openAfterToggle_->setToolTip(HintHtml(openAfterToggle_->isChecked() ? kOpenAfterOn : kOpenAfterOff));
 }
 
 }  // namespace tarnwell::ui

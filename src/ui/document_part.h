@@ -4,7 +4,10 @@
 // with its clear icon and the open-after toggle ("Output PDF"), and the Start
 // button, which reads "Stop" while a job runs.
 //
-// The widgets are built into the panel given, whose widget tree owns them; this
+// The settings are group boxes stacked in one column above the output row, so a
+// further group of settings is one more box in that column.
+//
+// The widgets are built into the parent given, whose widget tree owns them; this
 // part keeps them to itself, and what they hold reaches the rest of the window
 // through the calls below. The part must go before its widgets. UI thread only.
 #pragma once
@@ -16,10 +19,14 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
+class QAbstractButton;
+class QFrame;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tarnwell::ui {
@@ -27,22 +34,16 @@ namespace tarnwell::ui {
 class TButton;
 class TCheckBox;
 class TFilenameEdit;
-class TIconList;
-class TImage;
-class TPanel;
 
 class TDocumentPart final : public QObject {
   Q_OBJECT
 
  public:
-  // Builds the controls into a new panel sPanel6 inside `parent`. The icon lists
-  // give Start its two pictures (`large`: 0 start, 1 stop), the output edit's
-  // button its two (`glyphs`: 0 normal, 1 hot and pressed) and the toggle its one
-  // (`small`, index 18); they must outlive the part.
-  TDocumentPart(QWidget* parent, const TIconList& large, const TIconList& glyphs, const TIconList& small);
+  // Builds the controls into a new panel inside `parent`.
+  explicit TDocumentPart(QWidget* parent);
 
-  // The panel holding everything, for the window to dock.
-  [[nodiscard]] TPanel* Panel() const { return sPanel6; }
+  // The panel holding everything, for the window to lay out.
+  [[nodiscard]] QFrame* Panel() const { return panel_; }
 
   // What a conversion takes from here: the four texts in the program's ANSI code
   // page, Thumbnails, the two output choices, the open-after toggle and the
@@ -55,6 +56,12 @@ class TDocumentPart final : public QObject {
   [[nodiscard]] QString OutputFolder() const;
   void SetOutputFolder(const QString& folder);
 
+  // The choices that are remembered between runs.
+  [[nodiscard]] QAbstractButton& ThumbnailsBox() const;
+  [[nodiscard]] QAbstractButton& FramesAsShownBox() const;
+  [[nodiscard]] QAbstractButton& KeepPaletteBox() const;
+  [[nodiscard]] QAbstractButton& OpenAfterToggle() const;
+
   // Start's part of the busy states: it reads "Stop" with its stop picture; a
   // conversion switches its focus frame on for good, a reading gives it the
   // keyboard focus. Leaving gives back "Start" and its picture.
@@ -63,43 +70,42 @@ class TDocumentPart final : public QObject {
   // Start's click action, exactly as if it were pressed.
   void ClickStart();
 
+  // The controls a running job disables: the four texts, the three choices and
+  // the output's three controls (not Start, which reads "Stop" then).
+  [[nodiscard]] std::vector<QWidget*> BusyControls() const;
+  // The controls in the order Tab visits them.
+  [[nodiscard]] std::vector<QWidget*> TabOrder() const;
+
  signals:
   // Start was pressed (a click, a key, an assistive tool, ClickStart()).
   void StartClicked();
 
  private:
-  void CreatePdfProperties();
-  void CreateOutput(const TIconList& glyphs, const TIconList& small);
+  QGroupBox* CreatePdfProperties();
+  QGroupBox* CreateOutput();
 
-  // The output edit's OnChange: its hint is its text.
-  void SetOutputPDF();
+  // The output edit's text changed: its hint is its text.
+  void OnOutputChanged();
   // A click on the output edit: the focus goes to Start, then the save dialog opens.
-  void sFilenameEditOutputClick();
+  void OnOutputClicked();
   // After the output dialog, confirmed or not: the focus goes on to Thumbnails.
-  void AfterDialog();
-  void ImageClearOutputClick();
+  void OnOutputDialogClosed();
+  void OnClearOutputClicked();
   // After every flip of the open-after toggle: its hint says on or off.
-  void sSpeedButtonOpenPDFClick();
+  void OnOpenAfterToggled();
 
-  const TIconList& large_;
-  TPanel* sPanel6 = nullptr;
-  QGroupBox* sGroupBox5 = nullptr;
-  QLabel* sLabelTitle = nullptr;
-  QLabel* sLabel1 = nullptr;
-  QLabel* sLabelSubject = nullptr;
-  QLabel* sLabelKeywords = nullptr;
-  QLineEdit* sEditTextTitle = nullptr;
-  QLineEdit* sEditAuthor = nullptr;
-  QLineEdit* sEditSubject = nullptr;
-  QLineEdit* sEditKeywords = nullptr;
-  TCheckBox* sCheckBoxThumbnails = nullptr;
-  TCheckBox* sCheckBoxFramesAsShown = nullptr;
-  TCheckBox* sCheckBoxKeepPalette = nullptr;
-  QGroupBox* sGroupBox4 = nullptr;
-  TImage* ImageClearOutput = nullptr;
-  TFilenameEdit* sFilenameEditOutput = nullptr;
-  QToolButton* sSpeedButtonOpenPDF = nullptr;
-  TButton* sBitBtnStart = nullptr;
+  QFrame* panel_ = nullptr;
+  QLineEdit* titleEdit_ = nullptr;
+  QLineEdit* authorEdit_ = nullptr;
+  QLineEdit* subjectEdit_ = nullptr;
+  QLineEdit* keywordsEdit_ = nullptr;
+  TCheckBox* thumbnailsBox_ = nullptr;
+  TCheckBox* framesAsShownBox_ = nullptr;
+  TCheckBox* keepPaletteBox_ = nullptr;
+  QToolButton* clearOutputButton_ = nullptr;
+  TFilenameEdit* outputEdit_ = nullptr;
+  QToolButton* openAfterToggle_ = nullptr;
+  TButton* startButton_ = nullptr;
 };
 
 }  // namespace tarnwell::ui

@@ -43,6 +43,10 @@ QVariant TImageListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::CheckStateRole && index.column() == ImageColumn) {
     return row.Ticked ? Qt::Checked : Qt::Unchecked;
   }
+  if (role == Qt::TextAlignmentRole) {
+    // The path at the left, the numbers centred.
+    return static_cast<int>((index.column() == ImageColumn ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+  }
   if (role != Qt::DisplayRole) {
     return {};
   }

@@ -1,24 +1,28 @@
 #include "ui/image_list_part.h"
 
 #include "ui/colorize.h"
-#include "ui/control_factory.h"
 #include "ui/image_list_model.h"
-#include "ui/toolkit/buttons.h"
-#include "ui/toolkit/dock_layout.h"
-#include "ui/toolkit/fit_label.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/list_view.h"
 #include "ui/toolkit/look.h"
 #include "ui/toolkit/message_box.h"
-#include "ui/toolkit/panel.h"
+#include "ui/widgets.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QTableView>
 #include <QUrl>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace tarnwell::ui {
@@ -27,10 +31,20 @@ namespace {
 
 // The tint of every second row, in per cent of the list's background.
 constexpr std::uint8_t kAlternateRowPercent = 96;
-// The counter stays this far from the left half's right edge; the Tutorial
-// button this far.
-constexpr int kListInfoMargin = 8;
-constexpr int kTutorialMargin = 7;
+// The least width of the left half, and of the list in it.
+constexpr int kPanelMinimumWidth = 418;
+// The left half's margin around its bars and its list.
+constexpr int kPanelMargin = 1;
+// How far the Tutorial button and the counter keep from the left half's right edge.
+constexpr int kTutorialGap = 7;
+constexpr int kCounterGap = 8;
+constexpr int kListMinimumWidth = 360;
+
+// The columns' widths and limits (0: no maximum), left to right, for captions
+// that fit them.
+constexpr std::array<TImageListPart::TColumnWidth, 4> kColumns = {{{230, 230, 0}, {50, 50, 50}, {66, 66, 66}, {50, 50, 50}}};
+// Room beside a column's caption for the header's own margins.
+constexpr int kCaptionPadding = 12;
 
 // The local files and folders a drag carries, in its order.
 QStringList LocalPaths(const QMimeData* data) {
@@ -93,99 +107,160 @@ class TListDropFilter final : public QObject {
   std::function<void(const QStringList&)> dropped_;
 };
 
+// A bar of buttons above or below the list (in a half framed as the bar is),
+// whose last control keeps `rightEdgeGap` pixels from the left half's right edge.
+QFrame* MakeButtonBar(QWidget* parent, const char* name, int rightEdgeGap, QHBoxLayout*& row) {
+  QFrame* bar = MakePanel(parent, name);
+  row = new QHBoxLayout(bar);
+  const int outside = kPanelMargin + 2 * bar->frameWidth();  // the half's frame and the bar's
+  row->setContentsMargins(3, 2, rightEdgeGap - outside, 2);
+  row->setSpacing(4);
+  return bar;
+}
+
 }  // namespace
 
-TImageListPart::TImageListPart(QWidget* parent, const TIconList& small, QWidget& window)
-    : window_(window), model_(std::make_unique<TImageListModel>()) {
-  sPanel1 = new TPanel(parent, QStringLiteral("sPanel1"), QRect(0, 0, 420, 477), TBorder::Raised);
-  sPanel1->setMinimumWidth(418);
-  auto* dock = new TDockLayout(sPanel1, sPanel1->BorderWidth());
+TImageListPart::TImageListPart(QWidget* parent, QWidget& window)
+    : window_(window), model_(std::make_unique<TImageListModel>()), columns_(kColumns) {
+  panel_ = MakePanel(parent, "sPanel1");
+  auto* column = new QVBoxLayout(panel_);
+  column->setContentsMargins(kPanelMargin, kPanelMargin, kPanelMargin, kPanelMargin);
+  column->setSpacing(0);
 
-  // Button bar above the list.
-  sPanel2 = new TPanel(sPanel1, QStringLiteral("sPanel2"), QRect(1, 1, 418, 30), TBorder::Raised);
-  sBitBtnAddImage = MakeButton(sPanel2, "sBitBtnAddImage", {4, 3, 80, 25}, QStringLiteral("Add image"), small, 0);
-  sBitBtnAddFolder = MakeButton(sPanel2, "sBitBtnAddFolder", {88, 3, 80, 25}, QStringLiteral("Add folder"), small, 1);
-  sButtonRemove = MakeButton(sPanel2, "sButtonRemove", {172, 3, 74, 25}, QStringLiteral("Remove"), small, 8,
+  // The commands above the list; Tutorial keeps to the right edge.
+  QHBoxLayout* top = nullptr;
+  QFrame* topBar = MakeButtonBar(panel_, "sPanel2", kTutorialGap, top);
+  addImageButton_ = MakeButton(topBar, "sBitBtnAddImage", QStringLiteral("Add image"), Picture("add_image"));
+  addFolderButton_ = MakeButton(topBar, "sBitBtnAddFolder", QStringLiteral("Add folder"), Picture("add_folder"));
+  removeButton_ = MakeButton(topBar, "sButtonRemove", QStringLiteral("Remove"), Picture("remove"),
                              QStringLiteral("Remove selected items"));
-  sBitBtnClear = MakeButton(sPanel2, "sBitBtnClear", {250, 3, 74, 25}, QStringLiteral("Clear"), small, 9,
-                            QStringLiteral("Clear list"));
-  sBitBtnTutorial = MakeButton(sPanel2, "sBitBtnTutorial", {332, 3, 74, 25}, QStringLiteral("Tutorial"), small, 16,
+  clearButton_ = MakeButton(topBar, "sBitBtnClear", QStringLiteral("Clear"), Picture("clear"), QStringLiteral("Clear list"));
+  tutorialButton_ = MakeButton(topBar, "sBitBtnTutorial", QStringLiteral("Tutorial"), Picture("tutorial"),
                                QStringLiteral("Play video tutorial"));
-  sBitBtnTutorial->hide();  // shown by the update check when a tutorial exists
+  tutorialButton_->hide();  // shown by the update check when a tutorial exists
+  for (QPushButton* button : {addImageButton_, addFolderButton_, removeButton_, clearButton_}) {
+    top->addWidget(button);
+  }
+  top->addStretch(1);
+  top->addWidget(tutorialButton_);
 
   // The image list: the rows as values, and the view that shows them.
-  sListViewImages = new TListView(sPanel1, QStringLiteral("sListViewImages"), QRect(1, 31, 418, 415),
-                                  {{230, 230, 0, Qt::AlignLeft},
-                                   {50, 50, 50, Qt::AlignHCenter},
-                                   {66, 66, 66, Qt::AlignHCenter},
-                                   {50, 50, 50, Qt::AlignHCenter}});
-  sListViewImages->setModel(model_.get());
-  sListViewImages->setMinimumWidth(360);
-  sListViewImages->setAccessibleName(QStringLiteral("Image list"));
-  sListViewImages->setFont(MakeFont(TFace::MsSansSerif, 11));
-  sListViewImages->SetGridLines(true);
-  QPalette listPalette = sListViewImages->palette();
+  list_ = new QTableView(panel_);
+  list_->setObjectName(QStringLiteral("sListViewImages"));
+  list_->setAccessibleName(QStringLiteral("Image list"));
+  list_->setModel(model_.get());
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setWordWrap(false);
+  list_->setShowGrid(true);
+  list_->setAlternatingRowColors(true);
+  QPalette listPalette = list_->palette();
   listPalette.setColor(QPalette::Base, Qt::white);
   listPalette.setColor(QPalette::Text, Qt::black);
-  sListViewImages->setPalette(listPalette);
-  sListViewImages->SetOnCustomDrawItem(&TImageListPart::sListViewImagesCustomDrawItem);
+  listPalette.setColor(QPalette::AlternateBase, ScaleColor(Qt::white, kAlternateRowPercent));
+  list_->setPalette(listPalette);
+  QHeaderView* rows = list_->verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+  QHeaderView* header = list_->horizontalHeader();
+  header->setSectionsClickable(false);
+  header->setSectionsMovable(false);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(false);
+  header->setMinimumSectionSize(0);
+  for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
+    TColumnWidth& c = columns_[static_cast<std::size_t>(i)];
+    // A caption wider than its column in the desktop's font widens the column.
+    const QString caption = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int captionWidth = header->fontMetrics().horizontalAdvance(caption) + kCaptionPadding;
+    if (c.Maximum != 0 && captionWidth > c.Maximum) {
+      c.Minimum = std::max(c.Minimum, captionWidth);
+      c.Maximum = captionWidth;
+      c.Width = captionWidth;
+    }
+    header->setSectionResizeMode(i, c.Minimum == c.Maximum ? QHeaderView::Fixed : QHeaderView::Interactive);
+    header->resizeSection(i, c.Width);
+  }
+  // Wide enough for every column beside a vertical scroll bar.
+  int columnsWidth = 0;
+  for (const TColumnWidth& c : columns_) {
+    columnsWidth += c.Width;
+  }
+  list_->setMinimumWidth(std::max(kListMinimumWidth, columnsWidth + 2 * list_->frameWidth() +
+                                                         list_->verticalScrollBar()->sizeHint().width()));
+  connect(header, &QHeaderView::sectionResized, this,
+          [this](int column, int, int width) { KeepColumnWithinLimits(column, width); });
 
-  // Button bar below the list.
-  sPanel8 = new TPanel(sPanel1, QStringLiteral("sPanel8"), QRect(1, 446, 418, 30), TBorder::Raised);
-  sButtonSelectAll = MakeButton(sPanel8, "sButtonSelectAll", {4, 3, 90, 25}, QStringLiteral("Select all"), small, 14);
-  sButtonDeselectAll =
-      MakeButton(sPanel8, "sButtonDeselectAll", {98, 3, 90, 25}, QStringLiteral("Deselect all"), small, 15);
-  sButtonInverseSelection = MakeButton(sPanel8, "sButtonInverseSelection", {192, 3, 90, 25},
-                                       QStringLiteral("Inverse selection"), small, -1);
-  sButtonMoveUp = MakeButton(sPanel8, "sButtonMoveUp", {294, 3, 28, 25}, QString(), small, 2,
+  // The tick commands and the moves below the list, the counter at the right edge.
+  QHBoxLayout* bottom = nullptr;
+  QFrame* bottomBar = MakeButtonBar(panel_, "sPanel8", kCounterGap, bottom);
+  selectAllButton_ = MakeButton(bottomBar, "sButtonSelectAll", QStringLiteral("Select all"), Picture("select_all"));
+  deselectAllButton_ =
+      MakeButton(bottomBar, "sButtonDeselectAll", QStringLiteral("Deselect all"), Picture("deselect_all"));
+  inverseSelectionButton_ = MakeButton(bottomBar, "sButtonInverseSelection", QStringLiteral("Inverse selection"), {});
+  moveUpButton_ = MakeButton(bottomBar, "sButtonMoveUp", QString(), Picture("move_up"),
                              QStringLiteral("Move up selected images"));
-  sButtonMoveDown = MakeButton(sPanel8, "sButtonMoveDown", {326, 3, 28, 25}, QString(), small, 3,
+  moveDownButton_ = MakeButton(bottomBar, "sButtonMoveDown", QString(), Picture("move_down"),
                                QStringLiteral("Move down selected images"));
+  listInfoLabel_ = MakeLabel(bottomBar, "sLabelListInfo");
+  listInfoLabel_->setToolTip(HintHtml(QStringLiteral("Selected / All images")));
+  for (QPushButton* button : {selectAllButton_, deselectAllButton_, inverseSelectionButton_}) {
+    bottom->addWidget(button);
+  }
+  bottom->addSpacing(8);
+  bottom->addWidget(moveUpButton_);
+  bottom->addWidget(moveDownButton_);
+  bottom->addStretch(1);
+  bottom->addWidget(listInfoLabel_);
+  UpdateListInfo();  // "0 / 0"
 
-  sLabelListInfo = new QLabel(sPanel8);
-  sLabelListInfo->setObjectName(QStringLiteral("sLabelListInfo"));
-  sLabelListInfo->setFont(MakeFont(TFace::MsSansSerif, 11));
-  sLabelListInfo->setToolTip(HintHtml(QStringLiteral("Selected / All images")));
-  sLabelListInfo->setGeometry(0, 10, 0, 13);
-  UpdateListInfo();  // "0 / 0", right-aligned
+  column->addWidget(topBar);
+  column->addWidget(list_, 1);
+  column->addWidget(bottomBar);
+  // Never narrower than its least width, nor than its buttons need in the
+  // desktop's font: the layout asks for the wider of the two.
+  column->addSpacerItem(new QSpacerItem(kPanelMinimumWidth - 2 * (kPanelMargin + panel_->frameWidth()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
 
-  // Stands in for the embedded browser that plays the tutorial: this toolkit
-  // has none, so it is an empty, hidden area at the design's place.
-  WebBrowserPlayer = new QWidget(sPanel1);
-  WebBrowserPlayer->setObjectName(QStringLiteral("WebBrowserPlayer"));
-  WebBrowserPlayer->setGeometry(28, 72, 393, 277);
-  WebBrowserPlayer->hide();
-
-  dock->AddDocked(sPanel2, TDock::Top);
-  dock->AddDocked(sPanel8, TDock::Bottom);
-  dock->AddDocked(sListViewImages, TDock::Client);
-
-  connect(sPanel1, &TPanel::Resized, this, &TImageListPart::sPanel1Resize);
-  connect(sBitBtnAddImage, &QPushButton::clicked, this, &TImageListPart::AddImageClicked);
-  connect(sBitBtnAddFolder, &QPushButton::clicked, this, &TImageListPart::AddFolderClicked);
-  connect(sButtonRemove, &QPushButton::clicked, this, &TImageListPart::sButtonRemoveClick);
-  connect(sBitBtnClear, &QPushButton::clicked, this, &TImageListPart::sBitBtnClearClick);
-  connect(sBitBtnTutorial, &QPushButton::clicked, this, &TImageListPart::TutorialClicked);
-  connect(sButtonSelectAll, &QPushButton::clicked, this, &TImageListPart::sButtonSelectAllClick);
-  connect(sButtonDeselectAll, &QPushButton::clicked, this, &TImageListPart::sButtonDeselectAllClick);
-  connect(sButtonInverseSelection, &QPushButton::clicked, this, &TImageListPart::sButtonInverseSelectionClick);
-  connect(sButtonMoveUp, &QPushButton::clicked, this, &TImageListPart::sButtonMoveUpClick);
-  connect(sButtonMoveDown, &QPushButton::clicked, this, &TImageListPart::sButtonMoveDownClick);
+  connect(addImageButton_, &QPushButton::clicked, this, &TImageListPart::AddImageClicked);
+  connect(addFolderButton_, &QPushButton::clicked, this, &TImageListPart::AddFolderClicked);
+  connect(removeButton_, &QPushButton::clicked, this, &TImageListPart::OnRemoveClicked);
+  connect(clearButton_, &QPushButton::clicked, this, &TImageListPart::OnClearClicked);
+  connect(tutorialButton_, &QPushButton::clicked, this, &TImageListPart::TutorialClicked);
+  connect(selectAllButton_, &QPushButton::clicked, this,
+          [this] { model_->TickEveryRow(TImageListModel::TTick::All); });
+  connect(deselectAllButton_, &QPushButton::clicked, this,
+          [this] { model_->TickEveryRow(TImageListModel::TTick::None); });
+  connect(inverseSelectionButton_, &QPushButton::clicked, this,
+          [this] { model_->TickEveryRow(TImageListModel::TTick::Inverse); });
+  connect(moveUpButton_, &QPushButton::clicked, this, &TImageListPart::OnMoveUpClicked);
+  connect(moveDownButton_, &QPushButton::clicked, this, &TImageListPart::OnMoveDownClicked);
   connect(model_.get(), &TImageListModel::Changed, this, &TImageListPart::UpdateListInfo);
-  connect(sListViewImages, &TListView::HighlightChanged, this, &TImageListPart::HighlightChanged);
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TImageListPart::HighlightChanged);
 }
 
 TImageListPart::~TImageListPart() {
   // The view outlives the rows it shows; it is told nothing more here.
-  disconnect(sListViewImages, nullptr, this, nullptr);
-  sListViewImages->setModel(nullptr);
+  disconnect(list_->selectionModel(), nullptr, this, nullptr);
+  list_->setModel(nullptr);
 }
 
-int TImageListPart::HighlightedRow() const { return sListViewImages->HighlightedRow(); }
+int TImageListPart::HighlightedRow() const {
+  const QModelIndexList rows = list_->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
 
-void TImageListPart::HighlightRow(int row) { sListViewImages->HighlightRow(row); }
+void TImageListPart::HighlightRow(int row) {
+  if (row < 0 || row >= model_->Count()) {
+    return;
+  }
+  const QModelIndex index = model_->index(row, 0);
+  list_->setCurrentIndex(index);
+  list_->scrollTo(index);
+}
 
-void TImageListPart::sBitBtnPreviewNextClick() {
+void TImageListPart::HighlightNext() {
   const int rows = model_->Count();
   if (rows == 0) {
     return;
@@ -196,7 +271,7 @@ void TImageListPart::sBitBtnPreviewNextClick() {
   }
 }
 
-void TImageListPart::sBitBtnPreviewPrevClick() {
+void TImageListPart::HighlightPrevious() {
   const int rows = model_->Count();
   if (rows == 0) {
     return;
@@ -210,29 +285,41 @@ void TImageListPart::sBitBtnPreviewPrevClick() {
 
 void TImageListPart::UpdateListInfo() {
   // Runs after every batch of rows the loading job adds: counting must not walk the list.
-  SetAutoSizeCaption(*sLabelListInfo,
-                     QString::number(model_->TickedCount()) + QStringLiteral(" / ") + QString::number(model_->Count()));
-  sLabelListInfo->move(sPanel1->width() - sLabelListInfo->width() - kListInfoMargin, sLabelListInfo->y());
+  listInfoLabel_->setText(QString::number(model_->TickedCount()) + QStringLiteral(" / ") +
+                          QString::number(model_->Count()));
 }
 
-void TImageListPart::sListViewImagesCustomDrawItem(int row, QColor& background) {
-  if (row % 2 != 0) {
-    background = ScaleColor(background, kAlternateRowPercent);
+void TImageListPart::KeepColumnWithinLimits(int column, int width) {
+  if (column < 0 || column >= static_cast<int>(kColumns.size())) {
+    return;
+  }
+  const TColumnWidth& c = columns_[static_cast<std::size_t>(column)];
+  int kept = std::max(width, c.Minimum);
+  if (c.Maximum != 0) {
+    kept = std::min(kept, c.Maximum);
+  }
+  if (kept != width) {
+    list_->horizontalHeader()->resizeSection(column, kept);
   }
 }
 
-void TImageListPart::sButtonSelectAllClick() { model_->TickEveryRow(TImageListModel::TTick::All); }
-
-void TImageListPart::sButtonDeselectAllClick() { model_->TickEveryRow(TImageListModel::TTick::None); }
-
-void TImageListPart::sButtonInverseSelectionClick() { model_->TickEveryRow(TImageListModel::TTick::Inverse); }
+void TImageListPart::ClickAddImage() { addImageButton_->click(); }
+void TImageListPart::ClickAddFolder() { addFolderButton_->click(); }
+void TImageListPart::ClickTutorial() { tutorialButton_->click(); }
+void TImageListPart::ClickSelectAll() { selectAllButton_->click(); }
+void TImageListPart::ClickDeselectAll() { deselectAllButton_->click(); }
+void TImageListPart::ClickInverseSelection() { inverseSelectionButton_->click(); }
+void TImageListPart::ClickRemove() { removeButton_->click(); }
+void TImageListPart::ClickClear() { clearButton_->click(); }
+void TImageListPart::ClickMoveUp() { moveUpButton_->click(); }
+void TImageListPart::ClickMoveDown() { moveDownButton_->click(); }
 
 bool TImageListPart::ConfirmRemoval(const QString& question) {
   return model_->Count() > 0 &&
          ShowMessage(&window_, TMessageKind::Confirmation, TButtons::YesNo, question) == TAnswer::Yes;
 }
 
-void TImageListPart::sButtonRemoveClick() {
+void TImageListPart::OnRemoveClicked() {
   // Asked even when no row is ticked.
   if (!ConfirmRemoval(QStringLiteral("Are you sure you want to\r\nremove selected items?"))) {
     return;
@@ -240,7 +327,7 @@ void TImageListPart::sButtonRemoveClick() {
   emit RowsRemoved(model_->RemoveTicked());
 }
 
-void TImageListPart::sBitBtnClearClick() {
+void TImageListPart::OnClearClicked() {
   if (!ConfirmRemoval(QStringLiteral("Are you sure you want\r\nto remove the all items?"))) {
     return;
   }
@@ -248,7 +335,7 @@ void TImageListPart::sBitBtnClearClick() {
   emit Cleared();
 }
 
-void TImageListPart::Removeduplications1Click() {
+void TImageListPart::RemoveDuplicates() {
   if (model_->Count() == 0) {
     return;
   }
@@ -257,44 +344,48 @@ void TImageListPart::Removeduplications1Click() {
               removed == 0 ? QStringLiteral("There are no duplicates!") : QStringLiteral("Duplications removed!"));
 }
 
-void TImageListPart::Sortbyname1Click() { model_->SortByName(); }
+void TImageListPart::SortByName() { model_->SortByName(); }
 
-void TImageListPart::sButtonMoveUpClick() {
+void TImageListPart::OnMoveUpClicked() {
   if (model_->MoveTicked(TImageListModel::TDirection::Up)) {
-    sListViewImages->ClearHighlight();
+    list_->selectionModel()->clear();
     emit RowsMoved();
   }
 }
 
-void TImageListPart::sButtonMoveDownClick() {
+void TImageListPart::OnMoveDownClicked() {
   if (model_->MoveTicked(TImageListModel::TDirection::Down)) {
-    sListViewImages->ClearHighlight();
+    list_->selectionModel()->clear();
     emit RowsMoved();
   }
 }
 
-void TImageListPart::SetGridLines(bool on) { sListViewImages->SetGridLines(on); }
+void TImageListPart::SetGridLines(bool on) { list_->setShowGrid(on); }
 
-void TImageListPart::sPanel1Resize() {
-  sBitBtnTutorial->move(sPanel1->width() - sBitBtnTutorial->width() - kTutorialMargin, sBitBtnTutorial->y());
-  sLabelListInfo->move(sPanel1->width() - sLabelListInfo->width() - kListInfoMargin, sLabelListInfo->y());
-}
-
-void TImageListPart::ShowTutorialButton() { sBitBtnTutorial->setVisible(true); }
-
-void TImageListPart::MoveBrowserPlayerOutOfSight() { WebBrowserPlayer->move(WebBrowserPlayer->x(), 5000); }
+void TImageListPart::ShowTutorialButton() { tutorialButton_->setVisible(true); }
 
 void TImageListPart::InstallDropHandling(std::function<bool()> accepting) {
-  QWidget* viewport = sListViewImages->viewport();
+  QWidget* viewport = list_->viewport();
   viewport->setAcceptDrops(true);
   // The viewport owns the filter.
   const QPointer<TImageListPart> self(this);
-  viewport->installEventFilter(new TListDropFilter(viewport, *sListViewImages, std::move(accepting),
+  viewport->installEventFilter(new TListDropFilter(viewport, *list_, std::move(accepting),
                                                    [self](const QStringList& paths) {
                                                      if (self) {
                                                        emit self->FilesDropped(paths);
                                                      }
                                                    }));
+}
+
+std::vector<QWidget*> TImageListPart::BusyControls() const {
+  return {addImageButton_, addFolderButton_,  removeButton_,           clearButton_,
+          tutorialButton_, moveUpButton_,     moveDownButton_,         list_,
+          selectAllButton_, deselectAllButton_, inverseSelectionButton_};
+}
+
+std::vector<QWidget*> TImageListPart::TabOrder() const {
+  return {addImageButton_,   addFolderButton_,       removeButton_, clearButton_,   tutorialButton_, list_,
+          selectAllButton_, deselectAllButton_, inverseSelectionButton_, moveUpButton_, moveDownButton_};
 }
 
 }  // namespace tarnwell::ui

@@ -3,11 +3,11 @@
 // found one, Tutorial above it; Select all, Deselect all, Inverse selection and
 // the two moves below it) and the counter of ticked and all rows.
 //
-// The rows are a TImageListModel the part owns; the list view shows them. The
-// editing commands work on the model, each as one change, and ask or tell the
-// user what the design says. Adding files, the preview and the tutorial are the
-// window's: the part says when their buttons are pressed, when the highlight
-// moves and what a command removed.
+// The rows are a TImageListModel the part owns; a table view shows them, every
+// second row tinted. The editing commands work on the model, each as one change,
+// and ask or tell the user what is to be asked or told. Adding files, the preview
+// and the tutorial are the window's: the part says when their buttons are pressed,
+// when the highlight moves and what a command removed.
 //
 // The widgets are built into the given parent, whose widget tree owns them; this
 // part keeps them to itself. The part must go before its widgets. UI thread only.
@@ -16,35 +16,40 @@
 #include <QObject>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QColor;
+class QFrame;
 class QLabel;
+class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace tarnwell::ui {
 
-class TButton;
-class TIconList;
 class TImageListModel;
-class TListView;
-class TPanel;
 
 class TImageListPart final : public QObject {
   Q_OBJECT
 
  public:
-  // Builds the left half, sPanel1, into `parent`. `small` gives the buttons their
-  // pictures; `window` is where questions and messages are shown. Both must
-  // outlive the part.
-  TImageListPart(QWidget* parent, const TIconList& small, QWidget& window);
+  // A column's width and its limits; no maximum when 0.
+  struct TColumnWidth {
+    int Width;
+    int Minimum;
+    int Maximum;
+  };
+
+  // Builds the left half into `parent`. `window` is where questions and messages
+  // are shown; it must outlive the part.
+  TImageListPart(QWidget* parent, QWidget& window);
   ~TImageListPart() override;
 
-  // The left half, for the window to dock and the splitter to resize.
-  [[nodiscard]] TPanel* Panel() const { return sPanel1; }
+  // The left half, for the window's splitter.
+  [[nodiscard]] QFrame* Panel() const { return panel_; }
   // The rows.
   [[nodiscard]] TImageListModel& Model() const { return *model_; }
 
@@ -56,42 +61,39 @@ class TImageListPart final : public QObject {
   // The preview's Next and Previous: the row after the highlighted one (the first
   // when none is), the row before it (the last when none is); nothing at the ends
   // or on an empty list.
-  void sBitBtnPreviewNextClick();
-  void sBitBtnPreviewPrevClick();
+  void HighlightNext();
+  void HighlightPrevious();
 
-  // ---- The editing commands ----
-  void sButtonSelectAllClick();
-  void sButtonDeselectAllClick();
-  void sButtonInverseSelectionClick();
-  // Asks first (even when no row is ticked), then removes the ticked rows.
-  void sButtonRemoveClick();
-  // Asks first, then removes every row.
-  void sBitBtnClearClick();
+  // ---- The commands, as their buttons run them (menu commands that repeat a
+  // button press it: the same code either way) ----
+  void ClickAddImage();
+  void ClickAddFolder();
+  void ClickTutorial();
+  void ClickSelectAll();
+  void ClickDeselectAll();
+  void ClickInverseSelection();
+  void ClickRemove();
+  void ClickClear();
+  void ClickMoveUp();
+  void ClickMoveDown();
   // Removes later rows whose path repeats an earlier row's, and says whether any went.
-  void Removeduplications1Click();
+  void RemoveDuplicates();
   // Puts the rows in the natural order of their paths (img2 before img10, letter
   // case aside); rows of one path keep their order, the highlight stays on its row.
-  void Sortbyname1Click();
-  // Move every ticked row one place up or down; afterwards no row is highlighted.
-  void sButtonMoveUpClick();
-  void sButtonMoveDownClick();
+  void SortByName();
   // Grid lines on or off.
   void SetGridLines(bool on);
 
-  // Keeps the Tutorial button and the counter at the left half's right edge (7
-  // and 8 pixels from it); the left half's resize handler.
-  void sPanel1Resize();
   // Shows the Tutorial button.
   void ShowTutorialButton();
-  // The tutorial player has no visible part here; its place is kept below the
-  // left half, which clips it.
-  void MoveBrowserPlayerOutOfSight();
   // Makes the list take files and folders dropped onto it while `accepting` says
   // so; each drop is handed on as FilesDropped().
   void InstallDropHandling(std::function<bool()> accepting);
-  // The counter under the list: ticked rows " / " all rows, right-aligned 8
-  // pixels from the left half's edge. Kept up to date by every change.
-  void UpdateListInfo();
+
+  // The controls a running job disables: every button here and the list.
+  [[nodiscard]] std::vector<QWidget*> BusyControls() const;
+  // The controls in the order Tab visits them.
+  [[nodiscard]] std::vector<QWidget*> TabOrder() const;
 
  signals:
   void AddImageClicked();
@@ -109,31 +111,36 @@ class TImageListPart final : public QObject {
   void FilesDropped(const QStringList& paths);
 
  private:
-  // Tints every second row: the list's custom-draw handler.
-  static void sListViewImagesCustomDrawItem(int row, QColor& background);
+  void OnRemoveClicked();
+  void OnClearClicked();
+  void OnMoveUpClicked();
+  void OnMoveDownClicked();
+  // The counter under the list: ticked rows " / " all rows. Kept up to date by
+  // every change.
+  void UpdateListInfo();
   // False on an empty list (nothing is asked); otherwise asks the question,
   // Yes and No, and says whether it was answered Yes.
   bool ConfirmRemoval(const QString& question);
+  // Keeps a column's width within its limits after the user or Qt changed it.
+  void KeepColumnWithinLimits(int column, int width);
 
   QWidget& window_;
   std::unique_ptr<TImageListModel> model_;
+  std::array<TColumnWidth, 4> columns_;
 
-  TPanel* sPanel1 = nullptr;
-  TPanel* sPanel2 = nullptr;
-  TButton* sBitBtnAddImage = nullptr;
-  TButton* sBitBtnAddFolder = nullptr;
-  TButton* sButtonRemove = nullptr;
-  TButton* sBitBtnClear = nullptr;
-  TButton* sBitBtnTutorial = nullptr;
-  TListView* sListViewImages = nullptr;
-  TPanel* sPanel8 = nullptr;
-  TButton* sButtonSelectAll = nullptr;
-  TButton* sButtonDeselectAll = nullptr;
-  TButton* sButtonInverseSelection = nullptr;
-  TButton* sButtonMoveUp = nullptr;
-  TButton* sButtonMoveDown = nullptr;
-  QLabel* sLabelListInfo = nullptr;
-  QWidget* WebBrowserPlayer = nullptr;
+  QFrame* panel_ = nullptr;
+  QPushButton* addImageButton_ = nullptr;
+  QPushButton* addFolderButton_ = nullptr;
+  QPushButton* removeButton_ = nullptr;
+  QPushButton* clearButton_ = nullptr;
+  QPushButton* tutorialButton_ = nullptr;
+  QTableView* list_ = nullptr;
+  QPushButton* selectAllButton_ = nullptr;
+  QPushButton* deselectAllButton_ = nullptr;
+  QPushButton* inverseSelectionButton_ = nullptr;
+  QPushButton* moveUpButton_ = nullptr;
+  QPushButton* moveDownButton_ = nullptr;
+  QLabel* listInfoLabel_ = nullptr;
 };
 
 }  // namespace tarnwell::ui

@@ -35,13 +35,13 @@ bool TJobRunner::Start(std::unique_ptr<TJobThread> job, TBusyKind kind, TEnded o
   current_ = started;
   kind_ = kind;
   phase_ = TPhase::Starting;
-  started->Start();
+  started->start();
   return true;
 }
 
 void TJobRunner::Terminate() const {
   if (!current_.isNull()) {
-    current_->Terminate();
+    current_->requestInterruption();
   }
 }
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "ui/busy_kind.h"
-#include "ui/toolkit/job_thread.h"
+#include "ui/job_thread.h"
 
 #include <QPointer>
 #include <QString>
@@ -50,7 +50,6 @@ class TJobRunner {
   // Asks the running job, if any, to stop.
   void Terminate() const;
 
-  [[nodiscard]] TPhase Phase() const { return phase_; }
   // The kind of the running job; meaningless while Idle.
   [[nodiscard]] TBusyKind Kind() const { return kind_; }
   // From Start() until the thread has finished.

@@ -1,22 +1,24 @@
 #include "ui/preview_part.h"
 
-#include "ui/control_factory.h"
+#include "ui/path_fitting.h"
 #include "ui/text_encoding.h"
 #include "ui/toolkit/animated_picture.h"
-#include "ui/toolkit/buttons.h"
-#include "ui/toolkit/dock_layout.h"
-#include "ui/toolkit/fit_label.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/icon_list.h"
 #include "ui/toolkit/image_view.h"
 #include "ui/toolkit/look.h"
 #include "ui/toolkit/message_box.h"
-#include "ui/toolkit/panel.h"
-#include "ui/toolkit/picture.h"
+#include "ui/widgets.h"
 
 #include "pdf/bitmap.h"
 
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <bit>
@@ -30,8 +32,16 @@ namespace tarnwell::ui {
 
 namespace {
 
-// The play and pause icons: 6 pixels apart, and from the properties label.
+// The play and pause icons: their size, and their distance from each other and
+// from the properties.
+constexpr QSize kIconSize(12, 12);
 constexpr int kIconGap = 6;
+// The empty margin around the picture and its properties.
+constexpr int kAreaMargin = 4;
+// The least height of the preview area.
+constexpr int kAreaMinimumHeight = 120;
+// The system's scroll-bar colour, a light grey, behind the picture.
+const QColor kViewBackground(200, 200, 200);
 
 const QString kPreviewImage = QStringLiteral("Preview Image");
 const QString kHint = QStringLiteral("Click on the list to preview an image");
@@ -95,122 +105,108 @@ QString ScalePercent(float scale) {
 
 }  // namespace
 
-TPreviewPart::TPreviewPart(QWidget* titleParent, QWidget* areaParent, const TIconList& small,
-                           const imaging::TImageLibrary& library, QWidget& window)
+TPreviewPart::TPreviewPart(QWidget* parent, const imaging::TImageLibrary& library, QWidget& window)
     : window_(window), images_(library) {
-  CreateTitleBar(titleParent, small);
-  CreateArea(areaParent);
+  CreateTitleBar(parent);
+  CreateArea(parent);
 
-  connect(sBitBtnPreviewPrev, &QPushButton::clicked, this, &TPreviewPart::PreviousClicked);
-  connect(sBitBtnPreviewNext, &QPushButton::clicked, this, &TPreviewPart::NextClicked);
-  connect(sCheckBoxShowPreviewDuringConversion, &QCheckBox::toggled, this,
-          &TPreviewPart::ShowPreviewsDuringConversionChanged);
-  connect(tImage32Preview, &TImageView::Resized, this, &TPreviewPart::PreviewResize);
-  connect(sPanel10, &TPanel::MouseMoved, this, &TPreviewPart::sPanel10MouseMove);
-  connect(ImagePlayAnim2, &TImage::Clicked, this, &TPreviewPart::ImagePlayAnim2Click);
-  connect(ImagePlayAnim2, &TImage::MouseMoved, this, &TPreviewPart::ImagePlayAnim2MouseMove);
-  connect(ImagePauseAnim2, &TImage::Clicked, this, &TPreviewPart::ImagePauseAnim2Click);
-  connect(ImagePauseAnim2, &TImage::MouseMoved, this, &TPreviewPart::ImagePauseAnim2MouseMove);
-
-  SaveAnimationIcons();
+  connect(previousButton_, &QPushButton::clicked, this, &TPreviewPart::PreviousClicked);
+  connect(nextButton_, &QPushButton::clicked, this, &TPreviewPart::NextClicked);
+  connect(showPreviewsBox_, &QCheckBox::toggled, this, &TPreviewPart::ShowPreviewsDuringConversionChanged);
+  connect(view_, &TImageView::Resized, this, &TPreviewPart::PreviewResize);
+  connect(playButton_, &QToolButton::clicked, this, &TPreviewPart::OnPlayClicked);
+  connect(pauseButton_, &QToolButton::clicked, this, &TPreviewPart::OnPauseClicked);
+  titleBar_->installEventFilter(this);
 }
 
-void TPreviewPart::CreateTitleBar(QWidget* parent, const TIconList& small) {
-  sPanel5 = new TPanel(parent, QStringLiteral("sPanel5"), QRect(1, 1, 344, 30), TBorder::Raised);
-  auto* titleDock = new TDockLayout(sPanel5, sPanel5->BorderWidth());
-  sCheckBoxShowPreviewDuringConversion = new TCheckBox(
-      sPanel5, QStringLiteral("sCheckBoxShowPreviewDuringConversion"), QRect(4, 7, 20, 18), QString());
-  sCheckBoxShowPreviewDuringConversion->setChecked(true);
-  sCheckBoxShowPreviewDuringConversion->setToolTip(HintHtml(QStringLiteral("Show previews during the conversion")));
-  sCheckBoxShowPreviewDuringConversion->setAccessibleName(QStringLiteral("Show previews during the conversion"));
-  sLabelName = MakeLabel(sPanel5, "sLabelName", MakeFont(TFace::MsSansSerif, 11));
-  sLabelName->setText(kPreviewImage);
-  sLabelName->adjustSize();
-  sLabelName->move(26, 10);
+TPreviewPart::~TPreviewPart() { titleBar_->removeEventFilter(this); }
 
-  sPanel11 = new TPanel(sPanel5, QStringLiteral("sPanel11"), QRect(267, 1, 76, 28), TBorder::None);
-  auto* navDock = new TDockLayout(sPanel11, 0);
-  sPanel12 = new TPanel(sPanel11, QStringLiteral("sPanel12"), QRect(66, 0, 10, 28), TBorder::None);
-  navDock->AddDocked(sPanel12, TDock::Right);
-  sBitBtnPreviewPrev = new TButton(sPanel11, QStringLiteral("sBitBtnPreviewPrev"), QRect(9, 2, 30, 25), QString());
-  sBitBtnPreviewPrev->setIcon(small.Icon(4));
-  sBitBtnPreviewPrev->setToolTip(HintHtml(QStringLiteral("Previous image")));
-  sBitBtnPreviewPrev->setAccessibleName(QStringLiteral("Previous image"));
-  sBitBtnPreviewNext = new TButton(sPanel11, QStringLiteral("sBitBtnPreviewNext"), QRect(42, 2, 30, 25), QString());
-  sBitBtnPreviewNext->setIcon(small.Icon(5));
-  sBitBtnPreviewNext->setToolTip(HintHtml(QStringLiteral("Next image")));
-  sBitBtnPreviewNext->setAccessibleName(QStringLiteral("Next image"));
-  // The spacer is docked at the right and overlaps the Next button's edge;
-  // the buttons are drawn above it.
-  sBitBtnPreviewPrev->raise();
-  sBitBtnPreviewNext->raise();
-  titleDock->AddDocked(sPanel11, TDock::Right);
+void TPreviewPart::CreateTitleBar(QWidget* parent) {
+  titleBar_ = MakePanel(parent, "sPanel5");
+  auto* row = new QHBoxLayout(titleBar_);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(4);
+  showPreviewsBox_ = new QCheckBox(titleBar_);
+  showPreviewsBox_->setObjectName(QStringLiteral("sCheckBoxShowPreviewDuringConversion"));
+  showPreviewsBox_->setChecked(true);
+  showPreviewsBox_->setToolTip(HintHtml(QStringLiteral("Show previews during the conversion")));
+  showPreviewsBox_->setAccessibleName(QStringLiteral("Show previews during the conversion"));
+  // The path takes what room the bar has, however long it is: it is shortened
+  // to that room, never the other way round.
+  nameLabel_ = MakeLabel(titleBar_, "sLabelName", kPreviewImage);
+  nameLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  previousButton_ = MakeButton(titleBar_, "sBitBtnPreviewPrev", QString(), Picture("previous"),
+                               QStringLiteral("Previous image"));
+  nextButton_ = MakeButton(titleBar_, "sBitBtnPreviewNext", QString(), Picture("next"), QStringLiteral("Next image"));
+  row->addWidget(showPreviewsBox_);
+  row->addWidget(nameLabel_, 1);
+  row->addWidget(previousButton_);
+  row->addWidget(nextButton_);
 }
 
 void TPreviewPart::CreateArea(QWidget* parent) {
-  sPanelPreviewImage = new TPanel(parent, QStringLiteral("sPanelPreviewImage"), QRect(1, 1, 342, 249), TBorder::None);
-  sPanelPreviewImage->setMinimumHeight(120);
+  area_ = new QFrame(parent);
+  area_->setObjectName(QStringLiteral("sPanelPreviewImage"));
+  area_->setMinimumHeight(kAreaMinimumHeight);
+  auto* column = new QVBoxLayout(area_);
+  column->setContentsMargins(kAreaMargin, kAreaMargin, kAreaMargin, kAreaMargin);
+  column->setSpacing(0);
 
-  // A 4-pixel margin of empty pictures around the preview.
-  auto* marginDock = new TDockLayout(sPanelPreviewImage, 0);
-  Image2 = MakePicture(sPanelPreviewImage, "Image2", {0, 0, 342, 4}, {});
-  Image3 = MakePicture(sPanelPreviewImage, "Image3", {0, 4, 4, 241}, {});
-  Image4 = MakePicture(sPanelPreviewImage, "Image4", {0, 245, 342, 4}, {});
-  Image5 = MakePicture(sPanelPreviewImage, "Image5", {338, 4, 4, 241}, {});
-  sPanel9 = new TPanel(sPanelPreviewImage, QStringLiteral("sPanel9"), QRect(4, 4, 334, 241), TBorder::None);
-  marginDock->AddDocked(Image2, TDock::Top);
-  marginDock->AddDocked(Image4, TDock::Bottom);
-  marginDock->AddDocked(Image3, TDock::Left);
-  marginDock->AddDocked(Image5, TDock::Right);
-  marginDock->AddDocked(sPanel9, TDock::Client);
+  // The hint and the picture share one place; one of them is shown (ShowPicture()).
+  content_ = MakePanel(area_, "sPanelContent");
+  auto* stack = new QGridLayout(content_);
+  stack->setContentsMargins(1, 1, 1, 1);
+  hintLabel_ = MakeLabel(content_, "sLabelHint", kHint);
+  hintLabel_->setAlignment(Qt::AlignCenter);
+  hintLabel_->setWordWrap(true);
+  QPalette hintPalette = hintLabel_->palette();
+  hintPalette.setColor(QPalette::WindowText, QColor(128, 128, 128));
+  hintLabel_->setPalette(hintPalette);
+  view_ = new TImageView(content_, kViewBackground);
+  view_->setObjectName(QStringLiteral("tImage32Preview"));
+  view_->hide();
+  stack->addWidget(hintLabel_, 0, 0);
+  stack->addWidget(view_, 0, 0);
+  // Laid over the picture by PreviewResize(), not by the layout.
+  animation_ = new TAnimatedPicture(view_);
+  animation_->setObjectName(QStringLiteral("ImageAnimatedGIF"));
+  animation_->hide();
 
-  auto* previewDock = new TDockLayout(sPanel9, 0);
-  sPanelContent = new TPanel(sPanel9, QStringLiteral("sPanelContent"), QRect(0, 0, 334, 218), TBorder::Raised);
-  sPanelContent->SetCaptionColor(QColor(128, 128, 128));
-  sPanelContent->SetCaption(kHint);
-  auto* contentDock = new TDockLayout(sPanelContent, sPanelContent->BorderWidth());
-  tImage32Preview = new TImageView(sPanelContent, QStringLiteral("tImage32Preview"), QRect(1, 1, 332, 216));
-  tImage32Preview->hide();
-  contentDock->AddDocked(tImage32Preview, TDock::Client);
-  ImageAnimatedGIF = new TAnimatedPicture(tImage32Preview, QStringLiteral("ImageAnimatedGIF"), QRect(0, 0, 200, 216));
-  ImageAnimatedGIF->hide();
+  propertiesBar_ = MakePanel(area_, "sPanel10");
+  auto* strip = new QHBoxLayout(propertiesBar_);
+  strip->setContentsMargins(2, 1, 2, 1);
+  strip->setSpacing(kIconGap);
+  propertiesLabel_ = MakeLabel(propertiesBar_, "sLabelProperties");
+  propertiesLabel_->setFont(ScaledFont(propertiesLabel_->font(), 0.85));
+  playButton_ = MakePictureButton(propertiesBar_, "ImagePlayAnim2", HoverPicture("play", "play_hot"), kIconSize,
+                                  QStringLiteral("Play animation"));
+  playButton_->hide();
+  pauseButton_ = MakePictureButton(propertiesBar_, "ImagePauseAnim2", HoverPicture("pause", "pause_hot"), kIconSize,
+                                   QStringLiteral("Pause animation"));
+  pauseButton_->hide();
+  scaleLabel_ = MakeLabel(propertiesBar_, "sLabelScale");
+  scaleLabel_->setFont(ScaledFont(scaleLabel_->font(), 0.8));
+  strip->addWidget(propertiesLabel_);
+  strip->addWidget(playButton_);
+  strip->addWidget(pauseButton_);
+  strip->addStretch(1);
+  strip->addWidget(scaleLabel_);
+  // One line of the larger text high, whether the icons are shown or not.
+  propertiesBar_->setMinimumHeight(propertiesBar_->sizeHint().height() + playButton_->sizeHint().height() / 2);
 
-  sPanel10 = new TPanel(sPanel9, QStringLiteral("sPanel10"), QRect(0, 218, 334, 23), TBorder::Raised);
-  sPanel10->setMouseTracking(true);
-  auto* infoDock = new TDockLayout(sPanel10, sPanel10->BorderWidth());
-  sLabelScale = MakeLabel(sPanel10, "sLabelScale", MakeFont(TFace::MsSansSerif, 8));
-  sLabelScale->setGeometry(300, 1, 33, 21);
-  sLabelScale->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  sLabelProperties = MakeLabel(sPanel10, "sLabelProperties", MakeFont(TFace::MsSansSerif, 9));
-  sLabelProperties->setGeometry(1, 1, 26, 21);
-  sLabelProperties->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  infoDock->AddDocked(sLabelScale, TDock::Right);
-  infoDock->AddDocked(sLabelProperties, TDock::Left);
-
-  // The hover pictures are kept in two never-shown pictures; the other two are
-  // the clickable icons, hidden until an animation can be played.
-  ImagePlayAnim1 = MakePicture(sPanel10, "ImagePlayAnim1", {50, 6, 12, 12}, Picture("play_hot"));
-  ImagePauseAnim1 = MakePicture(sPanel10, "ImagePauseAnim1", {66, 6, 12, 12}, Picture("pause_hot"));
-  ImagePlayAnim1->hide();
-  ImagePauseAnim1->hide();
-  ImagePlayAnim2 = MakePictureButton(sPanel10, "ImagePlayAnim2", {84, 6, 12, 12}, Picture("play"),
-                                     QStringLiteral("Play animation"));
-  ImagePlayAnim2->hide();
-  ImagePauseAnim2 = MakePictureButton(sPanel10, "ImagePauseAnim2", {100, 6, 12, 12}, Picture("pause"),
-                                      QStringLiteral("Pause animation"));
-  ImagePauseAnim2->hide();
-
-  previewDock->AddDocked(sPanel10, TDock::Bottom);
-  previewDock->AddDocked(sPanelContent, TDock::Client);
+  column->addWidget(content_, 1);
+  column->addWidget(propertiesBar_);
 }
 
-void TPreviewPart::SaveAnimationIcons() {
-  savedPlayIcon_ = ImagePlayAnim2->pixmap();
-  savedPauseIcon_ = ImagePauseAnim2->pixmap();
+bool TPreviewPart::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == titleBar_ && event->type() == QEvent::Resize) {
+    FitNameLabel();
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void TPreviewPart::Show(const std::string& path) {
-  if (path == previewFileName_) {
+  if (path == shownFile_) {
     return;
   }
   try {
@@ -236,9 +232,9 @@ void TPreviewPart::LoadPreview(const std::string& path) {
     failure = QString::fromLocal8Bit(e.what());
   }
   if (failure) {
-    SetAutoSizeCaption(*sLabelProperties, QString());
+    propertiesLabel_->clear();
     AlignAnimateControls();
-    SetAutoSizeCaption(*sLabelScale, QString());
+    scaleLabel_->clear();
     window_.raise();
     window_.activateWindow();
     ShowMessage(&window_, TMessageKind::Error, TButtons::Ok, *failure, TPlacement::CenterOnScreen);
@@ -246,131 +242,121 @@ void TPreviewPart::LoadPreview(const std::string& path) {
   }
 
   const bool animated = frame.FrameCount > 1;
-  isAnimated_ = animated && ImageAnimatedGIF->LoadFromFile(PathText(path));
+  isAnimated_ = animated && animation_->LoadFromFile(PathText(path));
   if (isAnimated_) {
-    ImageAnimatedGIF->show();
+    animation_->show();
   } else {
-    ImageAnimatedGIF->Clear();
-    ImageAnimatedGIF->hide();
+    animation_->Clear();
+    animation_->hide();
   }
-  previewFileName_ = path;
+  shownFile_ = path;
   const QSize size = picture.size();
-  tImage32Preview->SetImage(std::move(picture));
+  view_->SetImage(std::move(picture));
   FitNameLabel();
-  SetAutoSizeCaption(*sLabelProperties, QStringLiteral(" %1 x %2  |  %3 BPP  |  %4")
-                                            .arg(size.width())
-                                            .arg(size.height())
-                                            .arg(frame.BitsPerPixel)
-                                            .arg(animated ? QStringLiteral("Animated image  |")
-                                                          : QStringLiteral("Single image")));
+  propertiesLabel_->setText(QStringLiteral(" %1 x %2  |  %3 BPP  |  %4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(frame.BitsPerPixel)
+                                .arg(animated ? QStringLiteral("Animated image  |") : QStringLiteral("Single image")));
   AlignAnimateControls();
   PreviewResize();
-  tImage32Preview->show();
+  ShowPicture(true);
+}
+
+void TPreviewPart::ShowPicture(bool shown) {
+  view_->setVisible(shown);
+  hintLabel_->setVisible(!shown);
 }
 
 void TPreviewPart::PreviewResize() {
-  const QImage& picture = tImage32Preview->Image();
+  const QImage& picture = view_->Image();
   if (picture.width() == 0 || picture.height() == 0) {
-    sLabelName->setText(kPreviewImage);
-    sLabelName->adjustSize();
-    SetAutoSizeCaption(*sLabelProperties, QString());
+    nameLabel_->setText(kPreviewImage);
+    propertiesLabel_->clear();
     AlignAnimateControls();
-    SetAutoSizeCaption(*sLabelScale, QString());
-    tImage32Preview->hide();
+    scaleLabel_->clear();
+    ShowPicture(false);
     return;
   }
   // Both ratios and the scale in single precision: the scale label and the
   // overlay's rounding follow from exactly that value.
-  const float byHeight = static_cast<float>(tImage32Preview->height()) / static_cast<float>(picture.height());
-  const float byWidth = static_cast<float>(tImage32Preview->width()) / static_cast<float>(picture.width());
+  const float byHeight = static_cast<float>(view_->height()) / static_cast<float>(picture.height());
+  const float byWidth = static_cast<float>(view_->width()) / static_cast<float>(picture.width());
   const float scale = std::min({byHeight, byWidth, 1.0F});
-  tImage32Preview->SetScale(scale);
+  view_->SetScale(scale);
   if (isAnimated_) {
-    ImageAnimatedGIF->setGeometry(tImage32Preview->PictureRect());
+    animation_->setGeometry(view_->PictureRect());
   }
-  SetAutoSizeCaption(*sLabelScale, QStringLiteral("Scale: ") + ScalePercent(scale) + QStringLiteral(" %  "));
+  scaleLabel_->setText(QStringLiteral("Scale: ") + ScalePercent(scale) + QStringLiteral(" %  "));
 }
 
 void TPreviewPart::AlignAnimateControls() {
   const bool animated = images_.CurrentImage() != nullptr && images_.FrameCount() > 1;
-  if (!animated || previewFileName_.empty()) {
-    ImagePlayAnim2->hide();
-    ImagePauseAnim2->hide();
-    return;
-  }
-  const int playLeft = sLabelProperties->x() + sLabelProperties->width() + kIconGap;
-  ImagePlayAnim2->move(playLeft, ImagePlayAnim2->y());
-  ImagePauseAnim2->move(playLeft + ImagePlayAnim2->width() + kIconGap, ImagePauseAnim2->y());
-  ImagePlayAnim2->show();
-  ImagePauseAnim2->show();
+  // The strip's layout keeps them beside the properties, one gap apart.
+  playButton_->setVisible(animated && !shownFile_.empty());
+  pauseButton_->setVisible(animated && !shownFile_.empty());
 }
 
 void TPreviewPart::ClearPreview() {
-  tImage32Preview->hide();
-  tImage32Preview->SetImage(QImage());
-  ImageAnimatedGIF->Clear();
-  ImageAnimatedGIF->hide();
+  ShowPicture(false);
+  view_->SetImage(QImage());
+  animation_->Clear();
+  animation_->hide();
   isAnimated_ = false;
-  previewFileName_.clear();
+  shownFile_.clear();
   FitNameLabel();
-  SetAutoSizeCaption(*sLabelProperties, QString());
+  propertiesLabel_->clear();
   AlignAnimateControls();
-  SetAutoSizeCaption(*sLabelScale, QString());
+  scaleLabel_->clear();
 }
 
-void TPreviewPart::ForgetShownPath() { previewFileName_.clear(); }
+void TPreviewPart::ForgetShownPath() { shownFile_.clear(); }
 
-QString TPreviewPart::ShownPath() const { return PathText(previewFileName_); }
+QString TPreviewPart::ShownPath() const { return PathText(shownFile_); }
 
 void TPreviewPart::FitNameLabel() {
-  const int available = sPanel5->width() - (sPanel11->width() + 30);
-  sLabelName->hide();
-  sLabelName->setText(previewFileName_.empty() ? kPreviewImage : ShownPath());
-  FitLabelToWidth(*sLabelName, available);
-  sLabelName->show();
+  const QString text = shownFile_.empty() ? kPreviewImage : ShownPath();
+  nameLabel_->setText(FitPathToWidth(text, nameLabel_->fontMetrics(), nameLabel_->contentsRect().width()));
 }
 
-void TPreviewPart::SetHint(bool shown) { sPanelContent->SetCaption(shown ? kHint : QString()); }
+void TPreviewPart::SetHint(bool shown) { hintLabel_->setText(shown ? kHint : QString()); }
 
-bool TPreviewPart::ShowPreviewsDuringConversion() const { return sCheckBoxShowPreviewDuringConversion->isChecked(); }
+bool TPreviewPart::ShowPreviewsDuringConversion() const { return showPreviewsBox_->isChecked(); }
 
-void TPreviewPart::ImagePlayAnim2Click() {
-  ImageAnimatedGIF->SetAnimate(true);
-  ImageAnimatedGIF->SetOnLoop([this] { SetLoopProp(); });
+void TPreviewPart::OnPlayClicked() {
+  animation_->SetAnimate(true);
+  animation_->SetOnLoop([this] { StopAtLoopUnlessLooping(); });
 }
 
-void TPreviewPart::ImagePauseAnim2Click() { ImageAnimatedGIF->SetAnimate(false); }
+void TPreviewPart::OnPauseClicked() { animation_->SetAnimate(false); }
 
-void TPreviewPart::SetLoopProp() {
-  if (!loop_ && ImageAnimatedGIF->HasPicture()) {
-    ImageAnimatedGIF->SetAnimate(false);
+void TPreviewPart::StopAtLoopUnlessLooping() {
+  if (!loop_ && animation_->HasPicture()) {
+    animation_->SetAnimate(false);
   }
 }
 
-void TPreviewPart::Loopanimation1Click(bool loop) {
+void TPreviewPart::SetLooping(bool loop) {
   loop_ = loop;
-  SetLoopProp();
+  StopAtLoopUnlessLooping();
 }
 
-void TPreviewPart::Playanimation1Click() {
-  if (!ImagePlayAnim2->isHidden()) {
-    ImagePlayAnim2Click();
+void TPreviewPart::PlayFromMenu() {
+  if (!playButton_->isHidden()) {
+    playButton_->click();
   }
 }
 
-void TPreviewPart::Pauseanimation1Click() {
-  if (!ImagePauseAnim2->isHidden()) {
-    ImagePauseAnim2Click();
+void TPreviewPart::PauseFromMenu() {
+  if (!pauseButton_->isHidden()) {
+    pauseButton_->click();
   }
 }
 
-void TPreviewPart::ImagePlayAnim2MouseMove() { ImagePlayAnim2->setPixmap(ImagePlayAnim1->pixmap()); }
+std::vector<QWidget*> TPreviewPart::BusyControls() const { return {previousButton_, nextButton_}; }
 
-void TPreviewPart::ImagePauseAnim2MouseMove() { ImagePauseAnim2->setPixmap(ImagePauseAnim1->pixmap()); }
-
-void TPreviewPart::sPanel10MouseMove() {
-  ImagePlayAnim2->setPixmap(savedPlayIcon_);
-  ImagePauseAnim2->setPixmap(savedPauseIcon_);
+std::vector<QWidget*> TPreviewPart::TabOrder() const {
+  return {previousButton_, nextButton_, showPreviewsBox_, playButton_, pauseButton_};
 }
 
 }  // namespace tarnwell::ui

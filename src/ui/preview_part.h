@@ -6,47 +6,43 @@
 // area invites a click on the list.
 //
 // The preview reads its files through an image of its own, so nothing it opens
-// or decodes ever meets what a job reads. The widgets are built into the two
-// panels given, whose widget trees own them; this part keeps them to itself.
-// The part must go before its widgets. UI thread only.
+// or decodes ever meets what a job reads. The widgets are built into the parent
+// given, whose widget tree owns them; this part keeps them to itself. The part
+// must go before its widgets. UI thread only.
 #pragma once
 
 #include "imaging/multi_frame_image.h"
 
 #include <QObject>
-#include <QPixmap>
 #include <QString>
 
 #include <string>
+#include <vector>
 
+class QCheckBox;
+class QFrame;
 class QLabel;
-class QImage;
+class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace tarnwell::ui {
 
 class TAnimatedPicture;
-class TButton;
-class TCheckBox;
-class TIconList;
-class TImage;
 class TImageView;
-class TPanel;
 
 class TPreviewPart final : public QObject {
   Q_OBJECT
 
  public:
-  // Builds the title bar sPanel5 into `titleParent` and the preview area
-  // sPanelPreviewImage into `areaParent`. `small` gives Previous and Next their
-  // pictures; `window` is where error boxes are raised from. `small`, `library`
-  // and `window` must outlive the part.
-  TPreviewPart(QWidget* titleParent, QWidget* areaParent, const TIconList& small,
-               const imaging::TImageLibrary& library, QWidget& window);
+  // Builds the title bar and the preview area into `parent`. `window` is where
+  // error boxes are raised from. `library` and `window` must outlive the part.
+  TPreviewPart(QWidget* parent, const imaging::TImageLibrary& library, QWidget& window);
+  ~TPreviewPart() override;
 
-  // The two panels, for the window to dock.
-  [[nodiscard]] TPanel* TitleBar() const { return sPanel5; }
-  [[nodiscard]] TPanel* Area() const { return sPanelPreviewImage; }
+  // The title bar and the preview area, for the window to lay out.
+  [[nodiscard]] QFrame* TitleBar() const { return titleBar_; }
+  [[nodiscard]] QFrame* Area() const { return area_; }
 
   // Shows the file at `path` (the file system's bytes), unless it is the one
   // shown: its first frame, properties and scale, its animation for an animated
@@ -62,33 +58,33 @@ class TPreviewPart final : public QObject {
   // The path of the file shown, as the list shows it; empty when none.
   [[nodiscard]] QString ShownPath() const;
   // The file shown, as the file system's bytes; empty when none.
-  [[nodiscard]] const std::string& ShownFile() const { return previewFileName_; }
+  [[nodiscard]] const std::string& ShownFile() const { return shownFile_; }
 
-  // Shortens the path above the preview to the room it has.
+  // Shortens the path above the preview to the room its label has.
   void FitNameLabel();
   // Shows or empties the hint in the empty preview area.
   void SetHint(bool shown);
   // Whether each row is to be shown here while it is converted.
   [[nodiscard]] bool ShowPreviewsDuringConversion() const;
+  // The check box that says so; it stays usable during a job, and is remembered.
+  [[nodiscard]] QCheckBox& ShowPreviewsBox() const { return *showPreviewsBox_; }
 
   // ---- The animation ----
-  // While an animated file is shown: plays it and from then on stops it where it
-  // would start over when looping is off.
-  void ImagePlayAnim2Click();
-  void ImagePauseAnim2Click();
-  // Animation > Play and Pause: the icons' actions while the icons are shown.
-  void Playanimation1Click();
-  void Pauseanimation1Click();
+  // Animation > Play and Pause: press the icons while they are shown.
+  void PlayFromMenu();
+  void PauseFromMenu();
   // Animation > Loop animation: whether animations loop; switching it off stops
   // a playing animation at once.
-  void Loopanimation1Click(bool loop);
+  void SetLooping(bool loop);
 
   // True while the shown file has more than one frame and its animation lies
   // over the still picture.
   [[nodiscard]] bool IsAnimated() const { return isAnimated_; }
-  // The play and pause icons' normal pictures, kept to undo the hover pictures.
-  [[nodiscard]] const QPixmap& SavedPlayIcon() const { return savedPlayIcon_; }
-  [[nodiscard]] const QPixmap& SavedPauseIcon() const { return savedPauseIcon_; }
+
+  // The controls a running job disables: Previous and Next.
+  [[nodiscard]] std::vector<QWidget*> BusyControls() const;
+  // The controls in the order Tab visits them.
+  [[nodiscard]] std::vector<QWidget*> TabOrder() const;
 
  signals:
   void NextClicked();
@@ -96,61 +92,57 @@ class TPreviewPart final : public QObject {
   // The show-previews check box was ticked or unticked.
   void ShowPreviewsDuringConversionChanged(bool show);
 
+ protected:
+  // Follows the picture area's size: the picture is fitted anew.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  void CreateTitleBar(QWidget* parent, const TIconList& small);
+  void CreateTitleBar(QWidget* parent);
   void CreateArea(QWidget* parent);
 
   // Shows the first frame of the file just opened from `path`, or says why it
   // cannot.
   void LoadPreview(const std::string& path);
+  // Shows the picture, or the hint in its place.
+  void ShowPicture(bool shown);
   // Fits the picture to the view (never enlarging), lays the animation over it
   // and shows the scale.
   void PreviewResize();
   // Shows the play and pause icons beside the properties while an animated file
   // is previewed; hides them otherwise.
   void AlignAnimateControls();
+  // While an animated file is shown: plays it and from then on stops it where it
+  // would start over when looping is off.
+  void OnPlayClicked();
+  void OnPauseClicked();
   // Stops the animation when looping is off; the animation's loop notification
   // after Play.
-  void SetLoopProp();
-  void SaveAnimationIcons();
-  void ImagePlayAnim2MouseMove();
-  void ImagePauseAnim2MouseMove();
-  void sPanel10MouseMove();
+  void StopAtLoopUnlessLooping();
 
   QWidget& window_;
   imaging::TMultiFrameImage images_;
   // The file shown, as the file system names it; empty when none.
-  std::string previewFileName_;
+  std::string shownFile_;
   bool isAnimated_ = false;
   bool loop_ = true;
-  QPixmap savedPlayIcon_;
-  QPixmap savedPauseIcon_;
 
   // Title bar
-  TPanel* sPanel5 = nullptr;
-  TCheckBox* sCheckBoxShowPreviewDuringConversion = nullptr;
-  QLabel* sLabelName = nullptr;
-  TPanel* sPanel11 = nullptr;
-  TButton* sBitBtnPreviewPrev = nullptr;
-  TButton* sBitBtnPreviewNext = nullptr;
-  TPanel* sPanel12 = nullptr;
+  QFrame* titleBar_ = nullptr;
+  QCheckBox* showPreviewsBox_ = nullptr;
+  QLabel* nameLabel_ = nullptr;
+  QPushButton* previousButton_ = nullptr;
+  QPushButton* nextButton_ = nullptr;
   // Preview area
-  TPanel* sPanelPreviewImage = nullptr;
-  TImage* Image2 = nullptr;
-  TImage* Image3 = nullptr;
-  TImage* Image4 = nullptr;
-  TImage* Image5 = nullptr;
-  TPanel* sPanel9 = nullptr;
-  TPanel* sPanelContent = nullptr;
-  TImageView* tImage32Preview = nullptr;
-  TAnimatedPicture* ImageAnimatedGIF = nullptr;
-  TPanel* sPanel10 = nullptr;
-  QLabel* sLabelScale = nullptr;
-  QLabel* sLabelProperties = nullptr;
-  TImage* ImagePlayAnim1 = nullptr;
-  TImage* ImagePauseAnim1 = nullptr;
-  TImage* ImagePlayAnim2 = nullptr;
-  TImage* ImagePauseAnim2 = nullptr;
+  QFrame* area_ = nullptr;
+  QFrame* content_ = nullptr;
+  QLabel* hintLabel_ = nullptr;
+  TImageView* view_ = nullptr;
+  TAnimatedPicture* animation_ = nullptr;
+  QFrame* propertiesBar_ = nullptr;
+  QLabel* scaleLabel_ = nullptr;
+  QLabel* propertiesLabel_ = nullptr;
+  QToolButton* playButton_ = nullptr;
+  QToolButton* pauseButton_ = nullptr;
 };
 
 }  // namespace tarnwell::ui

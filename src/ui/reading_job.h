@@ -4,12 +4,13 @@
 // rows, the file statuses and the busy state reach the window without the job
 // waiting (see TWindowJob), so rows arrive in batches at the screen's pace.
 //
-// Lifetime: created by TMainForm::StartReading() and handed to StartJob(); it
-// frees itself when its thread ends. The window outlives it.
+// Lifetime: created by the window and handed to its job runner; it frees itself
+// when its thread ends. The view and the image library outlive it.
 #pragma once
 
 #include "ui/window_job.h"
 
+#include "imaging/image_library.h"
 #include "jobs/reading_process.h"
 
 #include <string>
@@ -20,10 +21,11 @@ namespace tarnwell::ui {
 class TReadingJob final : public TWindowJob, private jobs::IReadingHost {
  public:
   // `fileList`: file system paths, in the order they are read.
-  TReadingJob(TMainForm& form, std::vector<std::string> fileList);
+  TReadingJob(IJobView& view, TReportPacing pacing, const imaging::TImageLibrary& library,
+              std::vector<std::string> fileList);
 
  protected:
-  void Execute() override;
+  void Work() override;
 
  private:
   // jobs::IReadingHost, called on the job's thread.
@@ -32,8 +34,9 @@ class TReadingJob final : public TWindowJob, private jobs::IReadingHost {
   void AddImageRow(const jobs::TImageRowInfo& row) override;
   void LeaveBusyState() override;
   void UpdatePreviewHint() override;
-  bool StopRequested() override { return Terminated(); }
+  bool StopRequested() override { return isInterruptionRequested(); }
 
+  const imaging::TImageLibrary& library_;
   std::vector<std::string> fileList_;
 };
 

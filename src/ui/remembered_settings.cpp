@@ -1,6 +1,6 @@
 #include "ui/remembered_settings.h"
 
-#include "ui/registry_access.h"
+#include "ui/product_settings_file.h"
 
 #include "tarnwell/build_info.h"
 
@@ -46,6 +46,20 @@ std::optional<int> Count(const QSettings& settings, const QString& key) {
   return isNumber && number > 0 ? std::optional<int>(number) : std::nullopt;
 }
 
+// Each remembered choice with the name of its value in the file. Remembering one
+// more is one more member and one more entry.
+struct TChoiceKey {
+  std::optional<bool> TRememberedChoices::*Choice;
+  const char* Key;
+};
+constexpr TChoiceKey kChoiceKeys[] = {
+    {&TRememberedChoices::Thumbnails, "Options/Thumbnails"},
+    {&TRememberedChoices::FramesAsShown, "Options/FramesAsShown"},
+    {&TRememberedChoices::KeepPalette, "Options/KeepPalette"},
+    {&TRememberedChoices::OpenPdfAfterConversion, "Options/OpenPdfAfterConversion"},
+    {&TRememberedChoices::ShowPreviewsDuringConversion, "Options/ShowPreviewsDuringConversion"},
+};
+
 // A folder that still exists; empty otherwise.
 QString Folder(const QSettings& settings, const QString& key) {
   const QString folder = Text(settings, key);
@@ -53,17 +67,6 @@ QString Folder(const QSettings& settings, const QString& key) {
 }
 
 }  // namespace
-
-const std::vector<TRememberedOption>& RememberedOptions() {
-  static const std::vector<TRememberedOption> options = {
-      {"sCheckBoxThumbnails", "Options/Thumbnails"},
-      {"sCheckBoxFramesAsShown", "Options/FramesAsShown"},
-      {"sCheckBoxKeepPalette", "Options/KeepPalette"},
-      {"sSpeedButtonOpenPDF", "Options/OpenPdfAfterConversion"},
-      {"sCheckBoxShowPreviewDuringConversion", "Options/ShowPreviewsDuringConversion"},
-  };
-  return options;
-}
 
 QString UserSettingsFile() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganization),
@@ -87,10 +90,8 @@ TRemembered ReadRemembered(const QString& file) {
   remembered.AddImageFolder = Folder(settings, kAddImageFolder);
   remembered.AddFolderFolder = Folder(settings, kAddFolderFolder);
   remembered.OutputFolder = Folder(settings, kOutputFolder);
-  for (const TRememberedOption& option : RememberedOptions()) {
-    if (const std::optional<bool> checked = Truth(settings, QString::fromLatin1(option.Key))) {
-      remembered.Options[QString::fromLatin1(option.Control)] = *checked;
-    }
+  for (const TChoiceKey& choice : kChoiceKeys) {
+    remembered.Choices.*choice.Choice = Truth(settings, QString::fromLatin1(choice.Key));
   }
   return remembered;
 }
@@ -107,9 +108,9 @@ void WriteRemembered(const QString& file, const TRemembered& remembered) {
   settings.setValue(kAddImageFolder, remembered.AddImageFolder);
   settings.setValue(kAddFolderFolder, remembered.AddFolderFolder);
   settings.setValue(kOutputFolder, remembered.OutputFolder);
-  for (const TRememberedOption& option : RememberedOptions()) {
-    if (const auto it = remembered.Options.find(QString::fromLatin1(option.Control)); it != remembered.Options.end()) {
-      settings.setValue(QString::fromLatin1(option.Key), it->second);
+  for (const TChoiceKey& choice : kChoiceKeys) {
+    if (const std::optional<bool> checked = remembered.Choices.*choice.Choice) {
+      settings.setValue(QString::fromLatin1(choice.Key), *checked);
     }
   }
   settings.sync();  // a failure leaves the file as it was; nothing more to do about it

@@ -5,7 +5,7 @@
 // QSettings(IniFormat, UserScope, "Velmora", "Tarnwell"), that is
 // $XDG_CONFIG_HOME/Velmora/Tarnwell.ini (~/.config/Velmora/Tarnwell.ini). The
 // product settings are another matter: they are read only from the program's own
-// etc/xdg and $XDG_CONFIG_DIRS (registry_access.h), never from this file, and this
+// etc/xdg and $XDG_CONFIG_DIRS (product_settings_file.h), never from this file, and this
 // file is never written anywhere else.
 //
 // A file that is missing, unreadable or broken gives the defaults, and so does a
@@ -16,11 +16,19 @@
 #include <QByteArray>
 #include <QString>
 
-#include <map>
 #include <optional>
-#include <vector>
 
 namespace tarnwell::ui {
+
+// The check boxes and toggles that are remembered; unset: not remembered (the
+// control keeps its start state).
+struct TRememberedChoices {
+  std::optional<bool> Thumbnails;
+  std::optional<bool> FramesAsShown;
+  std::optional<bool> KeepPalette;
+  std::optional<bool> OpenPdfAfterConversion;
+  std::optional<bool> ShowPreviewsDuringConversion;
+};
 
 struct TRemembered {
   QByteArray Geometry;               // the window's size and place (QWidget::saveGeometry); empty: none
@@ -29,17 +37,8 @@ struct TRemembered {
   QString AddImageFolder;
   QString AddFolderFolder;
   QString OutputFolder;
-  // The remembered check boxes and toggles, by their object names (RememberedOptions()).
-  std::map<QString, bool> Options;
+  TRememberedChoices Choices;
 };
-
-// The object names of the check boxes and toggles that are remembered, each with
-// the name of its value in the file. Remembering one more is one more entry.
-struct TRememberedOption {
-  const char* Control;
-  const char* Key;
-};
-[[nodiscard]] const std::vector<TRememberedOption>& RememberedOptions();
 
 // The user's own settings file.
 [[nodiscard]] QString UserSettingsFile();

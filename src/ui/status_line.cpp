@@ -1,174 +1,138 @@
 #include "ui/status_line.h"
 
-#include "ui/control_factory.h"
-
-#include "ui/toolkit/fit_label.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/picture.h"
-#include "ui/toolkit/status_bar.h"
+#include "ui/path_fitting.h"
+#include "ui/widgets.h"
 
 #include "jobs/job_texts.h"
 #include "tarnwell/build_info.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QProgressBar>
-
-#include <algorithm>
+#include <QStatusBar>
+#include <QToolButton>
 
 namespace tarnwell::ui {
 
 namespace {
 
-// How far the current-image label moves right while a reading job runs, to
-// make room for the longer "Reading image:" caption.
-constexpr int kReadingLabelShift = 22;
-// The processing label's width by design; a longer caption widens it.
-constexpr int kProcessingLabelWidth = 73;
-
-QLabel* MakeStatusLabel(QWidget* parent, const char* name, const QRect& place, const QFont& font) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(place);
-  label->setFont(font);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, Qt::black);
-  label->setPalette(p);
-  return label;
-}
-
-void SetProcessingCaption(QLabel& label, const QString& caption) {
-  label.setText(caption);
-  label.resize(std::max(kProcessingLabelWidth, label.sizeHint().width()), label.height());
-}
+constexpr int kGaugeWidth = 224;
+constexpr QSize kDonatePictureSize(42, 16);
 
 }  // namespace
 
 TStatusLine::TStatusLine(QMainWindow& window) {
-  sStatusBar1 = new TStatusBar(&window, QStringLiteral("sStatusBar1"), 24, {52, 233, 394, 50});
-  window.setStatusBar(sStatusBar1);  // the window owns it
+  statusBar_ = new QStatusBar(&window);
+  statusBar_->setObjectName(QStringLiteral("sStatusBar1"));
+  window.setStatusBar(statusBar_);  // the window owns it
 
-  ImageDonate =
-      MakePictureButton(sStatusBar1, "ImageDonate", {4, 5, 42, 16}, Picture("donate"), QStringLiteral("Donation"));
+  donateButton_ =
+      MakePictureButton(statusBar_, "ImageDonate", Picture("donate"), kDonatePictureSize, QStringLiteral("Donation"));
 
-  sGaugeProcess = new QProgressBar(sStatusBar1);
-  sGaugeProcess->setObjectName(QStringLiteral("sGaugeProcess"));
-  sGaugeProcess->setGeometry(54, 3, 224, 19);
-  sGaugeProcess->setRange(0, 100);
-  sGaugeProcess->setValue(0);
-  sGaugeProcess->setFormat(QStringLiteral("%p%"));  // the percentage with its "%" suffix
-  sGaugeProcess->setTextVisible(false);
-  sGaugeProcess->setAccessibleName(QStringLiteral("Progress"));
-  sGaugeProcess->setAlignment(Qt::AlignCenter);
-  QPalette gauge = sGaugeProcess->palette();
+  gauge_ = new QProgressBar(statusBar_);
+  gauge_->setObjectName(QStringLiteral("sGaugeProcess"));
+  gauge_->setFixedWidth(kGaugeWidth);
+  gauge_->setRange(0, 100);
+  gauge_->setValue(0);
+  gauge_->setFormat(QStringLiteral("%p%"));  // the percentage with its "%" suffix
+  gauge_->setTextVisible(false);
+  gauge_->setAccessibleName(QStringLiteral("Progress"));
+  gauge_->setAlignment(Qt::AlignCenter);
+  QPalette gauge = gauge_->palette();
   gauge.setColor(QPalette::Text, Qt::black);
   gauge.setColor(QPalette::HighlightedText, Qt::black);
   gauge.setColor(QPalette::Highlight, QColor(150, 186, 140));
-  sGaugeProcess->setPalette(gauge);
+  gauge_->setPalette(gauge);
 
-  sLabelFXProcessing = MakeStatusLabel(sStatusBar1, "sLabelFXProcessing", {285, 4, 73, 19},
-                                       MakeFont(TFace::MsSansSerif, 11, true));
-  sLabelFXProcessing->setText(QStringLiteral("Processing:"));
-  sLabelFXProcessing->hide();
+  processingLabel_ = MakeLabel(statusBar_, "sLabelFXProcessing", QStringLiteral("Processing:"));
+  processingLabel_->setFont(ScaledFont(processingLabel_->font(), 1.0, true));
+  processingLabel_->hide();
 
-  sLabelFXCurrentImage =
-      MakeStatusLabel(sStatusBar1, "sLabelFXCurrentImage", {354, 3, 73, 19}, MakeFont(TFace::Tahoma, 11));
-  sLabelFXCurrentImage->hide();
+  // Takes the room the bar has left; a path is shortened to it.
+  currentImageLabel_ = MakeLabel(statusBar_, "sLabelFXCurrentImage");
+  currentImageLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  currentImageLabel_->hide();
 
-  sLabelFXWebpage = new TImage(sStatusBar1, QStringLiteral("sLabelFXWebpage"), QRect(686, 4, 71, 19));
-  sLabelFXWebpage->setFont(MakeFont(TFace::Tahoma, 11, true));
-  sLabelFXWebpage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  sLabelFXWebpage->setCursor(Qt::PointingHandCursor);
-  sLabelFXWebpage->setFocusPolicy(Qt::TabFocus);  // a link, named by its caption
+  webLink_ = new QToolButton(statusBar_);
+  webLink_->setObjectName(QStringLiteral("sLabelFXWebpage"));
+  webLink_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  webLink_->setAutoRaise(true);
+  webLink_->setFont(ScaledFont(webLink_->font(), 1.0, true));
+  webLink_->setCursor(Qt::PointingHandCursor);
+  webLink_->setFocusPolicy(Qt::TabFocus);
+  PressOnEnter(webLink_);
   SetLinkCaption(QString::fromLatin1(MakerWebHost));
 
-  connect(ImageDonate, &TImage::Clicked, this, &TStatusLine::DonateClicked);
-  connect(sLabelFXWebpage, &TImage::Clicked, this, &TStatusLine::WebpageClicked);
+  statusBar_->addWidget(donateButton_);
+  statusBar_->addWidget(gauge_);
+  statusBar_->addWidget(processingLabel_);
+  statusBar_->addWidget(currentImageLabel_, 1);
+  statusBar_->addPermanentWidget(webLink_);
+
+  connect(donateButton_, &QToolButton::clicked, this, &TStatusLine::DonateClicked);
+  connect(webLink_, &QToolButton::clicked, this, &TStatusLine::WebpageClicked);
 }
 
 void TStatusLine::EnterBusyState(TBusyKind kind) {
   if (kind == TBusyKind::Reading) {
-    SetProcessingCaption(*sLabelFXProcessing, QStringLiteral("Reading image:"));
+    processingLabel_->setText(QStringLiteral("Reading image:"));
   }
-  sLabelFXProcessing->show();
-
-  sLabelFXCurrentImage->clear();
-  if (kind == TBusyKind::Reading) {
-    sLabelFXCurrentImage->move(sLabelFXCurrentImage->x() + kReadingLabelShift, sLabelFXCurrentImage->y());
-  }
-  sLabelFXCurrentImage->show();
-
+  processingLabel_->show();
+  currentImageLabel_->clear();
+  currentImageLabel_->show();
   if (kind == TBusyKind::Conversion) {
-    sGaugeProcess->setTextVisible(true);
+    gauge_->setTextVisible(true);
   }
 }
 
 void TStatusLine::LeaveBusyState(TBusyKind kind) {
-  sLabelFXProcessing->hide();
-  if (kind == TBusyKind::Reading) {
-    SetProcessingCaption(*sLabelFXProcessing, QStringLiteral("Processing:"));
-  }
-
-  if (kind == TBusyKind::Reading) {
-    sLabelFXCurrentImage->move(sLabelFXCurrentImage->x() - kReadingLabelShift, sLabelFXCurrentImage->y());
-  }
-  sLabelFXCurrentImage->hide();
-
+  processingLabel_->hide();
+  processingLabel_->setText(QStringLiteral("Processing:"));
+  currentImageLabel_->hide();
   if (kind == TBusyKind::Conversion) {
-    sGaugeProcess->setTextVisible(false);
-    sGaugeProcess->setValue(0);
+    gauge_->setTextVisible(false);
+    gauge_->setValue(0);
   }
 }
 
 void TStatusLine::ShowPageStatus(const QString& text, int progress) {
   ShowCurrentImage(text);
-  sGaugeProcess->setValue(progress);
+  gauge_->setValue(progress);
+  emit StatusShown();
 }
 
 void TStatusLine::ShowFileStatus(const QString& path, int progress) {
-  sGaugeProcess->setTextVisible(true);
-  sGaugeProcess->setValue(progress);
+  gauge_->setTextVisible(true);
+  gauge_->setValue(progress);
   ShowCurrentImage(path);
+  emit StatusShown();
 }
 
 void TStatusLine::ShowWritingStatus() {
-  sLabelFXCurrentImage->setText(QString::fromLatin1(jobs::kWritingStatusText));
-  sLabelFXCurrentImage->resize(sLabelFXCurrentImage->sizeHint().width(), sLabelFXCurrentImage->height());
+  currentImageLabel_->setText(QString::fromLatin1(jobs::kWritingStatusText));
+  emit StatusShown();
 }
 
 void TStatusLine::ShowRowAdded() {
-  sGaugeProcess->setTextVisible(false);
-  sGaugeProcess->setValue(0);
+  gauge_->setTextVisible(false);
+  gauge_->setValue(0);
 }
 
 void TStatusLine::SetLinkCaption(const QString& caption) {
-  sLabelFXWebpage->setText(caption);
-  // The design's 71 pixels fit the maker's host in the design's face; a longer
-  // host or a wider face gets the room its text needs, so the link is never cut.
-  sLabelFXWebpage->resize(std::max(71, sLabelFXWebpage->sizeHint().width()), 19);
+  webLink_->setText(caption);
+  webLink_->setAccessibleName(caption);
 }
 
-void TStatusLine::FollowWindowWidth(int outerWidth) {
-  sLabelFXWebpage->move(outerWidth - sLabelFXWebpage->width() - 26, sLabelFXWebpage->y());
-  sStatusBar1->SetPanelWidth(2, outerWidth - 392);
-}
-
-// Measured from where the label stands to the panel's right edge: the label's
-// place is fixed while the processing label's width follows the font, so the
-// panel's width less that width can reach under the next panel.
-int TStatusLine::StatusLabelRoom() const {
-  return sStatusBar1->PanelRect(2).right() + 1 - sLabelFXCurrentImage->x();
-}
-
-void TStatusLine::FitStatusLabel(int available) { FitLabelToWidth(*sLabelFXCurrentImage, available); }
+std::vector<QWidget*> TStatusLine::TabOrder() const { return {donateButton_, webLink_}; }
 
 void TStatusLine::ShowCurrentImage(const QString& text) {
-  const int available = StatusLabelRoom();
-  sLabelFXCurrentImage->hide();
-  sLabelFXCurrentImage->setText(text);
-  FitStatusLabel(available);
-  sLabelFXCurrentImage->show();
+  // The label may just have been shown: its room is known once the bar is laid out.
+  if (QLayout* layout = statusBar_->layout()) {
+    layout->activate();
+  }
+  currentImageLabel_->setText(
+      FitPathToWidth(text, currentImageLabel_->fontMetrics(), currentImageLabel_->contentsRect().width()));
 }
 
 }  // namespace tarnwell::ui

@@ -1,7 +1,6 @@
 // The window's status line: the donation picture, the progress gauge, the two
 // labels that say what a running job works on, and the link to the maker's web
-// site, in a status bar of four panels (52, 233, 394 and the rest pixels wide;
-// the third panel's width follows the window).
+// site at the right end.
 //
 // The widgets are the window's (built into its status bar, which it owns); this
 // part keeps them to itself and changes them only through the calls below. The
@@ -13,14 +12,16 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class QLabel;
 class QMainWindow;
 class QProgressBar;
+class QStatusBar;
+class QToolButton;
+class QWidget;
 
 namespace tarnwell::ui {
-
-class TImage;
-class TStatusBar;
 
 class TStatusLine final : public QObject {
   Q_OBJECT
@@ -30,14 +31,14 @@ class TStatusLine final : public QObject {
   explicit TStatusLine(QMainWindow& window);
 
   // The status line's part of the busy states: the processing label ("Reading
-  // image:" while files are read, shown), the current-image label (emptied,
-  // moved 22 pixels right while files are read, shown) and the gauge's
-  // percentage (on for a conversion); leaving puts them back.
+  // image:" while files are read, shown), the current-image label (emptied and
+  // shown) and the gauge's percentage (on for a conversion); leaving puts them
+  // back.
   void EnterBusyState(TBusyKind kind);
   void LeaveBusyState(TBusyKind kind);
 
   // The frame about to be converted: `text` in the current-image label, shortened
-  // to the room the panel leaves it, and the gauge at `progress`.
+  // to the room the label has, and the gauge at `progress`.
   void ShowPageStatus(const QString& text, int progress);
   // The file about to be read: its path in the current-image label, shortened,
   // and the gauge at `progress` with its percentage shown.
@@ -49,31 +50,27 @@ class TStatusLine final : public QObject {
 
   // The link's caption (the maker's host).
   void SetLinkCaption(const QString& caption);
-  // The first two steps of the window's resize rule: the link's left edge at the
-  // window's outer width less its width less 26, and panel 2 that width less 392.
-  void FollowWindowWidth(int outerWidth);
+
+  // The controls in the order Tab visits them.
+  [[nodiscard]] std::vector<QWidget*> TabOrder() const;
 
  signals:
   void DonateClicked();
   void WebpageClicked();
+  // A job's status has just been shown: a frame, a file, or the writing of the
+  // document.
+  void StatusShown();
 
  private:
-  // The width status panel 2 leaves for the current-image label: from the
-  // label's left edge to the panel's right edge.
-  [[nodiscard]] int StatusLabelRoom() const;
-  // Gives the current-image label the width of its text; when that is wider
-  // than `available`, keeps the first 12 characters, "... " and as long a tail
-  // as fits.
-  void FitStatusLabel(int available);
   // Shows `text` in the current-image label, shortened to its room.
   void ShowCurrentImage(const QString& text);
 
-  TStatusBar* sStatusBar1 = nullptr;
-  TImage* ImageDonate = nullptr;
-  QProgressBar* sGaugeProcess = nullptr;
-  QLabel* sLabelFXProcessing = nullptr;
-  QLabel* sLabelFXCurrentImage = nullptr;
-  TImage* sLabelFXWebpage = nullptr;  // a clickable label
+  QStatusBar* statusBar_ = nullptr;
+  QToolButton* donateButton_ = nullptr;
+  QProgressBar* gauge_ = nullptr;
+  QLabel* processingLabel_ = nullptr;
+  QLabel* currentImageLabel_ = nullptr;
+  QToolButton* webLink_ = nullptr;
 };
 
 }  // namespace tarnwell::ui

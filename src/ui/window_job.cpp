@@ -1,9 +1,6 @@
 #include "ui/window_job.h"
 
-#include "ui/image_list_model.h"
-#include "ui/image_list_part.h"
-#include "ui/main_window.h"
-#include "ui/status_line.h"
+#include "ui/job_view.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -13,29 +10,15 @@
 
 namespace tarnwell::ui {
 
-namespace {
-
-// Appends rows read to the list; the gauge drops back for them.
-void ShowRows(TMainForm& form, std::vector<jobs::TImageRowInfo> rows) {
-  std::vector<TImageRow> listed;
-  listed.reserve(rows.size());
-  for (jobs::TImageRowInfo& row : rows) {
-    listed.push_back({std::move(row), true});
-  }
-  form.ImageList().Model().Append(std::move(listed));
-  form.StatusLine().ShowRowAdded();
-}
-
-}  // namespace
-
-TWindowJob::TWindowJob(TMainForm& form) : form_(form), pacing_(form.ReportPacing()) {
+TWindowJob::TWindowJob(IJobView& view, TReportPacing pacing, std::chrono::milliseconds interval)
+    : view_(view), pacing_(pacing), interval_(interval) {
   showTimer_.setSingleShot(true);
   connect(&showTimer_, &QTimer::timeout, this, &TWindowJob::ShowReports);
 }
 
 void TWindowJob::Report(TReport report, std::function<void()> show) {
   if (pacing_ == TReportPacing::EachReport) {
-    Synchronize(show);
+    RunOnUiThread(show);
     return;
   }
   const std::lock_guard lock(mutex_);
@@ -48,7 +31,7 @@ void TWindowJob::Report(TReport report, std::function<void()> show) {
 
 void TWindowJob::ReportRow(jobs::TImageRowInfo row) {
   if (pacing_ == TReportPacing::EachReport) {
-    Synchronize([this, &row] { ShowRows(form_, {row}); });
+    RunOnUiThread([this, &row] { view_.AppendRows({row}); });
     return;
   }
   const std::lock_guard lock(mutex_);
@@ -69,14 +52,14 @@ void TWindowJob::ScheduleShowing() {
 }
 
 void TWindowJob::Ask(const std::function<void()>& routine) {
-  Synchronize([this, &routine] {
+  RunOnUiThread([this, &routine] {
     ShowReports();
     routine();
   });
 }
 
 void TWindowJob::ShowSoon() {
-  const auto interval = static_cast<qint64>(kReportInterval.count());
+  const auto interval = static_cast<qint64>(interval_.count());
   const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : interval;
   if (since >= interval) {
     ShowReports();
@@ -105,11 +88,11 @@ void TWindowJob::ShowReports() {
   // heard of as ended and even go. The window outlives it: the rows still join
   // the list (they are the list's), while the rest of this showing is older than
   // what was shown meanwhile, or than the job's end, and dropped.
-  TMainForm& form = form_;
+  IJobView& view = view_;
   const QPointer<TWindowJob> alive(this);
   for (TPending& report : pending) {
     if (report.Rows) {
-      ShowRows(form, std::move(rows));
+      view.AppendRows(std::move(rows));
     } else if (alive && alive->showings_ == showing && !alive->ended_) {
       report.Show();
     }

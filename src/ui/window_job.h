@@ -21,7 +21,7 @@
 // it, as Ask does: for tests that follow each status as it is shown.
 #pragma once
 
-#include "ui/toolkit/job_thread.h"
+#include "ui/job_thread.h"
 
 #include "jobs/reading_process.h"
 
@@ -35,7 +35,7 @@
 
 namespace tarnwell::ui {
 
-class TMainForm;
+class IJobView;
 
 enum class TReportPacing {
   Screen,      // handed over without waiting, merged, shown at the screen's pace
@@ -49,8 +49,9 @@ class TWindowJob : public TJobThread {
   // The shortest time between two showings of reports: 50 a second.
   static constexpr std::chrono::milliseconds kReportInterval{20};
 
-  // UI thread. Takes the pacing the window is set to.
-  explicit TWindowJob(TMainForm& form);
+  // UI thread. The reports are shown on `view`, which outlives the job, at
+  // `pacing`, at most every `interval`.
+  TWindowJob(IJobView& view, TReportPacing pacing, std::chrono::milliseconds interval = kReportInterval);
 
  protected:
   // What a report is about. Reports of the same kind replace each other while
@@ -67,7 +68,7 @@ class TWindowJob : public TJobThread {
   // thread while the job waits; rethrows what it threw.
   void Ask(const std::function<void()>& routine);
 
-  TMainForm& form_;
+  IJobView& view_;
 
  private:
   // One report waiting to be shown: a routine, or the rows read (rows_).
@@ -77,7 +78,7 @@ class TWindowJob : public TJobThread {
     bool Rows = false;
   };
 
-  // UI thread: shows what waits, now or once kReportInterval has passed since the
+  // UI thread: shows what waits, now or once the interval has passed since the
   // last showing.
   void ShowSoon();
   // UI thread: shows every report that waits, in their order.
@@ -89,6 +90,7 @@ class TWindowJob : public TJobThread {
   void ScheduleShowing();
 
   const TReportPacing pacing_;
+  const std::chrono::milliseconds interval_;
   std::mutex mutex_;
   std::vector<TPending> pending_;            // guarded by mutex_
   std::vector<jobs::TImageRowInfo> rows_;    // guarded by mutex_

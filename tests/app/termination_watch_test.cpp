@@ -130,12 +130,12 @@ TEST_P(EndingFromOutside, DismissesTheOpenDialogWritesNothingAndClosesTheWindow)
         End();
       }
     };
-    ASSERT_TRUE(Form->StartReading({a, b, a, b}));
+    ASSERT_TRUE(Inside().StartReading({a, b, a, b}));
   } else {
     FollowEveryReport();
     if (c.Open == TOpen::FrameErrorBox) {
-      // Frames 2 and 3 are too large to convert: an error box for each, the second
-      // one while the row is finished after the end came.
+      // Frames 2 and 3 are too large to convert: the end comes while frame 2's
+      // error box is open, and the job stops before frame 3, which gets no box.
       ts::GifImage broken = ts::SingleFrame(16, 16, 6);
       broken.ScreenWidth = broken.ScreenHeight = 17000;
       broken.Frames.push_back(broken.Frames[0]);
@@ -161,15 +161,15 @@ TEST_P(EndingFromOutside, DismissesTheOpenDialogWritesNothingAndClosesTheWindow)
     sBitBtnStart()->click();
   }
 
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible() && !Form->JobRunning(); }, ts::kJobTimeoutMs));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible() && !Inside().JobRunning(); }));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(ts::ReadFileBytes(output_), "old");
   for (const std::string& name : Folder.Names()) {
     EXPECT_FALSE(name.starts_with(".tarnwell-")) << name;
   }
   if (c.Open == TOpen::FrameErrorBox) {
-    ASSERT_EQ(dialogs_.Shown.size(), 2U);
-    EXPECT_TRUE(dialogs_.Shown[1].startsWith(QStringLiteral("Frame 3 of "))) << dialogs_.Shown[1].toStdString();
+    ASSERT_EQ(dialogs_.Shown.size(), 1U);
+    EXPECT_TRUE(dialogs_.Shown[0].startsWith(QStringLiteral("Frame 2 of "))) << dialogs_.Shown[0].toStdString();
   } else {
     EXPECT_EQ(dialogs_.Shown, expectedDialogs);
   }
@@ -200,7 +200,7 @@ TEST_F(MainFormTest, ASignalBeforeTheWatchClosesTheWindowOnceTheLoopRuns) {
   watch.Watch(*Form);
   Form->show();
 
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, ts::kJobTimeoutMs));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
   EXPECT_EQ(watch.ExitStatus(0), 128 + SIGTERM);
 }
 

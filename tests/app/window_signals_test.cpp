@@ -7,6 +7,7 @@
 #include "child_process.h"
 #include "gif_fixtures.h"
 #include "temp_folder.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -32,18 +32,7 @@ namespace fs = std::filesystem;
 namespace ts = tarnwell::test_support;
 using namespace std::chrono_literals;
 
-// Polls `done` until it holds, for at most 60 seconds.
-template <typename Condition>
-bool WaitUntil(Condition done) {
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+using tarnwell::test_support::WaitUntil;
 
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;
@@ -129,8 +118,9 @@ class WindowProgram : public ::testing::Test {
   // program has opened it for reading) and closes it.
   bool OpenGate() const {
     int fd = -1;
-    WaitUntil([&] { return (fd = ::open(gate_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
-    return fd >= 0 && ::close(fd) == 0;
+    const bool opened =
+        WaitUntil([&] { return (fd = ::open(gate_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
+    return opened && ::close(fd) == 0;
   }
 
   // What the folder holds once the program has gone: the input, the gate and the

@@ -14,13 +14,14 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "child_process.h"
+#include "convert_program.h"
 #include "gif_fixtures.h"
 #include "pdf_probe.h"
 #include "temp_folder.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 namespace ts = tarnwell::test_support;
 namespace support = tarnwell::test_support;
 
-const std::string kConvert = TARNWELL_CONVERT_PATH;
+using tarnwell::test_support::kConvert;
 
 class ConvertProgram : public ::testing::Test {
  protected:
@@ -304,10 +305,7 @@ TEST_F(ConvertProgram, OpenHandsTheWrittenFileToXdgOpen) {
        "--force", "--open", "--output", output, gif},
       folder.Path().string());
   ASSERT_EQ(opened.ExitCode, 0) << opened.Err;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  EXPECT_TRUE(support::WaitUntil([&] { return fs::exists(record); }));
   EXPECT_EQ(support::ReadFileBytes(record), output);
 }
 
@@ -349,7 +347,7 @@ TEST_F(ConvertProgram, HelpAndVersion) {
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: tarnwell-convert --output OUT.pdf", 0), 0U);
   for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  --as-shown  ", "  --palette  ",
-                           "  3    written with problems"}) {
+                           "  --pdfa  ", "  3    written with problems"}) {
     EXPECT_NE(help.Out.find(line), std::string::npos) << line;
   }
   const support::TProcessResult version = Run({"--version"});
@@ -357,15 +355,16 @@ TEST_F(ConvertProgram, HelpAndVersion) {
   EXPECT_EQ(version.Out.rfind("tarnwell-convert (Tarnwell) ", 0), 0U) << version.Out;
 }
 
-// Ctrl+C after the first progress line: the first file's frames finish, nothing is
-// written, and an existing output stays as it was.
+// Ctrl+C after the first progress line: the stop takes effect before the next
+// frame, nothing is written, and an existing output stays as it was.
 TEST_F(ConvertProgram, InterruptStopsWithoutWriting) {
   std::vector<std::string> arguments = {kConvert, "--force", "--output", output};
-  // A long first file, so the signal surely lands while its frames are converted.
+  // A long first file, so the signal surely lands while its frames are converted,
+  // long before its last.
   for (int i = 0; i < 3; ++i) {
     const int frames = i == 0 ? 150 : 2;
     arguments.push_back(Gif("anim" + std::to_string(i) + ".gif",
-                            ts::NoisyAnimation(frames, 160, 120, static_cast<unsigned>(i))));
+                            ts::NoisyAnimation(frames, 320, 240, static_cast<unsigned>(i))));
   }
   ts::WriteBytes(output, {'k', 'e', 'e', 'p'});
 
@@ -375,7 +374,7 @@ TEST_F(ConvertProgram, InterruptStopsWithoutWriting) {
   const support::TProcessResult result = child.Wait();
 
   EXPECT_EQ(result.ExitCode, 130) << result.Err;
-  EXPECT_NE(result.Err.find("anim0.gif - Page 150 of 150"), std::string::npos);
+  EXPECT_EQ(result.Err.find("anim0.gif - Page 150 of 150"), std::string::npos) << "the file's frames went on";
   EXPECT_EQ(result.Err.find("anim1.gif"), std::string::npos) << "no later file was started";
   EXPECT_EQ(result.Err.find("Writing PDF document..."), std::string::npos);
   EXPECT_EQ(support::ReadFileBytes(output), "keep");
@@ -442,29 +441,17 @@ class ConvertSignalledSave : public ConvertProgram, public ::testing::WithParamI
                                  "--output", output, gif},
         folder.Path().string());
     ASSERT_TRUE(child->WaitForErrLine("Writing PDF document...", std::chrono::seconds(60)));
-    ASSERT_TRUE(WaitUntil([this] { return Names().size() == 4; }))
+    ASSERT_TRUE(support::WaitUntil([this] { return Names().size() == 4; }))
         << "the temporary file appears beside out.pdf";
-  }
-
-  // Polls `done` until it holds, for at most 30 seconds.
-  template <typename Condition>
-  static bool WaitUntil(Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
   }
 
   // Lets the waiting save go on: opens the FIFO for writing (possible once the
   // program has opened it for reading) and closes it.
   bool OpenGate() {
     int fd = -1;
-    WaitUntil([&] { return (fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
-    return fd >= 0 && ::close(fd) == 0;
+    const bool opened =
+        support::WaitUntil([&] { return (fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
+    return opened && ::close(fd) == 0;
   }
 
   // Whether a signal sent to the program waits to be delivered.
@@ -497,7 +484,7 @@ TEST_P(ConvertSignalledSave, StopsTheSaveAndKeepsTheOutput) {
 TEST_P(ConvertSignalledSave, ASecondSignalEndsAtOnceAndLeavesNoTemporaryFile) {
   child->SendSignal(GetParam());
   // The second signal must come after the first was taken, not merge with it.
-  ASSERT_TRUE(WaitUntil([this] { return !Pending(GetParam()); }));
+  ASSERT_TRUE(support::WaitUntil([this] { return !Pending(GetParam()); }));
   child->SendSignal(GetParam());
   const support::TProcessResult result = child->Wait();  // the gate stays shut
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "convert_program.h"
 #include "gif_fixtures.h"
 #include "pdf_probe.h"
 #include "temp_folder.h"
@@ -22,7 +23,7 @@ namespace ts = tarnwell::test_support;
 
 using ts::RgbImage;
 
-const std::string kConverter = TARNWELL_CONVERT_PATH;
+using tarnwell::test_support::kConvert;
 
 std::size_t ColorCount(const RgbImage& page) {
   std::set<std::tuple<int, int, int>> colors;
@@ -61,7 +62,7 @@ class ConvertChoices : public ::testing::Test {
     std::string name = "raw";
     for (const std::string& choice : choices) name += choice;
     const std::string output = folder.File(name + ".pdf");
-    std::vector<std::string> argv = {kConverter, "--quiet", "-o", output};
+    std::vector<std::string> argv = {kConvert, "--quiet", "-o", output};
     argv.insert(argv.end(), choices.begin(), choices.end());
     argv.insert(argv.end(), inputs.begin(), inputs.end());
     const ts::TProcessResult run = ts::RunProcess(argv, folder.Path().string());

@@ -1,5 +1,9 @@
+#include <FreeImage.h>
+
 #include <atomic>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "imaging/errors.h"
 #include "imaging_fixture.h"
@@ -61,6 +65,29 @@ TEST_F(ImagingTest, AnimationOpensWithEveryFrameAtItsOwnSize) {
   EXPECT_EQ(image_.CurrentPageIndex, 0);
   for (int i = 0; i < 3; ++i) ExpectFrameMatches(gif, i);
   EXPECT_EQ(image_.CurrentPage(), nullptr);
+}
+
+TEST_F(ImagingTest, DeclaredSizesAndDelaysAreReadWithoutDecodingAFrame) {
+  GifImage gif = Animation();
+  gif.Frames[2].DelayCentiseconds = 300;  // past one byte
+  image_.OpenMultiFrameImage(Write("anim.gif", gif));
+  const std::optional<std::uint32_t> delays[] = {100, 0, 3000, std::nullopt};
+  const std::optional<TMultiFrameImage::TFrameSize> sizes[] = {
+      TMultiFrameImage::TFrameSize{120, 90}, TMultiFrameImage::TFrameSize{33, 17},
+      TMultiFrameImage::TFrameSize{71, 45}, std::nullopt};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(image_.FrameDelay(i), delays[i]) << i;
+    const auto size = image_.DeclaredFrameSize(i);
+    ASSERT_EQ(size.has_value(), sizes[i].has_value()) << i;
+    if (size) {
+      EXPECT_EQ(size->Width, sizes[i]->Width);
+      EXPECT_EQ(size->Height, sizes[i]->Height);
+    }
+  }
+  EXPECT_EQ(image_.CurrentPage(), nullptr);
+  image_.CloseMultiFrameImage();
+  EXPECT_EQ(image_.FrameDelay(0), std::nullopt);
+  EXPECT_EQ(image_.DeclaredFrameSize(0).has_value(), false);
 }
 
 TEST_F(ImagingTest, SingleFrameCountsOne) {
@@ -251,6 +278,64 @@ TEST_F(ImagingTest, ImagesOnTwoThreadsDoNotDisturbEachOther) {
   first.join();
   second.join();
   EXPECT_EQ(failures.load(), 0);
+}
+
+// FreeImage decodes a frame with the bits a pixel its table needs and cuts every
+// index to them, the transparent one with it; decoded whole, every index and the
+// transparency stay, and entries past the table are black.
+TEST_F(ImagingTest, WholeIndicesKeepTheTransparentIndexPastTheTable) {
+  const std::string path = Write("beyond.gif", test_support::TransparentIndexBeyondTable());
+  struct TExpected {
+    TGifIndices Indices;
+    unsigned Bits;
+    int Transparent;
+    std::vector<unsigned> RowIndices;  // the first row's
+  };
+  for (const TExpected& expected :
+       {TExpected{TGifIndices::TableDepth, 4, -1, {8, 8, 8, 8, 2, 2, 2, 77 % 16}},
+        TExpected{TGifIndices::Whole, 8, 200, {200, 200, 200, 200, 2, 2, 2, 77}}}) {
+    image_.OpenMultiFrameImage(path, TDamagedGif::NoFrames, expected.Indices);
+    {
+      // The first frame's 2-bit codes fit the 4 bits a pixel it gets: no change.
+      const TFrameLock lock(image_, 0);
+      EXPECT_EQ(image_.FrameBitsPerPixel(), 4u);
+    }
+    const TFrameLock lock(image_, 1);
+    ASSERT_TRUE(lock.Locked());
+    EXPECT_EQ(image_.FrameBitsPerPixel(), expected.Bits);
+    EXPECT_EQ(FreeImage_GetTransparentIndex(image_.CurrentPage()), expected.Transparent);
+    for (unsigned x = 0; x < 8; ++x) {
+      BYTE index = 0;
+      ASSERT_TRUE(FreeImage_GetPixelIndex(image_.CurrentPage(), x, 7, &index));
+      EXPECT_EQ(index, expected.RowIndices[x]) << "pixel " << x;
+    }
+    // Indices past the table show black either way; blue is blue.
+    const auto bitmap = image_.CreateFrameBitmap();
+    EXPECT_EQ(bitmap->PixelColor(0, 0), (pdf::TPaletteEntry{0, 0, 0}));
+    EXPECT_EQ(bitmap->PixelColor(4, 0), (pdf::TPaletteEntry{30, 40, 210}));
+    EXPECT_EQ(bitmap->PixelColor(7, 0), (pdf::TPaletteEntry{0, 0, 0}));
+  }
+}
+
+// A table of 2 colours comes with codes of 2 bits: decoded whole, such a frame gets
+// 8 bits a pixel and keeps indices 2 and 3, which show black.
+TEST_F(ImagingTest, WholeIndicesOfATwoColourTable) {
+  GifImage image;
+  image.ScreenWidth = 4;
+  image.ScreenHeight = 1;
+  image.GlobalPalette = {{10, 20, 30}, {40, 50, 60}};
+  GifFrame frame;
+  frame.Width = 4;
+  frame.Height = 1;
+  frame.Indices = {0, 1, 2, 3};
+  image.Frames = {frame};
+  image_.OpenMultiFrameImage(Write("two.gif", image), TDamagedGif::NoFrames, TGifIndices::Whole);
+  const TFrameLock lock(image_, 0);
+  ASSERT_TRUE(lock.Locked());
+  EXPECT_EQ(image_.FrameBitsPerPixel(), 8u);
+  const auto bitmap = image_.CreateFrameBitmap();
+  const std::vector<pdf::TPaletteEntry> expected = {{10, 20, 30}, {40, 50, 60}, {0, 0, 0}, {0, 0, 0}};
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(bitmap->PixelColor(x, 0), expected[static_cast<std::size_t>(x)]) << x;
 }
 
 }  // namespace

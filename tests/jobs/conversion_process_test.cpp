@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -38,7 +39,8 @@ class TRecordingHost : public IConversionHost {
   bool Previews = false;
   // Called at each page status; may set Stop.
   std::function<void(const TPageStatus&)> OnPageStatus;
-  bool Stop = false;
+  // Read by the job on its own thread and on the threads that deflate its pages.
+  std::atomic<bool> Stop = false;
 
   std::vector<std::string> Calls;
   std::vector<TPageStatus> Statuses;
@@ -252,6 +254,36 @@ TEST_F(ConversionJob, FramesAsShownGoOnOverAFailedFrameAndWhatTheHostOpens) {
   EXPECT_TRUE(test_support::QpdfCheckClean(output));
 }
 
+// Drawn as shown, the pixels of a frame's transparent colour let the frame before
+// show through, also when the transparent index lies past the colour table, and
+// other indices past it show black. As stored, a frame is what the image library
+// makes of it: each index cut to the bits a pixel its table needs (4 here), which
+// also leaves these past the table, black.
+TEST_F(ConversionJob, TransparencyFollowsTheIndexPastTheColourTable) {
+  const std::string gif = Gif("beyond.gif", test_support::TransparentIndexBeyondTable());
+  const auto page = [](const std::vector<std::vector<std::uint8_t>>& row) {
+    RgbImage image{8, 8, {}};
+    for (int y = 0; y < 8; ++y) {
+      for (const auto& pixel : row) image.Pixels.insert(image.Pixels.end(), pixel.begin(), pixel.end());
+    }
+    return image;
+  };
+  const std::vector<std::uint8_t> green = {20, 180, 40};
+  const std::vector<std::uint8_t> blue = {30, 40, 210};
+  const std::vector<std::uint8_t> black = {0, 0, 0};
+  const RgbImage first = page({green, green, green, green, green, green, green, green});
+  const RgbImage shown = page({green, green, green, green, blue, blue, blue, black});
+  const RgbImage stored = page({black, black, black, black, blue, blue, blue, black});
+  for (const bool asShown : {false, true}) {
+    SCOPED_TRACE(asShown ? "as shown" : "as stored");
+    host.Inputs.Rows = {{gif, true}};
+    host.Inputs.AsShown = asShown;
+    host.Inputs.OutputPath = folder.File(asShown ? "shown.pdf" : "stored.pdf");
+    ASSERT_TRUE(Run().Written);
+    EXPECT_EQ(test_support::RenderPagesMuPdf(host.Inputs.OutputPath), (std::vector<RgbImage>{first, asShown ? shown : stored}));
+  }
+}
+
 // A header that declares no screen (0 x 0) cannot give the pages their size: the
 // first frame's extent, offset included, does. Later frames are cut off at it, and
 // what no frame covers shows the page beneath.
@@ -403,8 +435,9 @@ void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.Name; }
 
 class ConversionStop : public ConversionJob, public ::testing::WithParamInterface<StopCase> {};
 
-// A stop during the first row lets its three frames finish; a stop during the last
-// frame of the last row is seen just before writing. Neither writes anything.
+// A stop during the first frame of the first row takes effect before its next
+// frame; a stop during the last frame of the last row is seen just before writing.
+// Neither writes anything.
 TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
   const std::vector<std::uint8_t> previous = {'%', 'P', 'D', 'F', ' ', 'o', 'l', 'd'};
   test_support::WriteBytes(output, previous);
@@ -436,9 +469,9 @@ TEST_P(ConversionStop, WritesNothingAndKeepsTheExistingFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ConversionStop,
-                         ::testing::Values(StopCase{"DuringFirstRow", 1, 3},
+                         ::testing::Values(StopCase{"DuringFirstRow", 1, 1},
                                            StopCase{"BeforeWriting", 5, 5},
-                                           StopCase{"DuringFirstRowWithBothChoices", 1, 3, true}),
+                                           StopCase{"DuringFirstRowWithBothChoices", 1, 1, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
@@ -457,6 +490,34 @@ TEST_F(ConversionJob, NoPageIsASaveErrorThatKeepsTheExistingFile) {
   EXPECT_EQ(host.SaveErrors[0].OutputPath, output);
   EXPECT_EQ(host.SaveErrors[0].Reason, "no page was converted");
   EXPECT_TRUE(host.Opened.empty());
+  EXPECT_EQ(test_support::ReadFileBytes(output), "keep");
+}
+
+// PDF/A: the document is archival; an input it cannot hold is refused as a save
+// that failed, before any frame is read, and an existing file stays.
+TEST_F(ConversionJob, PdfAMakesAnArchivalDocumentOrRefusesBeforeConverting) {
+  host.Inputs.Rows = {{Gif("a.gif", test_support::SingleFrame(8, 8, 1)), true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.PdfA = true;
+  ASSERT_TRUE(Run().Written);
+  const std::string pdf = test_support::ReadFileBytes(output);
+  EXPECT_EQ(pdf.substr(0, 9), "%PDF-1.4\n");
+  EXPECT_NE(pdf.find("/GTS_PDFA1"), std::string::npos);
+
+  test_support::WriteBytes(output, {'k', 'e', 'e', 'p'});
+  host.Calls.clear();
+  host.Statuses.clear();
+  host.Inputs.Subject = "tab\tand a vertical tab\v";
+  const TConversionResult refused = Run();
+  EXPECT_FALSE(refused.Written);
+  EXPECT_EQ(refused.PageCount, 0);
+  ASSERT_EQ(host.SaveErrors.size(), 1U);
+  EXPECT_EQ(host.SaveErrors[0].Reason,
+            "PDF/A: the Subject text holds the control character U+000B, which XMP metadata cannot hold");
+  EXPECT_EQ(host.SaveErrors[0].Errno, 0);
+  EXPECT_EQ(host.OutlineCalls(), (std::vector<std::string>{"ReadInputs", "UpdatePreviewHint", "EnterBusyState",
+                                                           "ShowSaveError", "LeaveBusyState", "UpdatePreviewHint"}));
+  EXPECT_TRUE(host.Statuses.empty());
   EXPECT_EQ(test_support::ReadFileBytes(output), "keep");
 }
 

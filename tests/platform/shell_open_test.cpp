@@ -1,6 +1,8 @@
 // OpenWithShell against a stand-in xdg-open on PATH that records what it was given.
 #include "platform/shell_open.h"
 
+#include "wait_until.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 namespace tarnwell::platform {
 namespace {
@@ -43,12 +44,9 @@ class OpenWithShellTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  // The stand-in's record, waiting for it at most ten seconds.
+  // The stand-in's record, once it is there.
   std::string Record() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(record_) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    EXPECT_TRUE(tarnwell::test_support::WaitUntil([this] { return fs::exists(record_); }));
     std::ifstream in(record_);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

@@ -216,7 +216,10 @@ std::vector<std::uint8_t> EncodeGif(const GifImage& image, GifLayout* layout) {
       stored.insert(stored.end(), frame.Indices.begin() + static_cast<std::ptrdiff_t>(begin),
                     frame.Indices.begin() + static_cast<std::ptrdiff_t>(end));
     }
-    const int min_code_size = std::max(2, table_bits);
+    if (frame.CodeSize != 0 && (frame.CodeSize < 2 || frame.CodeSize > 8)) {
+      throw std::invalid_argument("GIF code size out of range");
+    }
+    const int min_code_size = frame.CodeSize != 0 ? frame.CodeSize : std::max(2, table_bits);
     span.DataBegin = out.size();
     PutByte(out, min_code_size);
     PutSubBlocks(out, CompressLzw(stored, min_code_size));
@@ -280,6 +283,24 @@ std::vector<GifColor> DistinctPalette(int count, unsigned seed) {
                        static_cast<std::uint8_t>((v * 101u + seed) & 0xFF)});
   }
   return palette;
+}
+
+GifImage TransparentIndexBeyondTable() {
+  GifImage image;
+  image.ScreenWidth = 8;
+  image.ScreenHeight = 8;
+  image.GlobalPalette = {{200, 30, 30}, {20, 180, 40}, {30, 40, 210}, {240, 220, 20}};
+  GifFrame green;
+  green.Width = green.Height = 8;
+  green.Indices.assign(64, 1);
+  GifFrame overlay;
+  overlay.Width = overlay.Height = 8;
+  overlay.CodeSize = 8;
+  overlay.TransparentIndex = 200;
+  overlay.Disposal = 1;
+  for (int i = 0; i < 64; ++i) overlay.Indices.push_back(i % 8 < 4 ? 200 : i % 8 < 7 ? 2 : 77);
+  image.Frames = {green, overlay};
+  return image;
 }
 
 }  // namespace tarnwell::test_support

@@ -46,6 +46,9 @@ struct GifFrame {
   bool Interlaced = false;
   // Writes a graphic control extension even without transparency or delay.
   bool ForceControlExtension = false;
+  // The LZW code size of the frame's data, 2 to 8; 0 takes the one its colour table
+  // needs. A larger one lets Indices hold indices past the table (a damaged file).
+  int CodeSize = 0;
 };
 
 struct GifImage {
@@ -95,5 +98,12 @@ std::vector<std::uint8_t> PatternIndices(int width, int height, int colors, unsi
 
 // A palette of `count` distinct colours derived from `seed`.
 std::vector<GifColor> DistinctPalette(int count, unsigned seed);
+
+// Two 8 x 8 frames under a global table of 4 colours (red, green, blue, yellow): all
+// green, then a frame (disposal 1) whose transparent index is 200, past the table,
+// written with 8-bit codes so that its pixels can hold it: in each row 200 four
+// times (the green before shows through), 2 three times (blue) and 77 (past the
+// table too, not transparent).
+GifImage TransparentIndexBeyondTable();
 
 }  // namespace tarnwell::test_support

@@ -3,10 +3,10 @@
 // window's shell opener; nothing is opened for real.
 #include "startup_fixture.h"
 
-#include "ui/unit_about_dialog.h"
+#include "ui/about_dialog.h"
 #include "ui/toolkit/buttons.h"
-#include "ui/toolkit/panel.h"
-#include "ui/toolkit/picture.h"
+
+
 
 #include <QAction>
 #include <QApplication>
@@ -58,41 +58,66 @@ class AboutTest : public StartupTest {
   }
 };
 
+// A control of the dialog by its name; null, and a failure, when there is none.
+template <class T>
+T* Part(TAboutDialog& dialog, const char* name) {
+  T* found = dialog.findChild<T*>(QString::fromLatin1(name));
+  if (found == nullptr) {
+    ADD_FAILURE() << "the About dialog has no " << name;
+  }
+  return found;
+}
+
+// `w`'s place in the dialog's coordinates.
+QRect InDialog(const QWidget* w, const QWidget* dialog) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); }
+
 TEST_F(AboutTest, ShowsNameVersionAddressAndDescriptionInItsPlaces) {
   const bool shown = WithAboutDialog(*Form, [&](TAboutDialog& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("About Tarnwell"));
-    EXPECT_EQ(d.size(), QSize(388, 220));
     EXPECT_EQ(d.parentWidget(), Form.get());
     // Centred on the window, give or take the frame the platform adds once shown.
     EXPECT_LE((d.frameGeometry().center() - Form->frameGeometry().center()).manhattanLength(), 8);
-    EXPECT_EQ(d.sLabelSoftwareName->text(), QStringLiteral("Tarnwell 1.0"));
-    EXPECT_TRUE(d.sLabelSoftwareName->font().bold());
-    EXPECT_FALSE(d.sLabel1->text().isEmpty());
-    EXPECT_EQ(d.sLabel2->text(), QStringLiteral("http://") + QLatin1String(MakerWebHost) + QStringLiteral("/"));
-    EXPECT_EQ(d.sLabelDescription->text(), QStringLiteral("This software is absolutely free for any use, in\n"
-                                                          "any environment eg. personal or business.\n\n"
-                                                          "Use it, share it, like it!"));
-    const struct {
-      QWidget* Control;
-      QPoint Place;
-    } places[] = {{d.sLabelSoftwareName, {144, 28}}, {d.sLabel1, {148, 52}}, {d.sLabel2, {148, 70}},
-                  {d.sLabelDescription, {148, 96}}};
-    for (const auto& p : places) {
-      EXPECT_EQ(p.Control->pos(), p.Place) << p.Control->objectName().toStdString();
-      EXPECT_LT(p.Control->geometry().right(), d.sBevel1->geometry().right()) << p.Control->objectName().toStdString();
+    auto* name = Part<QLabel>(d, "sLabelSoftwareName");
+    auto* notice = Part<QLabel>(d, "sLabel1");
+    auto* address = Part<QLabel>(d, "sLabel2");
+    auto* description = Part<QLabel>(d, "sLabelDescription");
+    auto* bevel = Part<QFrame>(d, "sBevel1");
+    auto* logo = Part<QLabel>(d, "ImageAppLogo");
+    auto* ok = Part<TButton>(d, "sBitBtnOK");
+    ASSERT_TRUE(name && notice && address && description && bevel && logo && ok);
+    EXPECT_EQ(name->text(), QStringLiteral("Tarnwell 1.0"));
+    EXPECT_TRUE(name->font().bold());
+    EXPECT_FALSE(notice->text().isEmpty());
+    EXPECT_EQ(address->text(), QStringLiteral("http://") + QLatin1String(MakerWebHost) + QStringLiteral("/"));
+    EXPECT_EQ(description->text(), QStringLiteral("This software is absolutely free for any use, in\n"
+                                                  "any environment eg. personal or business.\n\n"
+                                                  "Use it, share it, like it!"));
+    // The logo at the left of the frame, the texts beside it from top to bottom,
+    // every one whole and inside the frame; OK centred below the frame.
+    const QRect frame = InDialog(bevel, &d);
+    EXPECT_FALSE(logo->pixmap().isNull());
+    EXPECT_TRUE(frame.contains(InDialog(logo, &d)));
+    const QLabel* above = nullptr;
+    for (const QLabel* text : {name, notice, address, description}) {
+      SCOPED_TRACE(text->objectName().toStdString());
+      EXPECT_TRUE(frame.contains(InDialog(text, &d)));
+      EXPECT_GE(text->width(), text->sizeHint().width());
+      EXPECT_GT(InDialog(text, &d).left(), InDialog(logo, &d).right());
+      if (above != nullptr) {
+        EXPECT_GT(InDialog(text, &d).top(), InDialog(above, &d).bottom());
+      }
+      above = text;
     }
-    EXPECT_EQ(d.sBevel1->geometry(), QRect(12, 12, 364, 155));
-    EXPECT_EQ(d.ImageAppLogo->geometry(), QRect(26, 24, 102, 128));
-    EXPECT_EQ(d.Image1->geometry(), QRect(26, 24, 102, 102));
-    EXPECT_FALSE(d.ImageAppLogo->pixmap().isNull());
-    EXPECT_EQ(d.sBitBtnOK->geometry(), QRect(154, 180, 80, 28));
-    EXPECT_EQ(d.sBitBtnOK->text(), QStringLiteral("OK"));
-    EXPECT_FALSE(d.sBitBtnOK->ShowFocus());
-    EXPECT_TRUE(d.sBitBtnOK->hasFocus());
+    EXPECT_GT(InDialog(ok, &d).top(), frame.bottom());
+    EXPECT_LE(std::abs(InDialog(ok, &d).center().x() - frame.center().x()), 1);
+    EXPECT_TRUE(d.rect().contains(InDialog(ok, &d)));
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(ok->ShowFocus());
+    EXPECT_TRUE(ok->hasFocus());
     if (qEnvironmentVariableIsSet("TARNWELL_SAVE_ABOUT_DIALOG")) {
       d.grab().save(qEnvironmentVariable("TARNWELL_SAVE_ABOUT_DIALOG"));
     }
-    d.sBitBtnOK->click();
+    ok->click();
   });
   EXPECT_TRUE(shown);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -110,8 +135,8 @@ TEST_F(StartupTest, AboutAddressIsOnlyTheSchemeAndSlashWithoutTheMakersHost) {
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
   EXPECT_TRUE(WithAboutDialog(*Form, [](TAboutDialog& d) {
-    EXPECT_EQ(d.sLabel2->text(), QStringLiteral("http:///"));
-    d.sBitBtnOK->click();
+    EXPECT_EQ(Part<QLabel>(d, "sLabel2")->text(), QStringLiteral("http:///"));
+    Part<TButton>(d, "sBitBtnOK")->click();
   }));
 }
 
@@ -174,27 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The window right after start ----
 
-TEST_F(StartupTest, StartsIdleWithItsCounterAndNoTutorialOrPlayerInSight) {
+TEST_F(StartupTest, StartsIdleWithItsCounterAndNoTutorial) {
   MakeForm();
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   EXPECT_EQ(sLabelListInfo()->text(), QStringLiteral("0 / 0"));
-  EXPECT_EQ(sLabelListInfo()->x(), sPanel1()->width() - sLabelListInfo()->width() - 8);
-  EXPECT_FALSE(Form->IsConverting());
-  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  ASSERT_TRUE(test_support::WaitForUi([&] {
+    return sLabelListInfo()->mapTo(sPanel1(), QPoint(sLabelListInfo()->width(), 0)).x() == sPanel1()->width() - 8;
+  }));
+  EXPECT_FALSE(Inside().IsConverting());
+  EXPECT_TRUE(Inside().Preview().ShownPath().isEmpty());
   EXPECT_FALSE(sBitBtnTutorial()->isVisible());
   EXPECT_FALSE(Videotutorial1()->isVisible());
-  EXPECT_EQ(Form->UpdateCheck(), nullptr);
-  for (const int width : {778, 1400}) {
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          Form->SetOuterWidth(width);
-          return Form->OuterWidth() == width;
-        },
-        2000));
-    EXPECT_EQ(WebBrowserPlayer()->y(), 5000);
-    EXPECT_FALSE(WebBrowserPlayer()->isVisible());
-  }
+  EXPECT_EQ(Inside().UpdateCheck(), nullptr);
 }
 
 }  // namespace

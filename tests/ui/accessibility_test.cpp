@@ -1,6 +1,6 @@
 // The window without the mouse: every control has the name assistive tools
 // know it by, can be found by that name and pressed, and the picture controls
-// take the keyboard focus and answer Space.
+// take the keyboard focus and answer Space and Enter.
 #include "form_fixture.h"
 
 #include "ui/toolkit/message_box.h"
@@ -95,13 +95,21 @@ TEST_F(Accessibility, EveryControlHasItsName) {
       EXPECT_EQ(Find(QString::fromUtf8(c.Name), control->role()), control) << "found by its name from the window";
     }
   }
-  // The picture controls are buttons (the web link a link), the other pictures images.
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(ImageClearOutput())->role(), QAccessible::Button);
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(sLabelFXWebpage())->role(), QAccessible::Link);
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(Image2())->role(), QAccessible::Graphic);
+  // The picture controls and the web link are buttons.
+  for (QWidget* control : {static_cast<QWidget*>(ImageClearOutput()), static_cast<QWidget*>(ImageDonate()),
+                           static_cast<QWidget*>(ImagePlayAnim2()), static_cast<QWidget*>(sLabelFXWebpage())}) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->role(), QAccessible::Button)
+        << control->objectName().toStdString();
+  }
 }
 
 TEST_F(Accessibility, ControlsArePressedByName) {
+  QObject::disconnect(sLabelFXWebpage(), &QAbstractButton::clicked, nullptr, nullptr);
+  QSignalSpy link(sLabelFXWebpage(), &QAbstractButton::clicked);
+  ASSERT_TRUE(Do(QString::fromLatin1(tarnwell::MakerWebHost), QAccessible::Button,
+                 QAccessibleActionInterface::pressAction()));
+  EXPECT_EQ(link.count(), 1);
+
   std::vector<tarnwell::ui::TMessageRequest> messages;
   tarnwell::ui::SetMessageResponder([&](const tarnwell::ui::TMessageRequest& r) {
     messages.push_back(r);
@@ -122,7 +130,7 @@ TEST_F(Accessibility, ControlsArePressedByName) {
   EXPECT_TRUE(sCheckBoxThumbnails()->isChecked());
 
   ASSERT_TRUE(Do(QStringLiteral("Start"), QAccessible::Button, press));  // a click, animated
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 2000));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return !messages.empty(); }));
   EXPECT_EQ(messages[0].Text, QStringLiteral("Add some images to the conversion!"));
   tarnwell::ui::SetMessageResponder({});
 }
@@ -131,18 +139,19 @@ TEST_F(Accessibility, PictureControlsTakeTheFocusAndAnswerSpaceAndEnter) {
   for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
     sFilenameEditOutput()->setText(QStringLiteral("/tmp/x.pdf"));
     ImageClearOutput()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == ImageClearOutput(); }, 2000));
+    ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return QApplication::focusWidget() == ImageClearOutput(); }));
     QTest::keyClick(ImageClearOutput(), key);
     EXPECT_TRUE(sFilenameEditOutput()->text().isEmpty());
   }
-  QSignalSpy donate(ImageDonate(), &tarnwell::ui::TImage::Clicked);
-  ImageDonate()->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(ImageDonate(), Qt::Key_Space);
-  EXPECT_EQ(donate.count(), 1);
-  // A picture that is no control takes no key.
-  QSignalSpy margin(Image2(), &tarnwell::ui::TImage::Clicked);
-  QTest::keyClick(Image2(), Qt::Key_Space);
-  EXPECT_EQ(margin.count(), 0);
+  for (QToolButton* control : {ImageDonate(), sLabelFXWebpage()}) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    QObject::disconnect(control, &QAbstractButton::clicked, nullptr, nullptr);  // no box, no browser
+    QSignalSpy pressed(control, &QAbstractButton::clicked);
+    control->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control, Qt::Key_Space);
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 2);
+  }
 }
 
 }  // namespace

@@ -63,10 +63,10 @@ TEST_F(AddImages, AddImageDialogShowsAndTakesGifFilesInAnyLetterCaseInItsOrder) 
       }
       return names;
     };
-    shownAll = QTest::qWaitFor([&] {
+    shownAll = tarnwell::test_support::WaitForUi([&] {
       const QStringList names = listed();
       return names.contains("B.GIF") && names.contains("c.Gif") && names.contains("a Grüße.gif");
-    }, 5000);
+    });
     EXPECT_FALSE(listed().contains("notes.txt"));
     TypeIntoFileDialog(dialog, "\"c.Gif\" \"a Grüße.gif\" \"B.GIF\"");
   });
@@ -83,7 +83,7 @@ TEST_F(AddImages, CancellingTheDialogOrThePickerAddsNothing) {
     const auto watch = WhenModalShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     command->click();
   }
-  EXPECT_FALSE(Form->JobRunning());
+  EXPECT_FALSE(Inside().JobRunning());
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(Messages.empty());
 }
@@ -107,7 +107,7 @@ TEST_F(AddImages, AFolderWithoutGifFilesIsAWarning) {
     TypeIntoFileDialog(dialog, empty);
   });
   sBitBtnAddFolder()->click();
-  EXPECT_FALSE(Form->JobRunning());
+  EXPECT_FALSE(Inside().JobRunning());
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(Messages[0].Text, QStringLiteral("Could not found any GIF images!"));
   EXPECT_EQ(Messages[0].Kind, tarnwell::ui::TMessageKind::Warning);
@@ -129,7 +129,7 @@ TEST_F(AddImages, DropTakesFilesAndFoldersInTheDropsOrder) {
 
 TEST_F(AddImages, ADropWithoutGifFilesIsAWarning) {
   ASSERT_TRUE(DropOnList({Folder.File("Bilder mit Ä/notes.txt").c_str(), Folder.File("Bilder mit Ä/folder.gif").c_str()}));
-  EXPECT_FALSE(Form->JobRunning());
+  EXPECT_FALSE(Inside().JobRunning());
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(Messages[0].Text, QStringLiteral("Could not found any GIF images!"));
 }
@@ -146,7 +146,7 @@ TEST_F(AddImages, ReadingShowsEachFileAndLeavesTheStatusLineAtRest) {
                        !sBitBtnAddImage()->isEnabled() && !sListViewImages()->isEnabled();
   };
   const std::string notes = Folder.File("Bilder mit Ä/notes.txt");
-  ASSERT_TRUE(Form->StartReading({a_, notes, b_, c_}));
+  ASSERT_TRUE(Inside().StartReading({a_, notes, b_, c_}));
   ASSERT_TRUE(WaitForJobEnd());
   EXPECT_TRUE(busyWhileReading);
   EXPECT_EQ(ProgressValues, (std::vector<int>{25, 0, 75, 0, 100, 0}));
@@ -162,7 +162,6 @@ TEST_F(AddImages, ReadingShowsEachFileAndLeavesTheStatusLineAtRest) {
   EXPECT_TRUE(sLabelFXCurrentImage()->isHidden());
   EXPECT_TRUE(sLabelFXProcessing()->isHidden());
   EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Processing:"));
-  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354, 3));
   EXPECT_EQ(sGaugeProcess()->value(), 0);
   EXPECT_FALSE(sGaugeProcess()->isTextVisible());
   EXPECT_TRUE(sListViewImages()->isEnabled());
@@ -195,7 +194,7 @@ TEST_F(AddImages, StartDuringReadingStopsAfterTheCurrentFile) {
   AddRows({a_, b_, c_, a_, b_});
   EXPECT_EQ(Rows().size(), 3);
   EXPECT_TRUE(Messages.empty());
-  EXPECT_FALSE(Form->IsReading());
+  EXPECT_FALSE(Inside().IsReading());
   EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
 }
 

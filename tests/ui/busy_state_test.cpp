@@ -1,56 +1,76 @@
-// Entering and leaving the two busy states.
+// Entering and leaving the two busy states: what stays usable during a job, what
+// does not, and what the status line and Start show.
 #include "form_fixture.h"
 
 #include "ui/toolkit/buttons.h"
-#include "ui/toolkit/list_view.h"
+#include "ui/widgets.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSplitter>
 
 namespace {
 
+using tarnwell::test_support::WaitForUi;
 using tarnwell::ui::TBusyKind;
 
-const QStringList kDisabledControls = {
-    "sBitBtnAddImage",     "sBitBtnAddFolder", "sButtonRemove",    "sBitBtnClear",        "sBitBtnTutorial",
-    "sButtonMoveUp",       "sButtonMoveDown",  "sBitBtnPreviewPrev", "sBitBtnPreviewNext", "sListViewImages",
-    "sEditTextTitle",      "sEditAuthor",      "sEditSubject",     "sEditKeywords",       "sCheckBoxThumbnails",
-    "sCheckBoxFramesAsShown", "sCheckBoxKeepPalette", "ImageClearOutput", "sFilenameEditOutput",
-    "sSpeedButtonOpenPDF", "sButtonSelectAll", "sButtonDeselectAll", "sButtonInverseSelection"};
+bool SamePicture(const QIcon& a, const char* name) {
+  return a.pixmap(QSize(24, 24)).toImage() == tarnwell::ui::Picture(name).pixmap(QSize(24, 24)).toImage();
+}
 
 class BusyState : public MainFormTest, public ::testing::WithParamInterface<TBusyKind> {
  protected:
-  void ExpectIdleControls() {
-    for (const QMenu* menu : Form->BusyMenus()) {
+  // Every control of the window a user can work: buttons, check boxes, edits,
+  // the list.
+  std::vector<QWidget*> Controls() const {
+    std::vector<QWidget*> controls;
+    for (QWidget* w : Form->findChildren<QWidget*>()) {
+      if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")) &&
+          (qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QLineEdit*>(w) != nullptr ||
+           qobject_cast<QAbstractItemView*>(w) != nullptr)) {
+        controls.push_back(w);
+      }
+    }
+    return controls;
+  }
+
+  // What a job leaves usable: Start (which reads "Stop"), the show-previews check
+  // box, the donation picture, the web link and the play and pause icons.
+  std::vector<QWidget*> UsableDuringAJob() const {
+    return {sBitBtnStart(),   sCheckBoxShowPreviewDuringConversion(), ImageDonate(), sLabelFXWebpage(),
+            ImagePlayAnim2(), ImagePauseAnim2()};
+  }
+
+  void ExpectIdle() {
+    for (QMenu* menu : {FileMenu(), EditMenu(), AnimationMenu(), HelpMenu()}) {
       EXPECT_TRUE(menu->isEnabled()) << menu->objectName().toStdString();
       EXPECT_TRUE(menu->menuAction()->isEnabled());
     }
-    for (const QWidget* control : Form->BusyControls()) {
+    for (const QWidget* control : Controls()) {
       EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     }
     EXPECT_TRUE(sLabelFXProcessing()->isHidden());
     EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Processing:"));
     EXPECT_TRUE(sLabelFXCurrentImage()->isHidden());
-    EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354, 3));
     EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
-    EXPECT_EQ(sBitBtnStart()->icon().cacheKey(), Form->LargeIcons().Icon(0).cacheKey());
+    EXPECT_TRUE(SamePicture(sBitBtnStart()->icon(), "start"));
   }
 };
 
-TEST_P(BusyState, DisablesTheFourMenusAndTheTwentyThreeControlsInOrder) {
-  QStringList names;
-  for (const QWidget* control : Form->BusyControls()) {
-    names << control->objectName();
-  }
-  EXPECT_EQ(names, kDisabledControls);
-  ASSERT_EQ(Form->BusyMenus().size(), 4u);
-  EXPECT_EQ(Form->BusyMenus()[0], FileMenu());
-  EXPECT_EQ(Form->BusyMenus()[3], HelpMenu());
+// Everything that could start the other job or change the list or the document
+// settings is off during a job, and on again after it.
+TEST_P(BusyState, DisablesTheMenusAndEveryControlThatCouldChangeTheList) {
+  const std::vector<QWidget*> usable = UsableDuringAJob();
+  const std::vector<QWidget*> controls = Controls();
+  ASSERT_GE(controls.size(), usable.size() + 20);
 
-  Form->EnterBusyState(GetParam());
-  for (const QMenu* menu : Form->BusyMenus()) {
+  Inside().EnterBusyState(GetParam());
+  for (QMenu* menu : {FileMenu(), EditMenu(), AnimationMenu(), HelpMenu()}) {
     SCOPED_TRACE(menu->objectName().toStdString());
     EXPECT_FALSE(menu->isEnabled());
     EXPECT_FALSE(menu->menuAction()->isEnabled());
@@ -58,31 +78,26 @@ TEST_P(BusyState, DisablesTheFourMenusAndTheTwentyThreeControlsInOrder) {
       EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     }
   }
-  for (const QWidget* control : Form->BusyControls()) {
-    EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+  for (const QWidget* control : controls) {
+    const bool stays = std::find(usable.begin(), usable.end(), control) != usable.end();
+    EXPECT_EQ(control->isEnabled(), stays) << control->objectName().toStdString();
   }
-  // Usable during a job.
-  for (const QWidget* control : {static_cast<QWidget*>(sBitBtnStart()),
-                                 static_cast<QWidget*>(sCheckBoxShowPreviewDuringConversion()),
-                                 static_cast<QWidget*>(ImageDonate()), static_cast<QWidget*>(sLabelFXWebpage()),
-                                 static_cast<QWidget*>(sSplitter1()), static_cast<QWidget*>(ImagePlayAnim2()),
-                                 static_cast<QWidget*>(ImagePauseAnim2())}) {
-    EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-  }
+  // The splitter still moves.
+  EXPECT_TRUE(sSplitter1()->isEnabled());
   EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Stop"));
-  EXPECT_EQ(sBitBtnStart()->icon().cacheKey(), Form->LargeIcons().Icon(1).cacheKey());
+  EXPECT_TRUE(SamePicture(sBitBtnStart()->icon(), "stop"));
 
   sCheckBoxShowPreviewDuringConversion()->click();
   EXPECT_FALSE(sCheckBoxShowPreviewDuringConversion()->isChecked());
 
-  Form->LeaveBusyState(GetParam());
-  ExpectIdleControls();
+  Inside().LeaveBusyState(GetParam());
+  ExpectIdle();
 }
 
 TEST_P(BusyState, CommandsDisabledBeforeTheJobStayDisabledAfterIt) {
   Pauseanimation1()->setEnabled(false);
-  Form->EnterBusyState(GetParam());
-  Form->LeaveBusyState(GetParam());
+  Inside().EnterBusyState(GetParam());
+  Inside().LeaveBusyState(GetParam());
   EXPECT_FALSE(Pauseanimation1()->isEnabled());
   EXPECT_TRUE(Playanimation1()->isEnabled());
 }
@@ -95,54 +110,54 @@ INSTANTIATE_TEST_SUITE_P(MainForm, BusyState, ::testing::Values(TBusyKind::Conve
 
 TEST_F(MainFormTest, ConversionShowsThePercentageAndSwitchesTheFocusFrameOnForGood) {
   sLabelFXCurrentImage()->setText(QStringLiteral("left over"));
-  Form->EnterBusyState(TBusyKind::Conversion);
+  Inside().EnterBusyState(TBusyKind::Conversion);
   EXPECT_FALSE(sLabelFXProcessing()->isHidden());
   EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Processing:"));
   EXPECT_FALSE(sLabelFXCurrentImage()->isHidden());
   EXPECT_TRUE(sLabelFXCurrentImage()->text().isEmpty());
-  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354, 3));
   EXPECT_TRUE(sGaugeProcess()->isTextVisible());
   EXPECT_TRUE(sBitBtnStart()->ShowFocus());
 
   sGaugeProcess()->setValue(40);
   EXPECT_EQ(sGaugeProcess()->text(), QStringLiteral("40%"));
-  Form->LeaveBusyState(TBusyKind::Conversion);
+  Inside().LeaveBusyState(TBusyKind::Conversion);
   EXPECT_FALSE(sGaugeProcess()->isTextVisible());
   EXPECT_EQ(sGaugeProcess()->value(), 0);
   EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
   EXPECT_TRUE(sBitBtnStart()->ShowFocus());
 }
 
-TEST_F(MainFormTest, ReadingMovesTheCurrentImageLabelAndGivesStartTheFocus) {
+TEST_F(MainFormTest, ReadingSaysSoBesideTheFileAndGivesStartTheFocus) {
   sEditTextTitle()->setFocus();
-  Form->EnterBusyState(TBusyKind::Reading);
+  Inside().EnterBusyState(TBusyKind::Reading);
   EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Reading image:"));
   EXPECT_FALSE(sLabelFXProcessing()->isHidden());
   EXPECT_FALSE(sLabelFXCurrentImage()->isHidden());
-  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354 + 22, 3));
-  // The longer caption is shown whole, and clear of the moved label.
-  EXPECT_GE(sLabelFXProcessing()->width(), sLabelFXProcessing()->sizeHint().width());
-  EXPECT_LE(sLabelFXProcessing()->geometry().right(), sLabelFXCurrentImage()->x());
+  // The longer caption is shown whole, and clear of the file's label beside it.
+  ASSERT_TRUE(WaitForUi([&] {
+    return sLabelFXProcessing()->width() >= sLabelFXProcessing()->sizeHint().width() &&
+           sLabelFXProcessing()->geometry().right() < sLabelFXCurrentImage()->x();
+  }));
   EXPECT_FALSE(sGaugeProcess()->isTextVisible());
   EXPECT_FALSE(sBitBtnStart()->ShowFocus());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return sBitBtnStart()->hasFocus(); }, 2000));
+  EXPECT_TRUE(WaitForUi([&] { return sBitBtnStart()->hasFocus(); }));
 
   // The job reports file after file; the gauge is the job's during reading.
   for (int i = 0; i < 5; ++i) {
     sLabelFXCurrentImage()->setText(QStringLiteral("C:\\gifs\\%1.gif").arg(i));
     sGaugeProcess()->setValue(i * 20);
   }
-  Form->LeaveBusyState(TBusyKind::Reading);
-  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354, 3));
+  Inside().LeaveBusyState(TBusyKind::Reading);
   EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Processing:"));
-  EXPECT_EQ(sLabelFXProcessing()->width(), 73);
+  EXPECT_TRUE(sLabelFXProcessing()->isHidden());
+  EXPECT_TRUE(sLabelFXCurrentImage()->isHidden());
   EXPECT_EQ(sGaugeProcess()->value(), 80);  // left as the job set it
 
-  // A second reading starts from the design position again.
-  Form->EnterBusyState(TBusyKind::Reading);
-  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(376, 3));
-  Form->LeaveBusyState(TBusyKind::Reading);
-  EXPECT_EQ(sLabelFXCurrentImage()->pos(), QPoint(354, 3));
+  // A second reading shows the same again.
+  Inside().EnterBusyState(TBusyKind::Reading);
+  EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Reading image:"));
+  Inside().LeaveBusyState(TBusyKind::Reading);
+  EXPECT_EQ(sLabelFXProcessing()->text(), QStringLiteral("Processing:"));
 }
 
 }  // namespace

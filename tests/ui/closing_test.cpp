@@ -4,7 +4,7 @@
 #include "window_fixture.h"
 
 #include "ui/toolkit/buttons.h"
-#include "ui/toolkit/job_thread.h"
+#include "ui/job_thread.h"
 
 #include "pdf_probe.h"
 
@@ -68,9 +68,9 @@ TEST_P(ClosingDuringAConversion, AsksAndClosesOnlyOnYesOnceTheJobHasEnded) {
   EXPECT_TRUE(openRightAfterClosing) << "the window waits for the job";
   if (c.Answer == TAnswer::Yes) {
     EXPECT_EQ(cancelQuestions, 1U);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+    EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
     EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "old");
-    EXPECT_EQ(StatusShown.size(), 3U) << "the row being converted is finished";
+    EXPECT_EQ(StatusShown.size(), 1U) << "the stop comes before the row's next frame";
     EXPECT_TRUE(Opened.empty());
   } else {
     EXPECT_EQ(cancelQuestions, 2U);
@@ -99,10 +99,10 @@ TEST_F(Closing, StopConversionAndCloseAsksNothingAndWritesNothing) {
   };
   sBitBtnStart()->click();
   ASSERT_TRUE(WaitForJobEnd());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
   ASSERT_EQ(Messages.size(), 1U);  // only: replace the file?
   EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "old");
-  EXPECT_EQ(StatusShown.size(), 3U) << "the row being converted is finished";
+  EXPECT_EQ(StatusShown.size(), 1U) << "the stop comes before the row's next frame";
   EXPECT_TRUE(Opened.empty());
 }
 
@@ -113,9 +113,9 @@ TEST_F(Closing, DuringAReadingStopsItAtOnceWithoutAQuestion) {
       Form->close();
     }
   };
-  ASSERT_TRUE(Form->StartReading({a_, b_, a_, b_}));
+  ASSERT_TRUE(Inside().StartReading({a_, b_, a_, b_}));
   ASSERT_TRUE(WaitForJobEnd());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
   EXPECT_EQ(Rows().size(), 2);
   EXPECT_TRUE(Messages.empty());
 }
@@ -129,7 +129,7 @@ TEST_F(Closing, DestroyingTheWindowStopsTheJobFirst) {
   SetOutput(output_);
   sSpeedButtonOpenPDF()->click();  // off
   sBitBtnStart()->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !StatusShown.empty(); }, tarnwell::test_support::kJobTimeoutMs));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return !StatusShown.empty(); }));
   Form.reset();
   EXPECT_FALSE(fs::exists(output_));
   EXPECT_TRUE(Messages.empty());
@@ -143,10 +143,10 @@ class TReportingThread final : public tarnwell::ui::TJobThread {
   TReportingThread(std::atomic<bool>& reporting, std::atomic<bool>& ended) : reporting_(reporting), ended_(ended) {}
 
  protected:
-  void Execute() override {
-    while (!Terminated()) {
+  void Work() override {
+    while (!isInterruptionRequested()) {
       reporting_ = true;
-      Synchronize([] {});
+      RunOnUiThread([] {});
     }
     ended_ = true;
   }
@@ -160,8 +160,8 @@ TEST_F(Closing, ThreadsTheWindowWaitsForAreStoppedWhenItGoes) {
   std::atomic<bool> reporting{false};
   std::atomic<bool> ended{false};
   auto* thread = new TReportingThread(reporting, ended);
-  Form->TrackJob(thread);
-  thread->Start();
+  Inside().TrackJob(thread);
+  thread->start();
   while (!reporting.load()) {
     std::this_thread::yield();  // no event loop: its routine stays pending
   }

@@ -1,20 +1,15 @@
-// A shown, active main window at its design size, fresh for each test.
+// A shown, active main window at its default size, fresh for each test.
 #pragma once
 
 #include "ui/image_list_model.h"
 #include "ui/image_list_part.h"
-#include "ui/main_window.h"
+#include "ui/main_form.h"
 #include "ui/preview_part.h"
 #include "ui/text_encoding.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/filename_edit.h"
 #include "ui/toolkit/image_view.h"
-#include "ui/toolkit/list_view.h"
 #include "ui/toolkit/message_box.h"
-#include "ui/toolkit/panel.h"
-#include "ui/toolkit/picture.h"
-#include "ui/toolkit/splitter.h"
-#include "ui/toolkit/status_bar.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -26,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "main_form_access.h"
+#include "ui_wait.h"
 #include "window_controls.h"
 
 #include <cstdint>
@@ -90,11 +87,16 @@ class MainFormTest : public ::testing::Test, public tarnwell::test_support::TWin
     tarnwell::ui::SetMessageResponder({});
   }
 
-  // Resizes the window to an outer width and waits until it has it.
-  bool ResizeToOuterWidth(int outerWidth) {
-    Form->SetOuterWidth(outerWidth);
-    return QTest::qWaitFor([&] { return Form->OuterWidth() == outerWidth; }, 2000);
+  // Resizes the window to `width` and waits until it has it and is laid out.
+  bool ResizeTo(int width) {
+    Form->resize(width, Form->height());
+    return tarnwell::test_support::WaitForUi([&] {
+      QApplication::processEvents();
+      return Form->width() == width && Form->centralWidget()->width() == width;
+    });
   }
+
+  tarnwell::ui::TMainFormPrivate& Inside() const { return tarnwell::ui::Inside(*Form); }
 
   const QObject* Window() const override { return Form.get(); }
 

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImageView, NeverEnlargesAndIgnoresScalesItCannotUse) {
   QWidget parent;
-  TImageView view(&parent, QStringLiteral("view"), QRect(0, 0, 100, 100));
+  TImageView view(&parent, QColor(200, 200, 200));
+  view.resize(100, 100);
   view.SetScale(3.0);
   EXPECT_EQ(view.Scale(), 1.0);
   view.SetScale(0.25);
@@ -64,7 +65,8 @@ TEST(ImageView, ShrinksNearestNeighbourWithoutBlending) {
     }
   }
   QWidget parent;
-  TImageView view(&parent, QStringLiteral("view"), QRect(0, 0, 10, 10));
+  TImageView view(&parent, QColor(200, 200, 200));
+  view.resize(10, 10);
   view.SetImage(board);
   view.SetScale(0.5);
   const QImage shot = view.grab().toImage();
@@ -84,7 +86,8 @@ class AnimatedPictureTest : public ListFormTest {
  protected:
   void SetUp() override {
     ListFormTest::SetUp();
-    Picture = std::make_unique<TAnimatedPicture>(nullptr, QStringLiteral("picture"), QRect(0, 0, 40, 30));
+    Picture = std::make_unique<TAnimatedPicture>(nullptr);
+    Picture->resize(40, 30);
     AttachLoopCounter();
   }
   void TearDown() override {
@@ -125,7 +128,7 @@ TEST_P(AnimatedPictureLoops, RepeatsAsOftenAsTheFileSaysThenStopsOnItsLastFrame)
   const TLoopCase& c = GetParam();
   ASSERT_TRUE(Load(WriteAnimation("anim.gif", 3, 40, 30, 2, c.LoopCount)));
   EXPECT_TRUE(Picture->IsPlaying());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Picture->IsPlaying(); }, 5000));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Picture->IsPlaying(); }));
   EXPECT_EQ(Loops, c.StartOvers);
   EXPECT_EQ(Picture->ShownFrame(), 2);
   EXPECT_TRUE(Picture->Animate());  // it ended by itself
@@ -144,14 +147,14 @@ INSTANTIATE_TEST_SUITE_P(AnimatedPicture, AnimatedPictureLoops,
 
 TEST_F(AnimatedPictureTest, LoopingForEverNotifiesEachStartOver) {
   ASSERT_TRUE(Load(WriteAnimation("anim.gif", 3, 40, 30, 2, 0)));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Loops >= 3; }, 5000));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return Loops >= 3; }));
   EXPECT_TRUE(Picture->IsPlaying());
 }
 
 TEST_F(AnimatedPictureTest, StoppedByItsLoopNotificationItHoldsTheLastFrameAndGoesOnFromTheFirst) {
   StopOnLoop = true;
   ASSERT_TRUE(Load(WriteAnimation("anim.gif", 3, 40, 30, 2, 0)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Picture->IsPlaying(); }, 5000));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Picture->IsPlaying(); }));
   EXPECT_EQ(Loops, 1);
   EXPECT_EQ(Picture->ShownFrame(), 2);
   EXPECT_FALSE(Picture->Animate());
@@ -159,14 +162,14 @@ TEST_F(AnimatedPictureTest, StoppedByItsLoopNotificationItHoldsTheLastFrameAndGo
   StopOnLoop = false;
   Picture->SetAnimate(true);
   EXPECT_EQ(Picture->ShownFrame(), 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Loops >= 2; }, 5000));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return Loops >= 2; }));
 }
 
 TEST_F(AnimatedPictureTest, ALoadedPictureHasNoLoopNotification) {
   ASSERT_TRUE(Picture->LoadFromFile(WriteAnimation("anim.gif", 3, 40, 30, 2, 0)));
   StopOnLoop = true;  // the counter attached in SetUp was detached by the load
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture->ShownFrame() == 2; }, 5000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Picture->ShownFrame() == 0; }, 5000));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return Picture->ShownFrame() == 2; }));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return Picture->ShownFrame() == 0; }));
   EXPECT_EQ(Loops, 0);
   EXPECT_TRUE(Picture->IsPlaying());
 }

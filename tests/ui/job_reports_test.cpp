@@ -8,7 +8,7 @@
 #include "ui/conversion_job.h"
 #include "ui/reading_job.h"
 #include "ui/window_job.h"
-#include "ui/toolkit/job_thread.h"
+#include "ui/job_thread.h"
 
 #include "pdf_probe.h"
 
@@ -16,7 +16,9 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -37,11 +39,11 @@ class JobReports : public WindowJobsTest {
   // never get there. Then lets the window show what came.
   void RunWithoutTheWindow(std::unique_ptr<tarnwell::ui::TJobThread> job, TBusyKind kind) {
     const QPointer<tarnwell::ui::TJobThread> running = job.get();
-    ASSERT_TRUE(Form->StartJob(std::move(job), kind));
+    ASSERT_TRUE(Inside().StartJob(std::move(job), kind));
     QElapsedTimer waited;
     waited.start();
     while (!running->isFinished()) {
-      ASSERT_LT(waited.elapsed(), tarnwell::test_support::kJobTimeoutMs) << "the job waited for the window";
+      ASSERT_LT(waited.elapsed(), tarnwell::test_support::kUiWaitMs) << "the job waited for the window";
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(WaitForJobEnd());
@@ -52,9 +54,9 @@ TEST_F(JobReports, ReadingNeverWaitsAndItsRowsArriveTogether) {
   const std::string gif = Gif("one.gif", tarnwell::test_support::SingleFrame(6, 4, 1));
   std::vector<std::string> paths(150, gif);
   paths.back() = Gif("last.gif", tarnwell::test_support::SingleFrame(3, 2, 2));
-  QSignalSpy batches(&Form->ImageList().Model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy batches(&Inside().ImageList().Model(), &QAbstractItemModel::rowsInserted);
 
-  RunWithoutTheWindow(std::make_unique<tarnwell::ui::TReadingJob>(*Form, paths), TBusyKind::Reading);
+  RunWithoutTheWindow(Inside().MakeReadingJob(paths), TBusyKind::Reading);
 
   ASSERT_EQ(Rows().size(), 150);
   EXPECT_EQ(Rows().back(), QString::fromStdString(paths.back()) + " | 1 | 3 x 2 | " +
@@ -79,7 +81,7 @@ TEST_F(JobReports, ConversionNeverWaitsAndOnlyItsLatestStatusIsShown) {
   const std::string output = Folder.File("out.pdf");
   SetOutput(output);
 
-  RunWithoutTheWindow(std::make_unique<tarnwell::ui::TConversionJob>(*Form), TBusyKind::Conversion);
+  RunWithoutTheWindow(Inside().MakeConversionJob(), TBusyKind::Conversion);
 
   EXPECT_EQ(tarnwell::test_support::ImageObjects(output).size(), 41U);
   // 41 page statuses and the writing status came while the window was away: the
@@ -87,17 +89,63 @@ TEST_F(JobReports, ConversionNeverWaitsAndOnlyItsLatestStatusIsShown) {
   EXPECT_TRUE(StatusShown.empty());
   EXPECT_EQ(sLabelFXCurrentImage()->text(), QString::fromLatin1(tarnwell::jobs::kWritingStatusText));
   EXPECT_EQ(Opened, std::vector<std::string>{output});
-  EXPECT_FALSE(Form->IsConverting());
+  EXPECT_FALSE(Inside().IsConverting());
   EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
   EXPECT_TRUE(Messages.empty());
 }
 
-// The frame error box waits for the user; by the time it shows, the status line
-// shows the frame that failed, which was reported just after the first frame's
-// status had been shown (too soon for the screen to show it of its own accord).
+// A box that waits for the user comes after every report made before it, even
+// those the screen's pace has not shown yet. The job reports a first status, is
+// held at a gate until the window has shown it, reports a second one and asks:
+// with an interval the window never reaches, only showing what came before the
+// box can show the second status by then.
+class TGatedJob final : public tarnwell::ui::TWindowJob {
+ public:
+  TGatedJob(tarnwell::ui::IJobView& view, std::atomic<bool>& firstShown, QString& statusAtTheBox,
+            std::function<QString()> status)
+      : TWindowJob(view, tarnwell::ui::TReportPacing::Screen, std::chrono::hours(1)),
+        firstShown_(firstShown),
+        statusAtTheBox_(statusAtTheBox),
+        status_(std::move(status)) {}
+
+ protected:
+  void Work() override {
+    Report(TReport::BusyState, [this] { view_.EnterJobState(TBusyKind::Conversion); });
+    Report(TReport::Status, [this] { view_.ShowPageStatus(QStringLiteral("first - Page 1 of 2"), 50); });
+    while (!firstShown_.load()) {  // the gate
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Report(TReport::Status, [this] { view_.ShowPageStatus(QStringLiteral("first - Page 2 of 2"), 100); });
+    Ask([this] { statusAtTheBox_ = status_(); });
+    Report(TReport::BusyState, [this] { view_.LeaveJobState(TBusyKind::Conversion); });
+  }
+
+ private:
+  std::atomic<bool>& firstShown_;
+  QString& statusAtTheBox_;
+  std::function<QString()> status_;
+};
+
 TEST_F(JobReports, ABoxComesAfterWhatWasReportedBeforeIt) {
-  // A first frame that takes the job some milliseconds, then one too large to
-  // convert, refused at once.
+  std::atomic<bool> firstShown{false};
+  QString statusAtTheBox;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    firstShown = firstShown.load() || sLabelFXCurrentImage()->text() == QStringLiteral("first - Page 1 of 2");
+  });
+  watch.start(1);
+  ASSERT_TRUE(Inside().StartJob(std::make_unique<TGatedJob>(Inside(), firstShown, statusAtTheBox,
+                                                            [this] { return sLabelFXCurrentImage()->text(); }),
+                                TBusyKind::Conversion));
+  ASSERT_TRUE(WaitForJobEnd());
+  EXPECT_TRUE(firstShown.load());
+  EXPECT_EQ(statusAtTheBox, QStringLiteral("first - Page 2 of 2"));
+}
+
+// The same with the real conversion: the frame error box comes while the window
+// shows the frame that failed, busy.
+TEST_F(JobReports, TheFrameErrorBoxComesWithTheFailingFramesStatus) {
+  // A first frame, then one too large to convert, refused at once.
   GifImage broken = tarnwell::test_support::NoisyAnimation(1, 200, 150, 6);
   broken.ScreenWidth = broken.ScreenHeight = 17000;
   broken.Frames.push_back(broken.Frames[0]);
@@ -116,19 +164,8 @@ TEST_F(JobReports, ABoxComesAfterWhatWasReportedBeforeIt) {
     }
     return TAnswer::Ok;
   };
-  // An event loop that runs each event as it comes, as the program's does.
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (!Form->JobRunning()) {
-      loop.quit();
-    }
-  });
-  poll.start(1);
-  QTimer::singleShot(tarnwell::test_support::kJobTimeoutMs, &loop, &QEventLoop::quit);
   sBitBtnStart()->click();
-  loop.exec();
-  ASSERT_FALSE(Form->JobRunning());
+  ASSERT_TRUE(WaitForJobEnd());
 
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(statusAtTheBox, QString::fromStdString(brokenPath) + " - Page 2 of 3");
@@ -140,11 +177,11 @@ TEST_F(JobReports, ABoxComesAfterWhatWasReportedBeforeIt) {
 // show) if the job ended meanwhile; it reports a row after that one.
 class TNestingJob final : public tarnwell::ui::TWindowJob {
  public:
-  TNestingJob(tarnwell::ui::TMainForm& form, std::function<void()> nested)
-      : TWindowJob(form), nested_(std::move(nested)) {}
+  TNestingJob(tarnwell::ui::IJobView& view, std::function<void()> nested)
+      : TWindowJob(view, tarnwell::ui::TReportPacing::Screen), nested_(std::move(nested)) {}
 
  protected:
-  void Execute() override {
+  void Work() override {
     Report(TReport::Status, nested_);
     tarnwell::jobs::TImageRowInfo row;
     row.Path = "/gifs/after.gif";
@@ -158,14 +195,14 @@ class TNestingJob final : public tarnwell::ui::TWindowJob {
 TEST_F(JobReports, AJobMayEndAndGoInsideOneOfItsReports) {
   QPointer<tarnwell::ui::TJobThread> job;
   bool gone = false;
-  auto nesting = std::make_unique<TNestingJob>(*Form, [&] {
-    gone = QTest::qWaitFor([&] { return job.isNull(); }, tarnwell::test_support::kJobTimeoutMs);
+  auto nesting = std::make_unique<TNestingJob>(Inside(), [&] {
+    gone = tarnwell::test_support::WaitForUi([&] { return job.isNull(); });
   });
   job = nesting.get();
   RunWithoutTheWindow(std::move(nesting), TBusyKind::Reading);
   EXPECT_TRUE(gone);
   EXPECT_EQ(Rows(), QStringList{"/gifs/after.gif | 0 | 0 x 0 |  | ticked"}) << "the row still joined the list";
-  EXPECT_FALSE(Form->JobRunning());
+  EXPECT_FALSE(Inside().JobRunning());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The job thread: blocking calls onto the UI thread, the stop flag, freeing
 // itself, and stopping a job that is blocked on the UI thread.
-#include "ui/toolkit/job_thread.h"
+#include "ui/job_thread.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -9,6 +9,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include "ui_wait.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,12 +30,12 @@ using tarnwell::ui::TJobThread;
 class TLambdaJob final : public TJobThread {
  public:
   explicit TLambdaJob(std::function<void(TLambdaJob&)> body) : Body(std::move(body)) {}
-  using TJobThread::Synchronize;
+  using TJobThread::RunOnUiThread;
   // Runs as the job's Finished().
   std::function<void()> OnFinished;
 
  protected:
-  void Execute() override { Body(*this); }
+  void Work() override { Body(*this); }
   void Finished() override {
     if (OnFinished) {
       OnFinished();
@@ -46,7 +48,7 @@ class TLambdaJob final : public TJobThread {
 
 // Waits (bounded, serving the event loop) until the job has deleted itself.
 bool WaitUntilFreed(QPointer<TJobThread>& job) {
-  return QTest::qWaitFor([&] { return job.isNull(); }, 10000);
+  return tarnwell::test_support::WaitForUi([&] { return job.isNull(); });
 }
 
 TEST(JobThread, StartsOnlyWhenStartedAndFreesItselfWhenTheBodyEnds) {
@@ -56,7 +58,7 @@ TEST(JobThread, StartsOnlyWhenStartedAndFreesItselfWhenTheBodyEnds) {
   EXPECT_FALSE(job->isRunning());
   EXPECT_FALSE(ran.load());
 
-  job->Start();
+  job->start();
   ASSERT_TRUE(WaitUntilFreed(job));
   EXPECT_TRUE(ran.load());
 }
@@ -67,13 +69,13 @@ TEST(JobThread, SynchronizeRunsOnTheUiThreadAndReturnsAfterIt) {
   int seenAfterReturn = 0;
   QPointer<TJobThread> job = new TLambdaJob([&](TLambdaJob& self) {
     int value = 0;
-    self.Synchronize([&] {
+    self.RunOnUiThread([&] {
       ranOn = QThread::currentThreadId();
       value = 42;
     });
     seenAfterReturn = value;  // the routine has run by the time Synchronize returns
   });
-  job->Start();
+  job->start();
   ASSERT_TRUE(WaitUntilFreed(job));
   EXPECT_EQ(ranOn, uiThread);
   EXPECT_EQ(seenAfterReturn, 42);
@@ -83,12 +85,12 @@ TEST(JobThread, ExceptionInTheRoutineIsRethrownInTheJob) {
   std::string caught;
   QPointer<TJobThread> job = new TLambdaJob([&](TLambdaJob& self) {
     try {
-      self.Synchronize([] { throw std::runtime_error("ShowPreview: cannot open"); });
+      self.RunOnUiThread([] { throw std::runtime_error("ShowPreview: cannot open"); });
     } catch (const std::runtime_error& e) {
       caught = e.what();
     }
   });
-  job->Start();
+  job->start();
   ASSERT_TRUE(WaitUntilFreed(job));
   EXPECT_EQ(caught, "ShowPreview: cannot open");
 }
@@ -98,17 +100,17 @@ TEST(JobThread, StopRequestIsSeenByTheBody) {
   std::atomic<bool> sawStop{false};
   QPointer<TJobThread> job = new TLambdaJob([&](TLambdaJob& self) {
     // Works through "rows" until asked to stop.
-    while (!self.Terminated()) {
+    while (!self.isInterruptionRequested()) {
       ++rowsDone;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     sawStop = true;
   });
-  EXPECT_FALSE(job->Terminated());
-  job->Start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return rowsDone.load() > 0; }, 10000));
-  job->Terminate();
-  EXPECT_TRUE(job->Terminated());
+  EXPECT_FALSE(job->isInterruptionRequested());
+  job->start();
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return rowsDone.load() > 0; }));
+  job->requestInterruption();
+  EXPECT_TRUE(job->isInterruptionRequested());
   ASSERT_TRUE(WaitUntilFreed(job));
   EXPECT_TRUE(sawStop.load());
 }
@@ -144,7 +146,7 @@ TEST_P(JobThreadEnd, ReportsTheFailureOnTheUiThreadAfterTheThreadFinished) {
     finishedWhenReported = job && job->isFinished();
     onUiThread = onUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
   });
-  job->Start();
+  job->start();
   ASSERT_TRUE(WaitUntilFreed(job));
   EXPECT_EQ(failure, QString::fromUtf8(c.Failure));
   EXPECT_TRUE(finishedWhenReported);
@@ -168,13 +170,13 @@ TEST(JobThreadShutdown, StopAndWaitServesAJobBlockedInSynchronize) {
   std::atomic<int> routinesRun{0};
   std::atomic<bool> sawStop{false};
   QPointer<TJobThread> job = new TLambdaJob([&](TLambdaJob& self) {
-    while (!self.Terminated()) {
+    while (!self.isInterruptionRequested()) {
       aboutToSynchronize = true;
-      self.Synchronize([&] { ++routinesRun; });
+      self.RunOnUiThread([&] { ++routinesRun; });
     }
     sawStop = true;
   });
-  job->Start();
+  job->start();
   // Do not run the event loop: the job's first routine stays pending.
   while (!aboutToSynchronize.load()) {
     std::this_thread::yield();
@@ -189,7 +191,7 @@ TEST(JobThreadShutdown, StopAndWaitOnAnEndedJobReturns) {
   std::atomic<bool> ended{false};
   auto* raw = new TLambdaJob([&](TLambdaJob&) { ended = true; });
   QPointer<TJobThread> job = raw;
-  raw->Start();
+  raw->start();
   while (!ended.load()) {
     std::this_thread::yield();
   }
@@ -200,14 +202,14 @@ TEST(JobThreadShutdown, StopAndWaitOnAnEndedJobReturns) {
 TEST(JobThreadShutdown, AfterStopAndWaitTheOwnerMayDeleteTheJobAtOnce) {
   int ended = 0;
   auto* job = new TLambdaJob([](TLambdaJob& self) {
-    while (!self.Terminated()) {
-      self.Synchronize([] {});
+    while (!self.isInterruptionRequested()) {
+      self.RunOnUiThread([] {});
     }
   });
   QObject::connect(job, &TJobThread::Ended, [&ended] { ++ended; });
   int finished = 0;
   job->OnFinished = [&finished] { ++finished; };
-  job->Start();
+  job->start();
   job->StopAndWait();
   delete job;
   QCoreApplication::processEvents();  // the queued end notice must not reach a deleted job

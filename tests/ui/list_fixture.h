@@ -25,8 +25,15 @@ class ListFormTest : public MainFormTest {
     });
   }
 
-  tarnwell::ui::TListView& List() { return *sListViewImages(); }
-  tarnwell::ui::TImageListModel& Model() { return Form->ImageList().Model(); }
+  tarnwell::ui::TImageListPart& List() { return Inside().ImageList(); }
+
+  // Gives the preview's view `size` (the window grows if it must), so that a
+  // test knows the room a picture has.
+  void PinView(QSize size) {
+    tImage32Preview()->setFixedSize(size);
+    QApplication::processEvents();
+  }
+  tarnwell::ui::TImageListModel& Model() { return Inside().ImageList().Model(); }
 
   // A still GIF of 16 colours (4 bits a pixel as the image source reads it).
   QString WriteStill(const std::string& name, int width, int height) {

@@ -27,9 +27,12 @@ class ListInfoTest : public ListFormTest {
       ticked += Model().index(i, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked ? 1 : 0;
     }
     EXPECT_EQ(Model().TickedCount(), ticked);
-    // Right-aligned 8 pixels from the left half's edge, whatever its width.
-    EXPECT_EQ(sLabelListInfo()->geometry().right() + 1, sPanel1()->width() - 8);
-    EXPECT_GT(sLabelListInfo()->width(), 0);
+    // Right-aligned 8 pixels from the left half's edge, whatever its width, and
+    // wide enough for its text.
+    ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] {
+      return sLabelListInfo()->width() >= sLabelListInfo()->sizeHint().width();
+    }));
+    EXPECT_EQ(sLabelListInfo()->mapTo(sPanel1(), QPoint(sLabelListInfo()->width(), 0)).x(), sPanel1()->width() - 8);
   }
 };
 
@@ -41,7 +44,7 @@ TEST_F(ListInfoTest, FollowsEveryAdditionTickAndRemoval) {
   ExpectCounter(QStringLiteral("1 / 5"));
   AddRow(QStringLiteral("f"));  // the loading job's rows come ticked
   ExpectCounter(QStringLiteral("2 / 6"));
-  Form->ImageList().Removeduplications1Click();  // the second "a", unticked
+  Inside().ImageList().RemoveDuplicates();  // the second "a", unticked
   ExpectCounter(QStringLiteral("2 / 5"));
   for (int i = 0; i < 6; ++i) {
     AddRow(QStringLiteral("more"));
@@ -54,24 +57,24 @@ TEST_F(ListInfoTest, FollowsEveryAdditionTickAndRemoval) {
 TEST_F(ListInfoTest, CountStaysTrueThroughMovesRemovalsAndClearing) {
   AddRows({QStringLiteral("a"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d")});
   ExpectCounter(QStringLiteral("2 / 4"));
-  Form->ImageList().sButtonMoveUpClick();  // the rows are put in their new order in one step
+  Inside().ImageList().ClickMoveUp();  // the rows are put in their new order in one step
   ASSERT_EQ(Rows(), (QStringList{QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("a"),
                                  QStringLiteral("d")}));
   ExpectCounter(QStringLiteral("2 / 4"));
-  Form->ImageList().sButtonInverseSelectionClick();
+  Inside().ImageList().ClickInverseSelection();
   ExpectCounter(QStringLiteral("2 / 4"));
   AddRows({QStringLiteral("a*")});  // the ticked "a" once more, and then gone again
-  Form->ImageList().Removeduplications1Click();
+  Inside().ImageList().RemoveDuplicates();
   ExpectCounter(QStringLiteral("2 / 4"));
   Model().SetTicked(3, false);  // the ticked "d"
   ExpectCounter(QStringLiteral("1 / 4"));
   Model().SetTicked(3, true);
   ExpectCounter(QStringLiteral("2 / 4"));
-  Form->ImageList().sButtonSelectAllClick();
-  Form->ImageList().sButtonRemoveClick();  // every row ticked: all go
+  Inside().ImageList().ClickSelectAll();
+  Inside().ImageList().ClickRemove();  // every row ticked: all go
   ExpectCounter(QStringLiteral("0 / 0"));
   AddRows({QStringLiteral("e*"), QStringLiteral("f*")});
-  Form->ImageList().sBitBtnClearClick();
+  Inside().ImageList().ClickClear();
   ExpectCounter(QStringLiteral("0 / 0"));
   AddRows({QStringLiteral("g*")});
   ExpectCounter(QStringLiteral("1 / 1"));
@@ -94,7 +97,7 @@ TEST_P(TickCommands, ChangeEveryRowInOneBatch) {
   const TTickCase& c = GetParam();
   AddRows(c.Before);
   QSignalSpy changes(&Model(), &tarnwell::ui::TImageListModel::Changed);
-  (Form->ImageList().*c.Command)();
+  (Inside().ImageList().*c.Command)();
   EXPECT_EQ(Rows(), c.After);
   EXPECT_EQ(changes.count(), c.Before.isEmpty() ? 0 : 1);
 }
@@ -104,14 +107,14 @@ const QStringList kMixed = {QStringLiteral("a*"), QStringLiteral("b"), QStringLi
 INSTANTIATE_TEST_SUITE_P(
     List, TickCommands,
     ::testing::Values(
-        TTickCase{"SelectAll", &TImageListPart::sButtonSelectAllClick, kMixed,
+        TTickCase{"SelectAll", &TImageListPart::ClickSelectAll, kMixed,
                   {QStringLiteral("a*"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d*")}},
-        TTickCase{"DeselectAll", &TImageListPart::sButtonDeselectAllClick, kMixed,
+        TTickCase{"DeselectAll", &TImageListPart::ClickDeselectAll, kMixed,
                   {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
-        TTickCase{"InverseSelection", &TImageListPart::sButtonInverseSelectionClick, kMixed,
+        TTickCase{"InverseSelection", &TImageListPart::ClickInverseSelection, kMixed,
                   {QStringLiteral("a"), QStringLiteral("b*"), QStringLiteral("c*"), QStringLiteral("d")}},
-        TTickCase{"SelectAllOnEmptyList", &TImageListPart::sButtonSelectAllClick, {}, {}},
-        TTickCase{"InverseOnEmptyList", &TImageListPart::sButtonInverseSelectionClick, {}, {}}),
+        TTickCase{"SelectAllOnEmptyList", &TImageListPart::ClickSelectAll, {}, {}},
+        TTickCase{"InverseOnEmptyList", &TImageListPart::ClickInverseSelection, {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ListFormTest, EditMenuCommandsRunTheButtons) {
@@ -170,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ListFormTest, RemoveAndClearAskNothingOnAnEmptyList) {
-  Form->ImageList().sButtonRemoveClick();
-  Form->ImageList().sBitBtnClearClick();
-  Form->ImageList().Removeduplications1Click();
+  Inside().ImageList().ClickRemove();
+  Inside().ImageList().ClickClear();
+  Inside().ImageList().RemoveDuplicates();
   EXPECT_TRUE(Messages.empty());
 }
 
@@ -181,7 +184,7 @@ TEST_F(ListFormTest, ClearAsksThenEmptiesListAndPreview) {
   AddRow(a);
   AddRow(a);
   List().HighlightRow(0);
-  ASSERT_EQ(Form->Preview().ShownPath(), a);
+  ASSERT_EQ(Inside().Preview().ShownPath(), a);
 
   Answer = TAnswer::No;
   Clearlist1()->trigger();
@@ -198,13 +201,13 @@ TEST_F(ListFormTest, ClearAsksThenEmptiesListAndPreview) {
   EXPECT_FALSE(tImage32Preview()->isVisible());
   EXPECT_TRUE(tImage32Preview()->Image().isNull());
   EXPECT_FALSE(ImageAnimatedGIF()->HasPicture());
-  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  EXPECT_TRUE(Inside().Preview().ShownPath().isEmpty());
   EXPECT_EQ(sLabelName()->text(), QStringLiteral("Preview Image"));
   EXPECT_TRUE(sLabelProperties()->text().isEmpty());
   EXPECT_TRUE(sLabelScale()->text().isEmpty());
   EXPECT_TRUE(ImagePlayAnim2()->isHidden());
   EXPECT_TRUE(ImagePauseAnim2()->isHidden());
-  EXPECT_TRUE(sPanelContent()->Caption().isEmpty());  // no rows, no hint
+  EXPECT_TRUE(sLabelHint()->text().isEmpty());  // no rows, no hint
 }
 
 TEST_F(ListFormTest, RemovingThePreviewedRowEmptiesThePreviewRemovingOthersKeepsIt) {
@@ -213,26 +216,26 @@ TEST_F(ListFormTest, RemovingThePreviewedRowEmptiesThePreviewRemovingOthersKeeps
   AddRow(WriteStill("b.gif", 30, 10), true);
   AddRow(WriteStill("c.gif", 40, 10), false);
   List().HighlightRow(0);
-  ASSERT_EQ(Form->Preview().ShownPath(), a);
+  ASSERT_EQ(Inside().Preview().ShownPath(), a);
 
-  Form->ImageList().sButtonRemoveClick();  // removes b only
+  Inside().ImageList().ClickRemove();  // removes b only
   EXPECT_EQ(Model().Count(), 2);
-  EXPECT_EQ(Form->Preview().ShownPath(), a);
+  EXPECT_EQ(Inside().Preview().ShownPath(), a);
   EXPECT_TRUE(tImage32Preview()->isVisible());
   EXPECT_EQ(sLabelName()->text(), a);
   EXPECT_EQ(List().HighlightedRow(), 0) << "the highlight stays on its row";
 
   Model().SetTicked(0, true);
-  Form->ImageList().sButtonRemoveClick();  // removes the previewed row
+  Inside().ImageList().ClickRemove();  // removes the previewed row
   EXPECT_EQ(Model().Count(), 1);
   EXPECT_FALSE(tImage32Preview()->isVisible());
-  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  EXPECT_TRUE(Inside().Preview().ShownPath().isEmpty());
   EXPECT_EQ(sLabelName()->text(), QStringLiteral("Preview Image"));
   EXPECT_TRUE(sLabelProperties()->text().isEmpty());
   EXPECT_TRUE(sLabelScale()->text().isEmpty());
   // A row is left and none is highlighted: the hint invites a click.
   EXPECT_EQ(List().HighlightedRow(), -1);
-  EXPECT_EQ(sPanelContent()->Caption(), QStringLiteral("Click on the list to preview an image"));
+  EXPECT_EQ(sLabelHint()->text(), QStringLiteral("Click on the list to preview an image"));
 }
 
 // ---- Remove duplications ----
@@ -329,11 +332,11 @@ TEST_F(ListFormTest, SortingKeepsTheHighlightOnItsRowAndThePreview) {
   AddRow(b);
   AddRow(WriteStill("b9.gif", 20, 10));
   List().HighlightRow(0);
-  ASSERT_EQ(Form->Preview().ShownPath(), b);
+  ASSERT_EQ(Inside().Preview().ShownPath(), b);
   Sortbyname1()->trigger();
   EXPECT_EQ(Captions().back(), b);
   EXPECT_EQ(List().HighlightedRow(), 1);
-  EXPECT_EQ(Form->Preview().ShownPath(), b);
+  EXPECT_EQ(Inside().Preview().ShownPath(), b);
   EXPECT_EQ(tImage32Preview()->Image().width(), 30);
   EXPECT_TRUE(Messages.empty());
 }
@@ -358,9 +361,9 @@ TEST_P(MoveCommands, MoveEveryTickedRowByOnePlace) {
   AddRows(c.Before);
   QSignalSpy changes(&Model(), &tarnwell::ui::TImageListModel::Changed);
   if (c.Direction == TDirection::Up) {
-    Form->ImageList().sButtonMoveUpClick();
+    Inside().ImageList().ClickMoveUp();
   } else {
-    Form->ImageList().sButtonMoveDownClick();
+    Inside().ImageList().ClickMoveDown();
   }
   EXPECT_EQ(Rows(), c.After);
   EXPECT_LE(changes.count(), 1);
@@ -405,14 +408,15 @@ TEST_F(ListFormTest, AMoveKeepsTheListScrolledWhereItWas) {
   for (int i = 0; i < 300; ++i) {
     AddRow(QStringLiteral("row %1").arg(i), i == 250);
   }
-  List().scrollTo(Model().index(250, 0));
+  QApplication::processEvents();  // the list takes in its new rows
+  sListViewImages()->scrollTo(Model().index(250, 0));
   QApplication::processEvents();
-  const int scrolled = List().verticalScrollBar()->value();
+  const int scrolled = sListViewImages()->verticalScrollBar()->value();
   ASSERT_GT(scrolled, 0);
-  Form->ImageList().sButtonMoveUpClick();
+  Inside().ImageList().ClickMoveUp();
   QApplication::processEvents();
   EXPECT_EQ(Model().PathText(249), QStringLiteral("row 250"));
-  EXPECT_EQ(List().verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(sListViewImages()->verticalScrollBar()->value(), scrolled);
 }
 
 TEST_F(ListFormTest, AfterAMoveNoRowIsHighlightedAndHighlightingThePreviewedFileLoadsItAgain) {
@@ -421,17 +425,17 @@ TEST_F(ListFormTest, AfterAMoveNoRowIsHighlightedAndHighlightingThePreviewedFile
   AddRow(a, false);
   AddRow(b, true);
   List().HighlightRow(1);
-  ASSERT_EQ(Form->Preview().ShownPath(), b);
+  ASSERT_EQ(Inside().Preview().ShownPath(), b);
 
-  Form->ImageList().sButtonMoveUpClick();
+  Inside().ImageList().ClickMoveUp();
   EXPECT_EQ(Captions(), (QStringList{b, a}));
   EXPECT_EQ(List().HighlightedRow(), -1);
-  EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+  EXPECT_TRUE(Inside().Preview().ShownPath().isEmpty());
   EXPECT_TRUE(tImage32Preview()->isVisible());  // the picture stays
   EXPECT_EQ(tImage32Preview()->Image().width(), 30);
 
   List().HighlightRow(0);
-  EXPECT_EQ(Form->Preview().ShownPath(), b);
+  EXPECT_EQ(Inside().Preview().ShownPath(), b);
   EXPECT_TRUE(ImageAnimatedGIF()->IsPlaying());
 }
 
@@ -440,9 +444,9 @@ TEST_F(ListFormTest, AfterAMoveNoRowIsHighlightedAndHighlightingThePreviewedFile
 TEST_F(ListFormTest, ShowGridSwitchesTheGridLinesWithItsCheckMark) {
   MenuItemShowgrid()->trigger();
   EXPECT_FALSE(MenuItemShowgrid()->isChecked());
-  EXPECT_FALSE(List().GridLines());
+  EXPECT_FALSE(sListViewImages()->showGrid());
   MenuItemShowgrid()->trigger();
-  EXPECT_TRUE(List().GridLines());
+  EXPECT_TRUE(sListViewImages()->showGrid());
 }
 
 TEST_F(ListFormTest, EverySecondRowIsTintedTo96PerCentOfTheBackground) {
@@ -453,14 +457,15 @@ TEST_F(ListFormTest, EverySecondRowIsTintedTo96PerCentOfTheBackground) {
     Model().Append(std::move(row));
   }
   QApplication::processEvents();
-  const QImage shot = List().viewport()->grab().toImage();
+  const QImage shot = sListViewImages()->viewport()->grab().toImage();
   const QColor white(255, 255, 255);
   const QColor tint(245, 245, 245);
   ASSERT_EQ(tarnwell::ui::ScaleColor(white, 96), tint);
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i + 1);
-    const QRect cell = List().visualRect(Model().index(i, 0));
-    const QPoint inFileSizeColumn(List().header()->sectionViewportPosition(3) + 25, cell.center().y());
+    const QRect cell = sListViewImages()->visualRect(Model().index(i, 0));
+    const QPoint inFileSizeColumn(sListViewImages()->horizontalHeader()->sectionViewportPosition(3) + 25,
+                                  cell.center().y());
     EXPECT_EQ(shot.pixelColor(inFileSizeColumn), i % 2 == 1 ? tint : white);
   }
 }

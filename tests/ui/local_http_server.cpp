@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -82,13 +83,41 @@ void TLocalHttpServer::Read(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::disconnected, this, [this] { ++hangingClosed_; });
     return;
   }
-  QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.Status) + " Canned\r\n";
-  if (reply.AnnounceLength) {
-    answer += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
+  QByteArray answer;
+  if (reply.Raw) {
+    answer = *reply.Raw;
+  } else {
+    answer = "HTTP/1.1 " + QByteArray::number(reply.Status) + " Canned\r\n";
+    if (reply.AnnounceLength) {
+      answer += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
+    }
+    answer += "Content-Type: text/html\r\nConnection: close\r\n\r\n" + reply.Body;
   }
-  answer += "Content-Type: text/html\r\nConnection: close\r\n\r\n" + reply.Body;
-  socket->write(answer);
-  socket->disconnectFromHost();
+  Send(socket, answer, reply);
+}
+
+void TLocalHttpServer::Send(QTcpSocket* socket, const QByteArray& answer, const TCannedReply& reply) {
+  if (reply.Drip.count() == 0) {
+    socket->write(answer);
+    if (!reply.KeepOpen) {
+      socket->disconnectFromHost();
+    }
+    return;
+  }
+  // The timer belongs to the connection and goes with it.
+  auto* drip = new QTimer(socket);
+  const bool keepOpen = reply.KeepOpen;
+  connect(drip, &QTimer::timeout, socket, [socket, drip, answer, keepOpen, sent = qsizetype{0}]() mutable {
+    if (sent < answer.size()) {
+      socket->write(answer.constData() + sent++, 1);
+      return;
+    }
+    drip->stop();
+    if (!keepOpen) {
+      socket->disconnectFromHost();
+    }
+  });
+  drip->start(reply.Drip);
 }
 
 }  // namespace tarnwell::test_support

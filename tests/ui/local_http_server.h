@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QTcpSocket;
@@ -18,11 +20,19 @@ namespace tarnwell::test_support {
 
 struct TCannedReply {
   int Status = 200;
-  QByteArray Body;
+  QByteArray Body{};
   // Keep the connection open and never answer.
   bool Hang = false;
   // Announce the body's length; otherwise the body ends when the connection does.
   bool AnnounceLength = true;
+  // The reply's bytes as they stand, head included, in place of the ones made of
+  // the fields above (for replies framed otherwise, or not framed at all).
+  std::optional<QByteArray> Raw = std::nullopt;
+  // Send the reply a byte at a time, one every Drip; at once when zero.
+  std::chrono::milliseconds Drip{0};
+  // Leave the connection open once the reply is sent, as a server that keeps it
+  // alive for a further request does.
+  bool KeepOpen = false;
 };
 
 class TLocalHttpServer : public QObject {
@@ -48,6 +58,8 @@ class TLocalHttpServer : public QObject {
  private:
   void Accept();
   void Read(QTcpSocket* socket);
+  // Sends `answer` as `reply` says, then closes the connection unless it is kept.
+  static void Send(QTcpSocket* socket, const QByteArray& answer, const TCannedReply& reply);
 
   QTcpServer server_;
   std::map<QByteArray, TCannedReply> replies_;

@@ -2,6 +2,7 @@
 // Escape, placement; and the hint text renderer.
 #include "ui/toolkit/look.h"
 #include "ui/toolkit/message_box.h"
+#include "ui_wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,7 +68,7 @@ TEST_P(EscapeKey, AnswersNoOrCancel) {
   box->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
   QTest::keyClick(box.get(), Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, 2000));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return !box->isVisible(); }));
   EXPECT_EQ(AnswerOf(*box, c.Buttons), c.EscapeAnswer);
 }
 
@@ -104,7 +105,7 @@ TEST_F(MessageBoxTest, CloseBoxGivesTheRequestsAnswerOrEscapes) {
     escaped->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(escaped.get()));
     QTest::keyClick(escaped.get(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !escaped->isVisible(); }, 2000));
+    ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return !escaped->isVisible(); }));
     EXPECT_EQ(AnswerOf(*escaped, TButtons::YesNo), TAnswer::No);
   }
 }
@@ -161,16 +162,14 @@ TEST(HintStyle, PaleYellowAtMostTwoHundredFortyPixelsWide) {
                      "Status: <b>on</b>"));
   QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), hint, &owner);
   QWidget* tip = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-          if (w->inherits("QTipLabel") && w->isVisible()) {
-            tip = w;
-          }
-        }
-        return tip != nullptr;
-      },
-      2000));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->inherits("QTipLabel") && w->isVisible()) {
+        tip = w;
+      }
+    }
+    return tip != nullptr;
+  }));
   EXPECT_LE(tip->width(), 240);
   EXPECT_EQ(tip->grab().toImage().pixelColor(tip->width() - 3, 2).rgb() & 0xffffff,
             QColor(250, 252, 182).rgb() & 0xffffff);

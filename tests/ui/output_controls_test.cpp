@@ -6,10 +6,10 @@
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/look.h"
 
+#include "unprivileged_user.h"
+
 #include <QAction>
 #include <QToolButton>
-
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -55,8 +55,8 @@ TEST_P(StartChecks, TheFirstThatAppliesDecides) {
     AddRows({gif_, gif_});
   }
   if (!c.Ticked) {
-    for (int i = 0; i < Form->ImageList().Model().Count(); ++i) {
-      Form->ImageList().Model().SetTicked(i, false);
+    for (int i = 0; i < Inside().ImageList().Model().Count(); ++i) {
+      Inside().ImageList().Model().SetTicked(i, false);
     }
   }
   if (c.Output) {
@@ -178,7 +178,7 @@ class OutputDialog : public OutputControls, public ::testing::WithParamInterface
   }
   // The window's focus control (the one with the focus once it is active again).
   bool FocusOnThumbnails() {
-    return QTest::qWaitFor([&] { return Form->focusWidget() == sCheckBoxThumbnails(); }, 2000);
+    return tarnwell::test_support::WaitForUi([&] { return Form->focusWidget() == sCheckBoxThumbnails(); });
   }
 };
 
@@ -238,12 +238,12 @@ INSTANTIATE_TEST_SUITE_P(Output, OutputDialog, ::testing::Values(true, false),
 
 // An existing file that cannot be written is refused in the dialog itself.
 TEST_F(OutputControls, TheDialogRefusesAReadOnlyFile) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "every file is writable for root";
-  }
   const std::string locked = Folder.File("locked.pdf");
   tarnwell::test_support::WriteBytes(locked, {'o', 'l', 'd'});
-  fs::permissions(locked, fs::perms::owner_read);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // The folder may be looked into by anyone; the file written by its owner alone.
+  fs::permissions(Folder.Path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  const tarnwell::test_support::TAsUnprivilegedUser user;
   int dialogs = 0;
   std::unique_ptr<QTimer> again;
   const auto first = WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {

@@ -10,7 +10,8 @@
 
 #include "ui/image_list_model.h"
 #include "ui/image_list_part.h"
-#include "ui/main_window.h"
+#include "ui/main_form.h"
+#include "main_form_access.h"
 #include "ui/toolkit/look.h"
 #include "window_controls.h"
 
@@ -114,8 +115,8 @@ int main(int argc, char* argv[]) {
                       true});
   }
   listed[3].Ticked = false;
-  window.ImageList().Model().Append(std::move(listed));
-  window.ImageList().HighlightRow(1);
+  tarnwell::ui::Inside(window).ImageList().Model().Append(std::move(listed));
+  tarnwell::ui::Inside(window).ImageList().HighlightRow(1);
 
   // Catch the ball in the middle of its flight.
   const bool midway = QTest::qWaitFor([&] { return tarnwell::test_support::TWindowControls(window).ImageAnimatedGIF()->ShownFrame() == 4; }, 10000);

@@ -4,12 +4,13 @@
 #include "list_fixture.h"
 
 #include "imaging/multi_frame_image.h"
-#include "ui/toolkit/job_thread.h"
+#include "ui/job_thread.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolButton>
 
 #include <atomic>
 
@@ -24,8 +25,7 @@ using tarnwell::ui::TPlacement;
 
 // ---- Scale and properties ----
 
-// The preview's view at the design size, once shown: the preview's area less its
-// margins, its properties line and the output choices' row below it.
+// The room the preview's view is given in these tests (PinView()).
 constexpr QSize kView(332, 190);
 
 struct TScaleCase {
@@ -42,6 +42,7 @@ class PreviewScale : public ListFormTest, public ::testing::WithParamInterface<T
 
 TEST_P(PreviewScale, ShrinksToFitNeverEnlargesAndCentres) {
   const TScaleCase& c = GetParam();
+  PinView(kView);
   AddRow(WriteStill("still.gif", c.Width, c.Height));
   List().HighlightRow(0);
 
@@ -63,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewScale,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ListFormTest, SmallPictureIsDrawnUnscaledInTheMiddle) {
+  PinView(kView);
   AddRow(WriteStill("small.gif", 100, 50));
   List().HighlightRow(0);
   EXPECT_EQ(tImage32Preview()->PictureRect(), QRect(116, 70, 100, 50));
@@ -77,27 +79,29 @@ TEST_F(ListFormTest, PropertiesOfAStillAndOfAnAnimatedFile) {
   List().HighlightRow(0);
   EXPECT_EQ(sLabelProperties()->text(), QStringLiteral(" 100 x 50  |  4 BPP  |  Single image"));
   EXPECT_EQ(sLabelName()->text(), still);
-  EXPECT_FALSE(Form->Preview().IsAnimated());
+  EXPECT_FALSE(Inside().Preview().IsAnimated());
   EXPECT_TRUE(ImageAnimatedGIF()->isHidden());
   EXPECT_TRUE(ImagePlayAnim2()->isHidden());
   EXPECT_TRUE(ImagePauseAnim2()->isHidden());
 
   List().HighlightRow(1);
   EXPECT_EQ(sLabelProperties()->text(), QStringLiteral(" 40 x 30  |  8 BPP  |  Animated image  |"));
-  EXPECT_EQ(Form->Preview().ShownPath(), animated);
-  EXPECT_TRUE(Form->Preview().IsAnimated());
+  EXPECT_EQ(Inside().Preview().ShownPath(), animated);
+  EXPECT_TRUE(Inside().Preview().IsAnimated());
   EXPECT_TRUE(ImageAnimatedGIF()->isVisible());
   // The icons sit 6 pixels right of the properties, 6 pixels apart.
   ASSERT_TRUE(ImagePlayAnim2()->isVisible());
   ASSERT_TRUE(ImagePauseAnim2()->isVisible());
-  EXPECT_EQ(ImagePlayAnim2()->x(), sLabelProperties()->geometry().right() + 1 + 6);
-  EXPECT_EQ(ImagePauseAnim2()->x(), ImagePlayAnim2()->x() + 12 + 6);
-  EXPECT_GT(sLabelProperties()->width(), 0);
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] {
+    return ImagePlayAnim2()->x() == sLabelProperties()->geometry().right() + 1 + 6;
+  }));
+  EXPECT_EQ(ImagePauseAnim2()->x(), ImagePlayAnim2()->geometry().right() + 1 + 6);
+  EXPECT_GE(sLabelProperties()->width(), sLabelProperties()->sizeHint().width());
 
   // Back to the still file: its properties, no animation.
   List().HighlightRow(0);
   EXPECT_EQ(sLabelProperties()->text(), QStringLiteral(" 100 x 50  |  4 BPP  |  Single image"));
-  EXPECT_FALSE(Form->Preview().IsAnimated());
+  EXPECT_FALSE(Inside().Preview().IsAnimated());
   EXPECT_TRUE(ImageAnimatedGIF()->isHidden());
   EXPECT_TRUE(ImagePlayAnim2()->isHidden());
 }
@@ -105,14 +109,21 @@ TEST_F(ListFormTest, PropertiesOfAStillAndOfAnAnimatedFile) {
 TEST_F(ListFormTest, AnimationCoversTheStillPictureExactlyAtEverySize) {
   AddRow(WriteAnimation("wide.gif", 2, 1000, 500));
   List().HighlightRow(0);
-  ASSERT_TRUE(Form->Preview().IsAnimated());
+  ASSERT_TRUE(Inside().Preview().IsAnimated());
   EXPECT_EQ(ImageAnimatedGIF()->geometry(), tImage32Preview()->PictureRect());
-  EXPECT_EQ(ImageAnimatedGIF()->geometry(), QRect(0, 12, 332, 166));
+  EXPECT_EQ(ImageAnimatedGIF()->geometry(),
+            tarnwell::ui::TImageView::CentredRect(tImage32Preview()->size(), QSize(1000, 500),
+                                                  tImage32Preview()->Scale()));
+  const double scale = tImage32Preview()->Scale();
+  const int width = tImage32Preview()->width();
 
-  ASSERT_TRUE(ResizeToOuterWidth(901));  // the view widens; the picture grows with it
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tImage32Preview()->width() > 332; }, 2000));
+  // The view grows with the window; the picture grows with it.
+  const int height = tImage32Preview()->height();
+  Form->resize(Form->width() + 200, Form->height() + 200);
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi(
+      [&] { return tImage32Preview()->width() > width && tImage32Preview()->height() > height; }));
   EXPECT_EQ(ImageAnimatedGIF()->geometry(), tImage32Preview()->PictureRect());
-  EXPECT_GT(tImage32Preview()->Scale(), 0.332);
+  EXPECT_GT(tImage32Preview()->Scale(), scale);
 }
 
 // ---- Which row is previewed ----
@@ -122,12 +133,12 @@ TEST_F(ListFormTest, ARowWhoseFileIsShownIsNotLoadedAgain) {
   AddRow(a);
   AddRow(a);
   List().HighlightRow(0);
-  Form->Preview().ImagePauseAnim2Click();
+  ImagePauseAnim2()->click();
   ASSERT_FALSE(ImageAnimatedGIF()->IsPlaying());
   List().HighlightRow(1);  // another row, the same path
   EXPECT_FALSE(ImageAnimatedGIF()->IsPlaying()) << "the animation was loaded afresh";
-  List().clearSelection();  // a highlight going away changes nothing either
-  EXPECT_EQ(Form->Preview().ShownPath(), a);
+  sListViewImages()->clearSelection();  // a highlight going away changes nothing either
+  EXPECT_EQ(Inside().Preview().ShownPath(), a);
   EXPECT_TRUE(tImage32Preview()->isVisible());
 }
 
@@ -154,10 +165,10 @@ TEST_P(PreviewNavigation, StepsTheHighlightAndPreviewsTheRow) {
   QTest::mouseClick(c.Next ? sBitBtnPreviewNext() : sBitBtnPreviewPrev(), Qt::LeftButton);
   EXPECT_EQ(List().HighlightedRow(), c.Expected);
   if (c.Expected >= 0) {
-    EXPECT_EQ(Form->Preview().ShownPath(), Model().PathText(c.Expected));
+    EXPECT_EQ(Inside().Preview().ShownPath(), Model().PathText(c.Expected));
     EXPECT_EQ(tImage32Preview()->Image().width(), 10 + c.Expected);
   } else {
-    EXPECT_TRUE(Form->Preview().ShownPath().isEmpty());
+    EXPECT_TRUE(Inside().Preview().ShownPath().isEmpty());
   }
   EXPECT_TRUE(Messages.empty());
 }
@@ -179,15 +190,15 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewNavigation,
 // own over the same library and turns every frame into a bitmap.
 class PreviewingJob final : public tarnwell::ui::TJobThread {
  public:
-  PreviewingJob(tarnwell::ui::TMainForm& form, int rows, std::atomic<int>& frames, std::atomic<bool>& done)
+  PreviewingJob(tarnwell::ui::TMainFormPrivate& form, int rows, std::atomic<int>& frames, std::atomic<bool>& done)
       : form_(form), rows_(rows), frames_(frames), done_(done) {}
 
  protected:
-  void Execute() override {
+  void Work() override {
     tarnwell::imaging::TMultiFrameImage images(form_.ImageLibrary());
     for (int row = 0; row < rows_; ++row) {
       std::string path;
-      Synchronize([&] {
+      RunOnUiThread([&] {
         form_.ImageList().HighlightRow(row);
         path = form_.ImageList().Model().Row(row).File.Path;
       });
@@ -201,7 +212,7 @@ class PreviewingJob final : public tarnwell::ui::TJobThread {
   }
 
  private:
-  tarnwell::ui::TMainForm& form_;
+  tarnwell::ui::TMainFormPrivate& form_;
   const int rows_;
   std::atomic<int>& frames_;
   std::atomic<bool>& done_;
@@ -213,12 +224,12 @@ TEST_F(ListFormTest, RowsHighlightedByAWaitingJobArePreviewedWhileItConverts) {
   AddRow(WriteAnimation("c.gif", 4, 60, 30));
   std::atomic<int> frames{0};
   std::atomic<bool> done{false};
-  const QPointer<PreviewingJob> job = new PreviewingJob(*Form, 3, frames, done);
-  job->Start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 10000));  // it frees itself when done
+  const QPointer<PreviewingJob> job = new PreviewingJob(Inside(), 3, frames, done);
+  job->start();
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return job.isNull(); }));  // it frees itself when done
   EXPECT_TRUE(done.load());
   EXPECT_EQ(frames.load(), 3 + 1 + 4);
-  EXPECT_EQ(Form->Preview().ShownPath(), Model().PathText(2));
+  EXPECT_EQ(Inside().Preview().ShownPath(), Model().PathText(2));
   EXPECT_EQ(tImage32Preview()->Image().size(), QSize(60, 30));
   EXPECT_TRUE(ImageAnimatedGIF()->IsPlaying());
   EXPECT_TRUE(Messages.empty());
@@ -256,7 +267,7 @@ TEST_P(PreviewFault, SaysWhyOnTheScreensCentreAndKeepsThePreviousPicture) {
   // The picture, its animation and the path shown before all stay.
   EXPECT_TRUE(tImage32Preview()->isVisible());
   EXPECT_EQ(tImage32Preview()->Image().size(), QSize(60, 40));
-  EXPECT_EQ(Form->Preview().ShownPath(), good);
+  EXPECT_EQ(Inside().Preview().ShownPath(), good);
   EXPECT_EQ(sLabelName()->text(), good);
   EXPECT_TRUE(ImageAnimatedGIF()->HasPicture());
   EXPECT_EQ(ImageAnimatedGIF()->geometry(), tImage32Preview()->PictureRect());
@@ -309,21 +320,19 @@ class AnimationTest : public ListFormTest {
   void PreviewAnimation() {
     AddRow(WriteAnimation("anim.gif", 3, 40, 30));
     List().HighlightRow(0);
-    ASSERT_TRUE(Form->Preview().IsAnimated());
+    ASSERT_TRUE(Inside().Preview().IsAnimated());
   }
   tarnwell::ui::TAnimatedPicture& Picture() { return *ImageAnimatedGIF(); }
   // Waits until the animation has started over from its first frame `times` times more.
   bool SeeItLoop(int times) {
     int loops = 0;
     int last = Picture().ShownFrame();
-    return QTest::qWaitFor(
-        [&] {
-          const int shown = Picture().ShownFrame();
-          loops += shown < last ? 1 : 0;
-          last = shown;
-          return loops >= times;
-        },
-        5000);
+    return tarnwell::test_support::WaitForUi([&] {
+      const int shown = Picture().ShownFrame();
+      loops += shown < last ? 1 : 0;
+      last = shown;
+      return loops >= times;
+    });
   }
 };
 
@@ -355,15 +364,15 @@ TEST_F(AnimationTest, WithLoopOffPlayRunsToTheEndAndStopsWhereItWouldStartOver) 
   PreviewAnimation();
   Loopanimation1()->trigger();  // off: stops it
   ASSERT_FALSE(Picture().IsPlaying());
-  Form->Preview().ImagePlayAnim2Click();
+  ImagePlayAnim2()->click();
   EXPECT_TRUE(Picture().IsPlaying());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Picture().IsPlaying(); }, 5000));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Picture().IsPlaying(); }));
   EXPECT_EQ(Picture().ShownFrame(), 2) << "stopped on the last frame";
 
   // Switching looping on again does not restart it; Play does, and it loops.
   Loopanimation1()->trigger();
   EXPECT_FALSE(Picture().IsPlaying());
-  Form->Preview().ImagePlayAnim2Click();
+  ImagePlayAnim2()->click();
   EXPECT_EQ(Picture().ShownFrame(), 0);
   EXPECT_TRUE(SeeItLoop(2));
 }
@@ -372,7 +381,7 @@ TEST_F(ListFormTest, PlayAndPauseShortcutsDoNothingForAStillFile) {
   AddRow(WriteAnimation("anim.gif", 3, 40, 30));
   AddRow(WriteStill("still.gif", 40, 30));
   List().HighlightRow(0);
-  Form->Preview().ImagePauseAnim2Click();
+  ImagePauseAnim2()->click();
   List().HighlightRow(1);
   ASSERT_TRUE(ImagePlayAnim2()->isHidden());
   QTest::keyClick(Form.get(), Qt::Key_P, Qt::ControlModifier);
@@ -393,31 +402,26 @@ TEST_F(ListFormTest, LoopSwitchedOffWithoutAnAnimationOnlyFlipsTheCheckMark) {
 
 // ---- Hover pictures ----
 
-void MoveMouseOver(QWidget* widget) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(widget, &move);
-}
+// The icon as it is drawn now.
+QImage Drawn(QWidget* icon) { return icon->grab().toImage(); }
 
-TEST_F(ListFormTest, IconsShowTheirHoverPicturesUntilTheMouseMovesOnTheStrip) {
-  const QImage play = ImagePlayAnim2()->pixmap().toImage();
-  const QImage pause = ImagePauseAnim2()->pixmap().toImage();
-  const QImage playHot = ImagePlayAnim1()->pixmap().toImage();
-  const QImage pauseHot = ImagePauseAnim1()->pixmap().toImage();
-  ASSERT_NE(play, playHot);
-  ASSERT_NE(pause, pauseHot);
-  EXPECT_EQ(Form->Preview().SavedPlayIcon().toImage(), play);
-  EXPECT_EQ(Form->Preview().SavedPauseIcon().toImage(), pause);
+TEST_F(ListFormTest, IconsShowTheirHoverPicturesWhileTheMouseIsOverThem) {
   AddRow(WriteAnimation("anim.gif", 2, 40, 30));
   List().HighlightRow(0);
-
-  MoveMouseOver(ImagePlayAnim2());
-  EXPECT_EQ(ImagePlayAnim2()->pixmap().toImage(), playHot);
-  MoveMouseOver(ImagePauseAnim2());
-  EXPECT_EQ(ImagePauseAnim2()->pixmap().toImage(), pauseHot);
-  MoveMouseOver(sPanel10());
-  EXPECT_EQ(ImagePlayAnim2()->pixmap().toImage(), play);
-  EXPECT_EQ(ImagePauseAnim2()->pixmap().toImage(), pause);
+  ASSERT_TRUE(ImagePlayAnim2()->isVisible());
+  QTest::mouseMove(sLabelScale());
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return sLabelScale()->underMouse(); }));
+  for (QToolButton* icon : {ImagePlayAnim2(), ImagePauseAnim2()}) {
+    SCOPED_TRACE(icon->objectName().toStdString());
+    const QImage normal = Drawn(icon);
+    QTest::mouseMove(icon);
+    ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return icon->underMouse(); }));
+    EXPECT_NE(Drawn(icon), normal);
+    // Moving on over the strip gives the icon its normal picture back.
+    QTest::mouseMove(sLabelScale());
+    ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return !icon->underMouse(); }));
+    EXPECT_EQ(Drawn(icon), normal);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The preview's title (FitNameLabel) and its empty-area hint (UpdatePreviewHint).
 #include "list_fixture.h"
 
-#include "ui/toolkit/job_thread.h"
-#include "ui/toolkit/list_view.h"
-#include "ui/toolkit/panel.h"
+#include "ui/job_thread.h"
+
+
 
 #include <QLabel>
 
@@ -24,20 +24,16 @@ class FitNameLabelTest : public ListFormTest {
     const QString path = WriteStill(name, 8, 8);
     AddRow(path);
     List().HighlightRow(Model().Count() - 1);
-    EXPECT_EQ(Form->Preview().ShownPath(), path);
+    EXPECT_EQ(Inside().Preview().ShownPath(), path);
     return path;
   }
 
-  int Available() const { return sPanel5()->width() - (sPanel11()->width() + 30); }
+  // The room the title bar gives the path: what the check box and the buttons
+  // leave.
+  int Available() const { return sLabelName()->contentsRect().width(); }
 
-  // Width the name label takes for a text, measured as the label sizes itself.
-  int WidthOf(const QString& text) const {
-    QLabel probe;
-    probe.setFont(sLabelName()->font());
-    probe.setText(text);
-    probe.adjustSize();
-    return probe.width();
-  }
+  // Width the name label's text takes.
+  int WidthOf(const QString& text) const { return sLabelName()->fontMetrics().horizontalAdvance(text); }
 
   // Checks the caption is the head, "... " and the longest tail of path that fits.
   void ExpectShortenedToTheLongestTail(const QString& path) {
@@ -45,7 +41,7 @@ class FitNameLabelTest : public ListFormTest {
     ASSERT_TRUE(caption.startsWith(path.left(12) + QStringLiteral("... "))) << caption.toStdString();
     const QString tail = caption.mid(16);
     EXPECT_TRUE(path.endsWith(tail));
-    EXPECT_LE(sLabelName()->width(), Available());
+    EXPECT_LE(WidthOf(caption), Available());
     const QString oneMore = path.left(12) + QStringLiteral("... ") + path.right(tail.size() + 1);
     EXPECT_GT(WidthOf(oneMore), Available()) << "a longer tail would have fit";
     EXPECT_TRUE(sLabelName()->isVisible());
@@ -53,23 +49,25 @@ class FitNameLabelTest : public ListFormTest {
 };
 
 TEST_F(FitNameLabelTest, EmptyPathShowsPreviewImage) {
-  Form->FitNameLabel();  // nothing previewed yet
+  Inside().Preview().FitNameLabel();  // nothing previewed yet
   EXPECT_EQ(sLabelName()->text(), QStringLiteral("Preview Image"));
-  EXPECT_EQ(sLabelName()->pos(), QPoint(26, 10));
+  // Between the check box and the buttons.
+  EXPECT_GT(sLabelName()->x(), sCheckBoxShowPreviewDuringConversion()->geometry().right());
+  EXPECT_LT(sLabelName()->geometry().right(), sBitBtnPreviewPrev()->x());
 }
 
 TEST_F(FitNameLabelTest, ShortPathIsShownWhole) {
   const QString path = PreviewFileAt("cat.gif");
-  Form->FitNameLabel();
+  Inside().Preview().FitNameLabel();
   EXPECT_EQ(sLabelName()->text(), path);
 }
 
 TEST_F(FitNameLabelTest, LongPathKeepsItsHeadAndTheLongestTailThatFits) {
-  EXPECT_EQ(Available(), 238);
+  EXPECT_GE(Available(), 200);
   // One long file name (backslashes are letters of a name here).
   const QString path =
       PreviewFileAt("C:\\Documents and Settings\\someone\\My Documents\\Pictures\\Animations\\holiday-2009-beach.gif");
-  Form->FitNameLabel();
+  Inside().Preview().FitNameLabel();
   ExpectShortenedToTheLongestTail(path);
   EXPECT_TRUE(sLabelName()->text().endsWith(QStringLiteral("holiday-2009-beach.gif")));
 }
@@ -78,9 +76,9 @@ TEST_F(FitNameLabelTest, WiderWindowShowsMoreOfTheTail) {
   // A folder name of 40 letters makes the path too long for the narrow window.
   const QString path = PreviewFileAt(
       "home/someone/pictures/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/animations/a-long-file-name-of-an-animation.gif");
-  Form->FitNameLabel();
+  Inside().Preview().FitNameLabel();
   const qsizetype narrowTail = sLabelName()->text().size();
-  ASSERT_TRUE(ResizeToOuterWidth(978));  // ResizeMainForm fits the label anew
+  ASSERT_TRUE(ResizeTo(Form->width() + 200));  // the label is fitted anew
   ExpectShortenedToTheLongestTail(path);
   EXPECT_GT(sLabelName()->text().size(), narrowTail);
 }
@@ -101,8 +99,8 @@ class PreviewHint : public MainFormTest, public ::testing::WithParamInterface<TH
 // when it goes).
 class THeldJob final : public tarnwell::ui::TJobThread {
  protected:
-  void Execute() override {
-    while (!Terminated()) {
+  void Work() override {
+    while (!isInterruptionRequested()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
@@ -114,16 +112,16 @@ TEST_P(PreviewHint, ShownOnlyForAListWithRowsButNoHighlightWhileNotConverting) {
   for (int i = 0; i < c.Rows; ++i) {
     rows.push_back(tarnwell::ui::MakeRow(QStringLiteral("C:\\gifs\\%1.gif").arg(i)));
   }
-  Form->ImageList().Model().Append(std::move(rows));
+  Inside().ImageList().Model().Append(std::move(rows));
   if (c.Highlighted) {
-    sListViewImages()->HighlightRow(0);
+    Inside().ImageList().HighlightRow(0);
   }
   if (c.Converting) {
-    ASSERT_TRUE(Form->StartJob(std::make_unique<THeldJob>(), tarnwell::ui::TBusyKind::Conversion));
-    ASSERT_TRUE(Form->IsConverting());
+    ASSERT_TRUE(Inside().StartJob(std::make_unique<THeldJob>(), tarnwell::ui::TBusyKind::Conversion));
+    ASSERT_TRUE(Inside().IsConverting());
   }
-  Form->UpdatePreviewHint();
-  EXPECT_EQ(sPanelContent()->Caption(), c.Hint ? kHint : QString());
+  Inside().UpdatePreviewHint();
+  EXPECT_EQ(sLabelHint()->text(), c.Hint ? kHint : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainForm, PreviewHint,

@@ -2,9 +2,9 @@
 // what the window derives from them.
 #include "startup_fixture.h"
 
-#include "ui/registry_access.h"
+#include "ui/product_settings_file.h"
 #include "ui/remembered_settings.h"
-#include "ui/toolkit/picture.h"
+
 
 #include <QDir>
 #include <QFile>
@@ -29,20 +29,20 @@ TEST_F(RegistryAccessTest, ProgramsOwnFileLiesBesideItsExecutable) {
 TEST_F(RegistryAccessTest, EachValueComesFromTheFirstFolderHoldingIt) {
   Settings.Write("[General]\nVersion=2.5\n");
   Settings.Write("[General]\nVersion=1.0\nWebsite=http://second.example/\n", /*second=*/true);
-  EXPECT_EQ(ReadVersionFromRegistry(kProduct), QStringLiteral("2.5"));
-  EXPECT_EQ(ReadWebsiteFromRegistry(kProduct), QStringLiteral("http://second.example/"));
+  EXPECT_EQ(ReadVersionSetting(kProduct), QStringLiteral("2.5"));
+  EXPECT_EQ(ReadWebsiteSetting(kProduct), QStringLiteral("http://second.example/"));
 }
 
 TEST_F(RegistryAccessTest, MissingAndNonTextValuesReadAsEmpty) {
-  EXPECT_EQ(ReadVersionFromRegistry(kProduct), QString());
+  EXPECT_EQ(ReadVersionSetting(kProduct), QString());
   // A list and a byte array are not a single text.
   Settings.Write("[General]\nVersion=1.0, 2.0\nWebsite=@ByteArray(http://x/)\n");
-  EXPECT_EQ(ReadVersionFromRegistry(kProduct), QString());
-  EXPECT_EQ(ReadWebsiteFromRegistry(kProduct), QString());
+  EXPECT_EQ(ReadVersionSetting(kProduct), QString());
+  EXPECT_EQ(ReadWebsiteSetting(kProduct), QString());
 }
 
 TEST_F(RegistryAccessTest, CheckOnlineIsOnUnlessSwitchedOff) {
-  EXPECT_TRUE(ReadCheckOnlineFromRegistry(kProduct));
+  EXPECT_TRUE(ReadCheckOnlineSetting(kProduct));
   const struct {
     const char* Value;
     bool Online;
@@ -50,7 +50,7 @@ TEST_F(RegistryAccessTest, CheckOnlineIsOnUnlessSwitchedOff) {
                {"true", true},   {"1", true},      {"", true}};
   for (const auto& c : cases) {
     Settings.Write(QByteArray("[General]\nCheckOnline=") + c.Value + "\n");
-    EXPECT_EQ(ReadCheckOnlineFromRegistry(kProduct), c.Online) << "CheckOnline=" << c.Value;
+    EXPECT_EQ(ReadCheckOnlineSetting(kProduct), c.Online) << "CheckOnline=" << c.Value;
   }
 }
 
@@ -100,10 +100,10 @@ TEST_F(StartupTest, WebsiteOnTheMakersHostGivesHostFeedbackAddressAndLink) {
   MakeForm();
   EXPECT_TRUE(Messages.empty());
   EXPECT_FALSE(Form->TerminationRequested());
-  EXPECT_EQ(Form->Product().Version, QStringLiteral("1.0"));
-  EXPECT_EQ(Form->Product().Website, QString::fromLatin1(MakerWebsite()));
-  EXPECT_EQ(Form->Product().WebsiteHost, QString::fromLatin1(MakerWebHost));
-  EXPECT_EQ(Form->Product().FeedbackAddress,
+  EXPECT_EQ(Inside().Product().Version, QStringLiteral("1.0"));
+  EXPECT_EQ(Inside().Product().Website, QString::fromLatin1(MakerWebsite()));
+  EXPECT_EQ(Inside().Product().WebsiteHost, QString::fromLatin1(MakerWebHost));
+  EXPECT_EQ(Inside().Product().FeedbackAddress,
             QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@') + QLatin1String(MakerWebHost));
   EXPECT_EQ(sLabelFXWebpage()->text(), QString::fromLatin1(MakerWebHost));
 }
@@ -144,8 +144,8 @@ TEST_F(StartupTest, HostInAnotherLetterCaseIsNotRecognised) {
   Settings.Write(SettingsText("1.0", "http://" + QByteArray(MakerWebHost).toUpper() + "/tarnwell.html"));
   MakeForm();
   EXPECT_TRUE(Messages.empty());
-  EXPECT_EQ(Form->Product().WebsiteHost, QString());
-  EXPECT_EQ(Form->Product().FeedbackAddress, QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@'));
+  EXPECT_EQ(Inside().Product().WebsiteHost, QString());
+  EXPECT_EQ(Inside().Product().FeedbackAddress, QStringLiteral("mailto:") + QLatin1String(FeedbackMailbox) + QLatin1Char('@'));
   EXPECT_EQ(sLabelFXWebpage()->text(), QString::fromLatin1(MakerWebHost));
 }
 

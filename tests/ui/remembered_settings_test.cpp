@@ -1,12 +1,12 @@
 // What the window remembers from one run to the next, in a settings file of the
 // test's own: its size and splitter, the folders of its three dialogs, and the
-// options; and a file that is missing, unreadable or broken gives the defaults.
+// options; and a file that is missing, cannot be read or is broken gives the
+// defaults.
 #include "window_fixture.h"
 
 #include "ui/remembered_settings.h"
-#include "ui/toolkit/splitter.h"
 
-#include <unistd.h>
+#include <QSplitter>
 
 #include <filesystem>
 #include <fstream>
@@ -48,8 +48,10 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
   const std::string gif = Gif("images/one.gif", tarnwell::test_support::SingleFrame(4, 4, 1));
   Gif("folders/more/two.gif", tarnwell::test_support::SingleFrame(4, 4, 2));
   MakeForm(file_);
-  ASSERT_TRUE(ResizeToOuterWidth(900));
-  sSplitter1()->MoveTo(500);
+  ASSERT_TRUE(ResizeTo(960));
+  const int halves = sPanel1()->width() + sPanel4()->width();
+  sSplitter1()->setSizes({500, halves - 500});
+  ASSERT_EQ(sPanel1()->width(), 500);
   sCheckBoxThumbnails()->click();
   sCheckBoxFramesAsShown()->click();
   sCheckBoxKeepPalette()->click();
@@ -77,7 +79,7 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
   ASSERT_TRUE(fs::exists(file_));
 
   MakeForm(file_);
-  EXPECT_EQ(Form->OuterWidth(), 900);
+  EXPECT_EQ(Form->width(), 960);
   EXPECT_EQ(sPanel1()->width(), 500);
   EXPECT_TRUE(sCheckBoxThumbnails()->isChecked());
   EXPECT_TRUE(sCheckBoxFramesAsShown()->isChecked());
@@ -97,7 +99,9 @@ TEST_F(RememberedSettings, AreThereInTheNextRun) {
 struct TFaultyFileCase {
   const char* Name;
   const char* Content;  // nullptr: no file (nor its folder)
-  bool Unreadable;
+  // A folder stands where the file should be: nothing can read it or write it,
+  // whoever runs the program.
+  bool FolderInItsPlace;
 };
 
 void PrintTo(const TFaultyFileCase& c, std::ostream* os) { *os << c.Name; }
@@ -106,19 +110,16 @@ class FaultyRememberedSettings : public RememberedSettings, public ::testing::Wi
 
 TEST_P(FaultyRememberedSettings, GiveTheDefaultsAndNoError) {
   const TFaultyFileCase& c = GetParam();
-  if (c.Content != nullptr) {
+  if (c.FolderInItsPlace) {
+    fs::create_directories(file_);
+  } else if (c.Content != nullptr) {
     fs::create_directories(fs::path(file_).parent_path());
     std::ofstream(file_, std::ios::binary) << c.Content;
   }
-  if (c.Unreadable) {
-    if (::geteuid() == 0) {
-      GTEST_SKIP() << "every file is readable for root";
-    }
-    fs::permissions(file_, fs::perms::none);
-  }
   MakeForm(file_);
-  EXPECT_EQ(Form->OuterWidth(), tarnwell::ui::TMainForm::kDesignOuterWidth);
-  EXPECT_EQ(sPanel1()->width(), 420);
+  // The default size, the halves at their default widths.
+  EXPECT_EQ(Form->width(), std::max(770, Form->minimumSizeHint().width()));
+  EXPECT_EQ(sPanel1()->width(), std::max(420, sPanel1()->minimumSizeHint().width()));
   EXPECT_FALSE(sCheckBoxThumbnails()->isChecked());
   EXPECT_FALSE(sCheckBoxFramesAsShown()->isChecked());
   EXPECT_FALSE(sCheckBoxKeepPalette()->isChecked());
@@ -127,6 +128,9 @@ TEST_P(FaultyRememberedSettings, GiveTheDefaultsAndNoError) {
   EXPECT_TRUE(Messages.empty());
   Form.reset();  // and going writes nothing that fails, whatever the file was
   EXPECT_TRUE(Messages.empty());
+  if (c.FolderInItsPlace) {
+    EXPECT_TRUE(fs::is_directory(file_)) << "the folder stays as it was";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "ShowPreviewsDuringConversion=@ByteArray(false)\n"
                                       "[Folders]\nAddImage=/no/such/folder\n",
                                       false},
-                      TFaultyFileCase{"Unreadable", "[Options]\nThumbnails=true\n", true}),
+                      TFaultyFileCase{"FolderInItsPlace", nullptr, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

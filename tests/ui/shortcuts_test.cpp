@@ -2,7 +2,7 @@
 #include "form_fixture.h"
 
 #include "ui/toolkit/buttons.h"
-#include "ui/toolkit/list_view.h"
+
 
 #include <QAction>
 #include <QApplication>
@@ -30,9 +30,9 @@ TEST_F(MainFormTest, AltAndTheFirstLetterOpenEachMenu) {
     SCOPED_TRACE(m.Menu->objectName().toStdString());
     sBitBtnStart()->setFocus();
     QTest::keyClick(Form.get(), m.Key, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m.Menu->isVisible(); }, 2000));
+    EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return m.Menu->isVisible(); }));
     QTest::keyClick(m.Menu, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.Menu->isVisible(); }, 2000));
+    EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !m.Menu->isVisible(); }));
     m.Menu->close();  // the menu bar may still be in keyboard mode
   }
 }
@@ -47,7 +47,7 @@ TEST_F(MainFormTest, ShortcutsRunTheirCommandsWhileIdle) {
 
   QTest::keyClick(Form.get(), Qt::Key_G, Qt::ControlModifier);
   EXPECT_FALSE(MenuItemShowgrid()->isChecked());
-  EXPECT_FALSE(sListViewImages()->GridLines());
+  EXPECT_FALSE(sListViewImages()->showGrid());
 
   QSignalSpy about(About1(), &QAction::triggered);
   // Ctrl+B opens the modal About dialog: closed again as soon as it is up.
@@ -65,7 +65,7 @@ TEST_F(MainFormTest, ShortcutsRunTheirCommandsWhileIdle) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
 
   QTest::keyClick(Form.get(), Qt::Key_W, Qt::ControlModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 2000));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
 }
 
 class BusyShortcuts : public MainFormTest, public ::testing::WithParamInterface<TBusyKind> {};
@@ -78,7 +78,7 @@ TEST_P(BusyShortcuts, DoNothingWhileBusy) {
   QSignalSpy addImage(sBitBtnAddImage(), &QAbstractButton::clicked);
   QSignalSpy addFolder(sBitBtnAddFolder(), &QAbstractButton::clicked);
 
-  Form->EnterBusyState(GetParam());
+  Inside().EnterBusyState(GetParam());
   sBitBtnStart()->setFocus();
   for (const Qt::Key key : kShortcutKeys) {
     QTest::keyClick(Form.get(), key, Qt::ControlModifier);
@@ -90,10 +90,10 @@ TEST_P(BusyShortcuts, DoNothingWhileBusy) {
   EXPECT_EQ(addFolder.count(), 0);
   EXPECT_TRUE(Form->isVisible());                   // Ctrl+W did not close it
   EXPECT_TRUE(MenuItemShowgrid()->isChecked());  // Ctrl+G did not toggle
-  EXPECT_TRUE(sListViewImages()->GridLines());
+  EXPECT_TRUE(sListViewImages()->showGrid());
 
   // Back to idle, the same keys work again.
-  Form->LeaveBusyState(GetParam());
+  Inside().LeaveBusyState(GetParam());
   QTest::keyClick(Form.get(), Qt::Key_G, Qt::ControlModifier);
   EXPECT_FALSE(MenuItemShowgrid()->isChecked());
 }

@@ -3,10 +3,12 @@
 // the desktop recorded (nothing is opened for real).
 #pragma once
 
-#include "ui/main_window.h"
+#include "ui/main_form.h"
 #include "ui/preview_part.h"
+#include "main_form_access.h"
+#include "ui_wait.h"
 #include "window_controls.h"
-#include "ui/toolkit/job_thread.h"
+#include "ui/job_thread.h"
 #include "ui/toolkit/message_box.h"
 
 #include "temp_folder.h"
@@ -107,7 +109,7 @@ class StartupTest : public ::testing::Test, public test_support::TWindowControls
   // remembering in `rememberIn` if given.
   void MakeForm(std::optional<TOnlineServer> server = std::nullopt, const QString& rememberIn = QString()) {
     Form = std::make_unique<TMainForm>(nullptr, std::move(server), rememberIn);
-    Form->SetShellOpener([this](const std::string& target) { Opened.push_back(target); });
+    Inside().SetShellOpener([this](const std::string& target) { Opened.push_back(target); });
   }
 
   // Destroys the window and waits until a job it ran has freed itself.
@@ -115,12 +117,13 @@ class StartupTest : public ::testing::Test, public test_support::TWindowControls
     if (!Form) {
       return;
     }
-    QPointer<TJobThread> job = Form->UpdateCheck();
+    QPointer<TJobThread> job = Inside().UpdateCheck();
     Form.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 10000));
+    EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return job.isNull(); }));
   }
 
   const QObject* Window() const override { return Form.get(); }
+  TMainFormPrivate& Inside() const { return tarnwell::ui::Inside(*Form); }
 
   TSettingsFolders Settings;
   std::unique_ptr<TMainForm> Form;

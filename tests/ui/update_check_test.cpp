@@ -37,9 +37,9 @@ class UpdateCheckTest : public StartupTest {
   // the update check has run to its end.
   void RunCheck(std::chrono::milliseconds timeout = 10s) {
     MakeForm(Local(timeout));
-    QPointer<TJobThread> job = Form->UpdateCheck();
+    QPointer<TJobThread> job = Inside().UpdateCheck();
     ASSERT_FALSE(job.isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 30000));
+    ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return job.isNull(); }));
   }
 
   // The request's time-out for a reply case: short for a server that never answers
@@ -56,7 +56,7 @@ TEST_F(UpdateCheckTest, SendsTheTwoFormPostsAndThePlayerPageGetAsTheyStand) {
   Server.SetReply(kTutorialPath, {200, "false"});
   Server.SetReply(kVersionPath, {200, "false"});
   RunCheck();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Server.Requests().size() == 3; }, 10000));
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return Server.Requests().size() == 3; }));
 
   const QByteArray head = "Host: 127.0.0.1:" + QByteArray::number(Server.Port()) + "\r\n" +
                           "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\r\n"
@@ -242,8 +242,8 @@ TEST_F(UpdateCheckTest, NoServerAtAllShowsNothing) {
     closedPort = gone.Port();
   }
   MakeForm(TOnlineServer{QStringLiteral("127.0.0.1"), closedPort, 10s});
-  QPointer<TJobThread> job = Form->UpdateCheck();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 30000));
+  QPointer<TJobThread> job = Inside().UpdateCheck();
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return job.isNull(); }));
   EXPECT_FALSE(TutorialShown());
   EXPECT_TRUE(Messages.empty());
 }
@@ -251,15 +251,15 @@ TEST_F(UpdateCheckTest, NoServerAtAllShowsNothing) {
 TEST_F(UpdateCheckTest, SwitchedOffAsksNothing) {
   Settings.Write(SettingsText("1.0", MakerWebsite(), /*checkOnline=*/false));
   MakeForm(Local());
-  EXPECT_EQ(Form->UpdateCheck(), nullptr);
+  EXPECT_EQ(Inside().UpdateCheck(), nullptr);
   // A second window that does go online, beside it: once its three requests have
   // arrived, nothing else has.
   Settings.Write(SettingsText("1.0", MakerWebsite()));
   Server.SetReply(kTutorialPath, {200, "false"});
   Server.SetReply(kVersionPath, {200, "false"});
   TMainForm online(nullptr, Local());
-  QPointer<TJobThread> job = online.UpdateCheck();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return job.isNull() && Server.Requests().size() >= 3; }, 30000));
+  QPointer<TJobThread> job = tarnwell::ui::Inside(online).UpdateCheck();
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return job.isNull() && Server.Requests().size() >= 3; }));
   EXPECT_EQ(Server.Requests().size(), 3u);
 }
 
@@ -270,8 +270,8 @@ TEST_F(UpdateCheckTest, ClosingWhileARequestHangsEndsAtOnce) {
   Server.SetReply(kPlayerPath, {200, "", /*Hang=*/true});
   MakeForm(Local(60s));
   Form->show();
-  QPointer<TJobThread> job = Form->UpdateCheck();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Server.Requests().size() == 2; }, 30000));
+  QPointer<TJobThread> job = Inside().UpdateCheck();
+  ASSERT_TRUE(tarnwell::test_support::WaitForUi([&] { return Server.Requests().size() == 2; }));
 
   QElapsedTimer closing;
   closing.start();
@@ -279,7 +279,7 @@ TEST_F(UpdateCheckTest, ClosingWhileARequestHangsEndsAtOnce) {
   Form.reset();
   // Far below the request's own minute: the request was abandoned, not waited out.
   EXPECT_LT(closing.elapsed(), 5000);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return job.isNull() && Server.HangingClosedByClient() == 2; }, 10000));
+  EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return job.isNull() && Server.HangingClosedByClient() == 2; }));
   EXPECT_EQ(Server.Requests().size(), 2u) << "a request went out after the window had closed";
   EXPECT_TRUE(Messages.empty());
 }

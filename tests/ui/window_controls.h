@@ -1,27 +1,28 @@
 // The window's controls and menu commands as tests reach them: by their object
-// names, the names the window's design gives them (assistive tools find them by
-// their accessible names, which other tests check). A control that is not there
-// fails the test.
+// names, which stay the controls' long-standing names (assistive tools find them
+// by their accessible names, which other tests check). A control that is not
+// there fails the test.
 #pragma once
 
-#include "ui/main_window.h"
+#include "ui/main_form.h"
 #include "ui/toolkit/animated_picture.h"
 #include "ui/toolkit/buttons.h"
 #include "ui/toolkit/filename_edit.h"
 #include "ui/toolkit/image_view.h"
-#include "ui/toolkit/list_view.h"
-#include "ui/toolkit/panel.h"
-#include "ui/toolkit/picture.h"
-#include "ui/toolkit/splitter.h"
-#include "ui/toolkit/status_bar.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -45,38 +46,36 @@ class TWindowControls {
     return found;
   }
 
-  tarnwell::ui::TPanel* sPanel1() const { return Named<tarnwell::ui::TPanel>("sPanel1"); }
-  tarnwell::ui::TPanel* sPanel4() const { return Named<tarnwell::ui::TPanel>("sPanel4"); }
-  tarnwell::ui::TPanel* sPanel2() const { return Named<tarnwell::ui::TPanel>("sPanel2"); }
-  tarnwell::ui::TPanel* sPanel8() const { return Named<tarnwell::ui::TPanel>("sPanel8"); }
-  tarnwell::ui::TPanel* sPanel5() const { return Named<tarnwell::ui::TPanel>("sPanel5"); }
-  tarnwell::ui::TPanel* sPanel11() const { return Named<tarnwell::ui::TPanel>("sPanel11"); }
-  tarnwell::ui::TPanel* sPanel12() const { return Named<tarnwell::ui::TPanel>("sPanel12"); }
-  tarnwell::ui::TPanel* sPanel7() const { return Named<tarnwell::ui::TPanel>("sPanel7"); }
-  tarnwell::ui::TPanel* sPanelPreviewImage() const { return Named<tarnwell::ui::TPanel>("sPanelPreviewImage"); }
-  tarnwell::ui::TPanel* sPanel9() const { return Named<tarnwell::ui::TPanel>("sPanel9"); }
-  tarnwell::ui::TPanel* sPanelContent() const { return Named<tarnwell::ui::TPanel>("sPanelContent"); }
-  tarnwell::ui::TPanel* sPanel10() const { return Named<tarnwell::ui::TPanel>("sPanel10"); }
-  tarnwell::ui::TPanel* sPanel6() const { return Named<tarnwell::ui::TPanel>("sPanel6"); }
-  tarnwell::ui::TSplitter* sSplitter1() const { return Named<tarnwell::ui::TSplitter>("sSplitter1"); }
-  tarnwell::ui::TStatusBar* sStatusBar1() const { return Named<tarnwell::ui::TStatusBar>("sStatusBar1"); }
+  QFrame* sPanel1() const { return Named<QFrame>("sPanel1"); }
+  QFrame* sPanel4() const { return Named<QFrame>("sPanel4"); }
+  QFrame* sPanel2() const { return Named<QFrame>("sPanel2"); }
+  QFrame* sPanel8() const { return Named<QFrame>("sPanel8"); }
+  QFrame* sPanel5() const { return Named<QFrame>("sPanel5"); }
+  QFrame* sPanel7() const { return Named<QFrame>("sPanel7"); }
+  QFrame* sPanelPreviewImage() const { return Named<QFrame>("sPanelPreviewImage"); }
+  QFrame* sPanelContent() const { return Named<QFrame>("sPanelContent"); }
+  QFrame* sPanel10() const { return Named<QFrame>("sPanel10"); }
+  QFrame* sPanel6() const { return Named<QFrame>("sPanel6"); }
+  QSplitter* sSplitter1() const { return Named<QSplitter>("sSplitter1"); }
+  QStatusBar* sStatusBar1() const { return Named<QStatusBar>("sStatusBar1"); }
   QMenuBar* MainMenu1() const { return Named<QMenuBar>("MainMenu1"); }
-  tarnwell::ui::TButton* sBitBtnAddImage() const { return Named<tarnwell::ui::TButton>("sBitBtnAddImage"); }
-  tarnwell::ui::TButton* sBitBtnAddFolder() const { return Named<tarnwell::ui::TButton>("sBitBtnAddFolder"); }
-  tarnwell::ui::TButton* sButtonRemove() const { return Named<tarnwell::ui::TButton>("sButtonRemove"); }
-  tarnwell::ui::TButton* sBitBtnClear() const { return Named<tarnwell::ui::TButton>("sBitBtnClear"); }
-  tarnwell::ui::TButton* sBitBtnTutorial() const { return Named<tarnwell::ui::TButton>("sBitBtnTutorial"); }
-  tarnwell::ui::TButton* sButtonSelectAll() const { return Named<tarnwell::ui::TButton>("sButtonSelectAll"); }
-  tarnwell::ui::TButton* sButtonDeselectAll() const { return Named<tarnwell::ui::TButton>("sButtonDeselectAll"); }
-  tarnwell::ui::TButton* sButtonInverseSelection() const { return Named<tarnwell::ui::TButton>("sButtonInverseSelection"); }
-  tarnwell::ui::TButton* sButtonMoveUp() const { return Named<tarnwell::ui::TButton>("sButtonMoveUp"); }
-  tarnwell::ui::TButton* sButtonMoveDown() const { return Named<tarnwell::ui::TButton>("sButtonMoveDown"); }
-  tarnwell::ui::TButton* sBitBtnPreviewPrev() const { return Named<tarnwell::ui::TButton>("sBitBtnPreviewPrev"); }
-  tarnwell::ui::TButton* sBitBtnPreviewNext() const { return Named<tarnwell::ui::TButton>("sBitBtnPreviewNext"); }
+  QPushButton* sBitBtnAddImage() const { return Named<QPushButton>("sBitBtnAddImage"); }
+  QPushButton* sBitBtnAddFolder() const { return Named<QPushButton>("sBitBtnAddFolder"); }
+  QPushButton* sButtonRemove() const { return Named<QPushButton>("sButtonRemove"); }
+  QPushButton* sBitBtnClear() const { return Named<QPushButton>("sBitBtnClear"); }
+  QPushButton* sBitBtnTutorial() const { return Named<QPushButton>("sBitBtnTutorial"); }
+  QPushButton* sButtonSelectAll() const { return Named<QPushButton>("sButtonSelectAll"); }
+  QPushButton* sButtonDeselectAll() const { return Named<QPushButton>("sButtonDeselectAll"); }
+  QPushButton* sButtonInverseSelection() const { return Named<QPushButton>("sButtonInverseSelection"); }
+  QPushButton* sButtonMoveUp() const { return Named<QPushButton>("sButtonMoveUp"); }
+  QPushButton* sButtonMoveDown() const { return Named<QPushButton>("sButtonMoveDown"); }
+  QPushButton* sBitBtnPreviewPrev() const { return Named<QPushButton>("sBitBtnPreviewPrev"); }
+  QPushButton* sBitBtnPreviewNext() const { return Named<QPushButton>("sBitBtnPreviewNext"); }
   tarnwell::ui::TButton* sBitBtnStart() const { return Named<tarnwell::ui::TButton>("sBitBtnStart"); }
-  tarnwell::ui::TListView* sListViewImages() const { return Named<tarnwell::ui::TListView>("sListViewImages"); }
+  QTableView* sListViewImages() const { return Named<QTableView>("sListViewImages"); }
   QLabel* sLabelListInfo() const { return Named<QLabel>("sLabelListInfo"); }
   QLabel* sLabelName() const { return Named<QLabel>("sLabelName"); }
+  QLabel* sLabelHint() const { return Named<QLabel>("sLabelHint"); }
   QLabel* sLabelScale() const { return Named<QLabel>("sLabelScale"); }
   QLabel* sLabelProperties() const { return Named<QLabel>("sLabelProperties"); }
   QLabel* sLabelTitle() const { return Named<QLabel>("sLabelTitle"); }
@@ -85,22 +84,15 @@ class TWindowControls {
   QLabel* sLabelKeywords() const { return Named<QLabel>("sLabelKeywords"); }
   QLabel* sLabelFXProcessing() const { return Named<QLabel>("sLabelFXProcessing"); }
   QLabel* sLabelFXCurrentImage() const { return Named<QLabel>("sLabelFXCurrentImage"); }
-  QWidget* WebBrowserPlayer() const { return Named<QWidget>("WebBrowserPlayer"); }
-  tarnwell::ui::TCheckBox* sCheckBoxShowPreviewDuringConversion() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxShowPreviewDuringConversion"); }
+  QCheckBox* sCheckBoxShowPreviewDuringConversion() const { return Named<QCheckBox>("sCheckBoxShowPreviewDuringConversion"); }
   tarnwell::ui::TCheckBox* sCheckBoxThumbnails() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxThumbnails"); }
   tarnwell::ui::TCheckBox* sCheckBoxFramesAsShown() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxFramesAsShown"); }
   tarnwell::ui::TCheckBox* sCheckBoxKeepPalette() const { return Named<tarnwell::ui::TCheckBox>("sCheckBoxKeepPalette"); }
-  tarnwell::ui::TImage* Image2() const { return Named<tarnwell::ui::TImage>("Image2"); }
-  tarnwell::ui::TImage* Image3() const { return Named<tarnwell::ui::TImage>("Image3"); }
-  tarnwell::ui::TImage* Image4() const { return Named<tarnwell::ui::TImage>("Image4"); }
-  tarnwell::ui::TImage* Image5() const { return Named<tarnwell::ui::TImage>("Image5"); }
-  tarnwell::ui::TImage* ImagePlayAnim1() const { return Named<tarnwell::ui::TImage>("ImagePlayAnim1"); }
-  tarnwell::ui::TImage* ImagePauseAnim1() const { return Named<tarnwell::ui::TImage>("ImagePauseAnim1"); }
-  tarnwell::ui::TImage* ImagePlayAnim2() const { return Named<tarnwell::ui::TImage>("ImagePlayAnim2"); }
-  tarnwell::ui::TImage* ImagePauseAnim2() const { return Named<tarnwell::ui::TImage>("ImagePauseAnim2"); }
-  tarnwell::ui::TImage* ImageClearOutput() const { return Named<tarnwell::ui::TImage>("ImageClearOutput"); }
-  tarnwell::ui::TImage* ImageDonate() const { return Named<tarnwell::ui::TImage>("ImageDonate"); }
-  tarnwell::ui::TImage* sLabelFXWebpage() const { return Named<tarnwell::ui::TImage>("sLabelFXWebpage"); }
+  QToolButton* ImagePlayAnim2() const { return Named<QToolButton>("ImagePlayAnim2"); }
+  QToolButton* ImagePauseAnim2() const { return Named<QToolButton>("ImagePauseAnim2"); }
+  QToolButton* ImageClearOutput() const { return Named<QToolButton>("ImageClearOutput"); }
+  QToolButton* ImageDonate() const { return Named<QToolButton>("ImageDonate"); }
+  QToolButton* sLabelFXWebpage() const { return Named<QToolButton>("sLabelFXWebpage"); }
   tarnwell::ui::TImageView* tImage32Preview() const { return Named<tarnwell::ui::TImageView>("tImage32Preview"); }
   tarnwell::ui::TAnimatedPicture* ImageAnimatedGIF() const { return Named<tarnwell::ui::TAnimatedPicture>("ImageAnimatedGIF"); }
   QGroupBox* sGroupBox5() const { return Named<QGroupBox>("sGroupBox5"); }
@@ -118,30 +110,23 @@ class TWindowControls {
   QMenu* HelpMenu() const { return Named<QMenu>("HelpMenu"); }
   QAction* Addimage1() const { return Named<QAction>("Addimage1"); }
   QAction* Addfolder1() const { return Named<QAction>("Addfolder1"); }
-  QAction* N6() const { return Named<QAction>("N6"); }
   QAction* Startconversion1() const { return Named<QAction>("Startconversion1"); }
-  QAction* N4() const { return Named<QAction>("N4"); }
   QAction* Exit() const { return Named<QAction>("Exit"); }
   QAction* Selectallimages1() const { return Named<QAction>("Selectallimages1"); }
   QAction* Deselectall1() const { return Named<QAction>("Deselectall1"); }
   QAction* InverseSelection1() const { return Named<QAction>("InverseSelection1"); }
-  QAction* N3() const { return Named<QAction>("N3"); }
   QAction* Sortbyname1() const { return Named<QAction>("Sortbyname1"); }
   QAction* Removeduplications1() const { return Named<QAction>("Removeduplications1"); }
   QAction* Removeselected1() const { return Named<QAction>("Removeselected1"); }
   QAction* Clearlist1() const { return Named<QAction>("Clearlist1"); }
-  QAction* N5() const { return Named<QAction>("N5"); }
   QAction* MenuItemShowgrid() const { return Named<QAction>("MenuItemShowgrid"); }
   QAction* Playanimation1() const { return Named<QAction>("Playanimation1"); }
   QAction* Pauseanimation1() const { return Named<QAction>("Pauseanimation1"); }
-  QAction* N7() const { return Named<QAction>("N7"); }
   QAction* Loopanimation1() const { return Named<QAction>("Loopanimation1"); }
   QAction* Website() const { return Named<QAction>("Website"); }
   QAction* Videotutorial1() const { return Named<QAction>("Videotutorial1"); }
   QAction* Feedback1() const { return Named<QAction>("Feedback1"); }
-  QAction* N1() const { return Named<QAction>("N1"); }
   QAction* Donate1() const { return Named<QAction>("Donate1"); }
-  QAction* N2() const { return Named<QAction>("N2"); }
   QAction* About1() const { return Named<QAction>("About1"); }
 
  protected:

@@ -5,7 +5,7 @@
 
 #include "ui/toolkit/animated_picture.h"
 #include "ui/toolkit/buttons.h"
-#include "ui/toolkit/job_thread.h"
+#include "ui/job_thread.h"
 
 #include "imaging/multi_frame_image.h"
 #include "jobs/job_texts.h"
@@ -104,10 +104,12 @@ class WindowConversion : public WindowJobsTest {
   }
 
   void ExpectIdle() const {
-    EXPECT_FALSE(Form->JobRunning());
-    EXPECT_FALSE(Form->IsConverting());
+    EXPECT_FALSE(Inside().JobRunning());
+    EXPECT_FALSE(Inside().IsConverting());
     EXPECT_EQ(sBitBtnStart()->text(), QStringLiteral("Start"));
-    for (const QWidget* control : Form->BusyControls()) {
+    for (const QWidget* control : {static_cast<QWidget*>(sBitBtnAddImage()), static_cast<QWidget*>(sListViewImages()),
+                                   static_cast<QWidget*>(sEditTextTitle()), static_cast<QWidget*>(sFilenameEditOutput()),
+                                   static_cast<QWidget*>(sButtonInverseSelection())}) {
       EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     }
     EXPECT_TRUE(sLabelFXCurrentImage()->isHidden());
@@ -124,7 +126,7 @@ class WindowConversion : public WindowJobsTest {
 // document whole under a UTF-8 locale.
 TEST_F(WindowConversion, WritesWhatTheConverterWritesForTheSameRowsTicksAndTexts) {
   AddRows({a_, b_, c_});
-  Form->ImageList().Model().SetTicked(1, false);
+  Inside().ImageList().Model().SetTicked(1, false);
   const QString title = QStringLiteral("Grüße € 漢字");
   TypeText(sEditTextTitle(), title);
   TypeText(sEditAuthor(), QStringLiteral("Ann Author"));
@@ -208,8 +210,8 @@ TEST_F(WindowConversion, StatusLineAndProgressFollowTheRows) {
     const QString page = QStringLiteral(" - Page %1 of 2").arg(i - 3);
     EXPECT_TRUE(StatusShown[i].Text.startsWith(head)) << StatusShown[i].Text.toStdString();
     EXPECT_TRUE(StatusShown[i].Text.endsWith("long name.gif" + page)) << StatusShown[i].Text.toStdString();
-    // Shortened to end inside its panel, not under the next one.
-    EXPECT_LE(StatusShown[i].LabelRight, sStatusBar1()->PanelRect(2).right());
+    // Shortened to the room the label has.
+    EXPECT_TRUE(StatusShown[i].TextFits);
   }
   EXPECT_EQ(sLabelFXCurrentImage()->text(), QString::fromLatin1(tarnwell::jobs::kWritingStatusText));
   ExpectIdle();
@@ -227,8 +229,8 @@ void PrintTo(const TStopCase& c, std::ostream* os) { *os << c.Name; }
 
 class WindowConversionStop : public WindowConversion, public ::testing::WithParamInterface<TStopCase> {};
 
-// Stop during the first row asks first. Yes lets that row's frames finish and
-// writes nothing (the file there stays as it was); No lets the job run on.
+// Stop during the first row asks first. Yes stops the job before the row's next
+// frame and writes nothing (the file there stays as it was); No lets the job run on.
 TEST_P(WindowConversionStop, AsksAndStopsOnlyOnYes) {
   const TStopCase& c = GetParam();
   FollowEveryReport();
@@ -254,7 +256,7 @@ TEST_P(WindowConversionStop, AsksAndStopsOnlyOnYes) {
     EXPECT_EQ(Pages(output_).size(), 6U);
     EXPECT_EQ(Opened, std::vector<std::string>{output_});
   } else {
-    EXPECT_EQ(StatusShown.size(), 3U) << "the row being converted is finished";
+    EXPECT_EQ(StatusShown.size(), 1U) << "the stop comes before the row's next frame";
     EXPECT_EQ(tarnwell::test_support::ReadFileBytes(output_), "%PDF old");
     EXPECT_TRUE(Opened.empty());
   }
@@ -312,7 +314,7 @@ TEST_P(WindowConversionStopWhileWriting, WritesNothingAndKeepsTheFileThere) {
   EXPECT_EQ(folderEntries(), before);
   EXPECT_TRUE(Opened.empty());
   if (c.ByClosing) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 5000));
+    EXPECT_TRUE(tarnwell::test_support::WaitForUi([&] { return !Form->isVisible(); }));
   } else {
     ExpectIdle();
   }
@@ -412,7 +414,7 @@ TEST_F(WindowConversion, NoSecondJobStartsWhileOneIsEnding) {
   bool dialogShown = false;
   std::size_t messagesInGap = 0;
   OnShellOpen = [&] {
-    looksIdle = sBitBtnStart()->text() == "Start" && sBitBtnAddFolder()->isEnabled() && !Form->IsConverting();
+    looksIdle = sBitBtnStart()->text() == "Start" && sBitBtnAddFolder()->isEnabled() && !Inside().IsConverting();
     const std::size_t before = Messages.size();
     const auto watch = WhenModalShows<QFileDialog>([&](QFileDialog& dialog) {
       dialogShown = true;
@@ -424,7 +426,7 @@ TEST_F(WindowConversion, NoSecondJobStartsWhileOneIsEnding) {
     Addimage1()->trigger();
     dropTaken = DropOnList({QString::fromStdString(a_)});
     messagesInGap = Messages.size() - before;
-    stillRunning = Form->JobRunning();
+    stillRunning = Inside().JobRunning();
   };
   ConvertWithStart();
 
@@ -447,25 +449,25 @@ TEST_F(WindowConversion, NoSecondJobStartsWhileOneIsEnding) {
 // idle and says why.
 class TFailingJob final : public tarnwell::ui::TJobThread {
  public:
-  explicit TFailingJob(tarnwell::ui::TMainForm& form) : form_(form) {}
+  explicit TFailingJob(tarnwell::ui::IJobView& view) : view_(view) {}
 
  protected:
-  void Execute() override {
-    Synchronize([this] { form_.EnterJobState(tarnwell::ui::TBusyKind::Conversion); });
+  void Work() override {
+    RunOnUiThread([this] { view_.EnterJobState(tarnwell::ui::TBusyKind::Conversion); });
     throw std::bad_alloc();
   }
 
  private:
-  tarnwell::ui::TMainForm& form_;
+  tarnwell::ui::IJobView& view_;
 };
 
 TEST_F(WindowConversion, AnErrorEndingAJobIsShownAndTheWindowReturnsToIdle) {
   bool idleWhenShown = false;
   OnMessage = [&](const TMessageRequest&) {
-    idleWhenShown = !Form->IsConverting() && sBitBtnStart()->text() == "Start" && sEditTextTitle()->isEnabled();
+    idleWhenShown = !Inside().IsConverting() && sBitBtnStart()->text() == "Start" && sEditTextTitle()->isEnabled();
     return TAnswer::Ok;
   };
-  ASSERT_TRUE(Form->StartJob(std::make_unique<TFailingJob>(*Form), tarnwell::ui::TBusyKind::Conversion));
+  ASSERT_TRUE(Inside().StartJob(std::make_unique<TFailingJob>(Inside()), tarnwell::ui::TBusyKind::Conversion));
   ASSERT_TRUE(WaitForJobEnd());
   ASSERT_EQ(Messages.size(), 1U);
   EXPECT_EQ(Messages[0].Kind, TMessageKind::Error);
@@ -515,7 +517,7 @@ TEST_P(PreviewBesideAJob, NoUiActionDuringAJobChangesWhatItConverts) {
   if (!c.PreviewsOn) {
     sCheckBoxShowPreviewDuringConversion()->click();
   }
-  tarnwell::ui::TPreviewPart& preview = Form->Preview();
+  tarnwell::ui::TPreviewPart& preview = Inside().Preview();
   int interventions = 0;
   int pausedAndPlayed = 0;
   QSet<QString> previewed;
@@ -538,9 +540,9 @@ TEST_P(PreviewBesideAJob, NoUiActionDuringAJobChangesWhatItConverts) {
     // during a job, so a highlight comes only while the job waits, as the
     // job's own do.)
     OnStatusShown = [&, pauseAndPlay](const TStatusShown&) {
-      auto& list = *sListViewImages();
-      list.HighlightRow((list.HighlightedRow() + 1) % Form->ImageList().Model().Count());
-      previewed.insert(Form->Preview().ShownPath());
+      auto& list = Inside().ImageList();
+      list.HighlightRow((list.HighlightedRow() + 1) % list.Model().Count());
+      previewed.insert(Inside().Preview().ShownPath());
       ++interventions;
       pauseAndPlay();
     };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "form_fixture.h"
+#include "ui/status_line.h"
 
 #include "ui/toolkit/message_box.h"
 
@@ -29,9 +30,6 @@
 #include <vector>
 
 namespace tarnwell::test_support {
-
-// Bounded waits (they serve the event loop while they wait).
-inline constexpr int kJobTimeoutMs = 60000;
 
 // Runs `act` on the next visible modal widget of type T, from inside its own
 // event loop, for as long as the returned watch lives (keep it until the
@@ -71,20 +69,22 @@ inline void TypeText(QWidget* widget, const QString& text) {
   }
 }
 
-// One time the status line's current-image label was shown: its text, the
-// gauge's value, whether the gauge showed its percentage, and where the label
-// ends in the status bar.
+// One time the status line showed a job's status: its text, the gauge's value,
+// whether the gauge showed its percentage, and whether the text fits the room
+// the label has.
 struct TStatusShown {
   QString Text;
   int Progress = 0;
   bool PercentShown = false;
-  int LabelRight = 0;
+  bool TextFits = false;
 };
 
 }  // namespace tarnwell::test_support
 
 class WindowJobsTest : public MainFormTest {
  protected:
+  static constexpr int kWideWindow = 1280;
+
   void SetUp() override {
     MainFormTest::SetUp();
     tarnwell::ui::SetMessageResponder([this](const tarnwell::ui::TMessageRequest& request) {
@@ -95,13 +95,15 @@ class WindowJobsTest : public MainFormTest {
       return request.Buttons == tarnwell::ui::TButtons::YesNo ? tarnwell::ui::TAnswer::Yes
                                                               : tarnwell::ui::TAnswer::Ok;
     });
-    Form->SetShellOpener([this](const std::string& target) {
+    Inside().SetShellOpener([this](const std::string& target) {
       Opened.push_back(target);
       if (OnShellOpen) {
         OnShellOpen();
       }
     });
-    statusWatch_.Watch(sLabelFXCurrentImage(), sGaugeProcess());
+    statusWatch_.Watch(Inside().StatusLine(), sLabelFXCurrentImage(), sGaugeProcess());
+    // Wide enough for the status line to show the tests' paths whole.
+    ASSERT_TRUE(ResizeTo(kWideWindow));
     QObject::connect(sGaugeProcess(), &QProgressBar::valueChanged, Form.get(),
                      [this](int value) { ProgressValues.push_back(value); });
   }
@@ -120,17 +122,17 @@ class WindowJobsTest : public MainFormTest {
 
   // Makes every report of the jobs started from now on wait until the window has
   // shown it (OnStatusShown then sees each status while the job waits for it).
-  void FollowEveryReport() { Form->SetReportPacing(tarnwell::ui::TReportPacing::EachReport); }
+  void FollowEveryReport() { Inside().SetReportPacing(tarnwell::ui::TReportPacing::EachReport); }
 
   // Waits until no job runs any more (its thread has finished).
   bool WaitForJobEnd() {
-    return QTest::qWaitFor([&] { return !Form->JobRunning(); }, tarnwell::test_support::kJobTimeoutMs);
+    return tarnwell::test_support::WaitForUi([&] { return !Inside().JobRunning(); });
   }
 
   // Reads `paths` into the list with the loading job, as the three ways in do.
   // The statuses and progress it showed are forgotten.
   void AddRows(const std::vector<std::string>& paths) {
-    ASSERT_TRUE(Form->StartReading(paths));
+    ASSERT_TRUE(Inside().StartReading(paths));
     ASSERT_TRUE(WaitForJobEnd());
     StatusShown.clear();
     ProgressValues.clear();
@@ -139,7 +141,7 @@ class WindowJobsTest : public MainFormTest {
   // The list's rows: caption and sub-items, one string per row.
   QStringList Rows() const {
     QStringList rows;
-    const tarnwell::ui::TImageListModel& model = Form->ImageList().Model();
+    const tarnwell::ui::TImageListModel& model = Inside().ImageList().Model();
     for (int i = 0; i < model.Count(); ++i) {
       rows << model.PathText(i) + " | " + tarnwell::ui::SubItems(model, i).join(" | ") +
                   (model.Row(i).Ticked ? " | ticked" : " | not ticked");
@@ -189,36 +191,34 @@ class WindowJobsTest : public MainFormTest {
   tarnwell::test_support::TTempFolder Folder;
 
  private:
-  // Reads the controls through its own pointers: it may still be asked while
-  // the window is being destroyed (and Form is already null).
+  // Reads the controls through its own pointers: it may still be told while the
+  // window is being destroyed (and Form is already null).
   class TStatusWatch final : public QObject {
    public:
     explicit TStatusWatch(WindowJobsTest& test) : test_(test) {}
-    void Watch(QLabel* label, QProgressBar* gauge) {
+    void Watch(const tarnwell::ui::TStatusLine& line, QLabel* label, QProgressBar* gauge) {
       label_ = label;
       gauge_ = gauge;
-      label->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      // The writing status keeps the label shown and gives it the width of
-      // its text, which differs from the page status's before it.
-      if (event->type() == QEvent::Resize && label_->text() == QLatin1String(tarnwell::jobs::kWritingStatusText) &&
-          test_.OnWritingShown) {
-        test_.OnWritingShown();
-      }
-      // The busy state shows the label empty; a status has a text.
-      if (event->type() == QEvent::Show && !label_->text().isEmpty()) {
-        const tarnwell::test_support::TStatusShown shown{label_->text(), gauge_->value(), gauge_->isTextVisible(),
-                                                         label_->geometry().right()};
-        test_.StatusShown.push_back(shown);
-        if (test_.OnStatusShown) {
-          test_.OnStatusShown(shown);
-        }
-      }
-      return QObject::eventFilter(watched, event);
+      connect(&line, &tarnwell::ui::TStatusLine::StatusShown, this, &TStatusWatch::Shown);
     }
 
    private:
+    void Shown() {
+      if (label_->text() == QLatin1String(tarnwell::jobs::kWritingStatusText)) {
+        if (test_.OnWritingShown) {
+          test_.OnWritingShown();
+        }
+        return;
+      }
+      const tarnwell::test_support::TStatusShown shown{
+          label_->text(), gauge_->value(), gauge_->isTextVisible(),
+          label_->fontMetrics().horizontalAdvance(label_->text()) <= label_->contentsRect().width()};
+      test_.StatusShown.push_back(shown);
+      if (test_.OnStatusShown) {
+        test_.OnStatusShown(shown);
+      }
+    }
+
     WindowJobsTest& test_;
     QLabel* label_ = nullptr;
     QProgressBar* gauge_ = nullptr;

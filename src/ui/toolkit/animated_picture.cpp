@@ -5,9 +5,7 @@
 
 namespace tarnwell::ui {
 
-TAnimatedPicture::TAnimatedPicture(QWidget* parent, const QString& name, const QRect& place) : QWidget(parent) {
-  setObjectName(name);
-  setGeometry(place);
+TAnimatedPicture::TAnimatedPicture(QWidget* parent) : QWidget(parent) {
   // Transparent pixels of a frame show the parent's background, never what
   // lies beneath this widget (the still picture it covers).
   setAutoFillBackground(true);

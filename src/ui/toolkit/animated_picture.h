@@ -21,7 +21,7 @@ class TAnimatedPicture : public QWidget {
   Q_OBJECT
 
  public:
-  TAnimatedPicture(QWidget* parent, const QString& name, const QRect& place);
+  explicit TAnimatedPicture(QWidget* parent);
   ~TAnimatedPicture() override;
 
   TAnimatedPicture(const TAnimatedPicture&) = delete;

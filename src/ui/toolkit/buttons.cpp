@@ -20,10 +20,8 @@ void DrawWithFocusFrame(QWidget* control, QStyle::ControlElement element, QStyle
 
 }  // namespace
 
-TButton::TButton(QWidget* parent, const QString& name, const QRect& place, const QString& caption)
-    : QPushButton(caption, parent) {
+TButton::TButton(QWidget* parent, const QString& name, const QString& caption) : QPushButton(caption, parent) {
   setObjectName(name);
-  setGeometry(place);
   setAutoDefault(false);
 }
 
@@ -38,10 +36,8 @@ void TButton::paintEvent(QPaintEvent*) {
   DrawWithFocusFrame(this, QStyle::CE_PushButton, option, focusFrame_);
 }
 
-TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QRect& place, const QString& caption)
-    : QCheckBox(caption, parent) {
+TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QString& caption) : QCheckBox(caption, parent) {
   setObjectName(name);
-  setGeometry(place);
 }
 
 void TCheckBox::SetShowFocus(bool show) {

@@ -1,5 +1,7 @@
 // Buttons and check boxes whose focus frame can be switched off: the frame is
-// then not drawn even while the control has the keyboard focus.
+// then not drawn even while the control has the keyboard focus. Qt's own draw
+// the frame whenever they have the focus. A check box's accessible name is its
+// caption, a button's too unless it is given another.
 #pragma once
 
 #include <QCheckBox>
@@ -11,7 +13,7 @@ class TButton : public QPushButton {
   Q_OBJECT
 
  public:
-  TButton(QWidget* parent, const QString& name, const QRect& place, const QString& caption);
+  TButton(QWidget* parent, const QString& name, const QString& caption);
 
   void SetShowFocus(bool show);
   [[nodiscard]] bool ShowFocus() const { return focusFrame_; }
@@ -27,7 +29,7 @@ class TCheckBox : public QCheckBox {
   Q_OBJECT
 
  public:
-  TCheckBox(QWidget* parent, const QString& name, const QRect& place, const QString& caption);
+  TCheckBox(QWidget* parent, const QString& name, const QString& caption);
 
   void SetShowFocus(bool show);
   [[nodiscard]] bool ShowFocus() const { return focusFrame_; }

@@ -13,26 +13,12 @@
 
 namespace tarnwell::ui {
 
-TFilenameEdit::TFilenameEdit(QWidget* parent, const QString& name, const QRect& place,
-                             const QIcon& normalGlyph, const QIcon& hotGlyph, TSaveDialog dialog)
+TFilenameEdit::TFilenameEdit(QWidget* parent, const QIcon& glyph, TSaveDialog dialog)
     : QLineEdit(parent), dialog_(std::move(dialog)) {
-  setObjectName(name);
-  setGeometry(place);
   setReadOnly(true);
   setAcceptDrops(true);
-  // One icon with both pictures: the button shows the hot one while hovered
-  // or pressed.
-  QIcon glyph;
-  for (const QSize& size : normalGlyph.availableSizes()) {
-    glyph.addPixmap(normalGlyph.pixmap(size), QIcon::Normal);
-    glyph.addPixmap(hotGlyph.pixmap(size), QIcon::Active);
-    glyph.addPixmap(hotGlyph.pixmap(size), QIcon::Selected);
-  }
-  if (glyph.isNull()) {
-    glyph = normalGlyph;
-  }
-  button_ = addAction(glyph, QLineEdit::TrailingPosition);
-  connect(button_, &QAction::triggered, this, &TFilenameEdit::ClickButton);
+  QAction* button = addAction(glyph, QLineEdit::TrailingPosition);  // owned by the edit
+  connect(button, &QAction::triggered, this, &TFilenameEdit::ClickButton);
 }
 
 void TFilenameEdit::ClickButton() {

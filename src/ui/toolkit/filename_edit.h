@@ -1,6 +1,6 @@
 // A file-name edit: a line edit whose text is a file's path, with a button at
-// its right end (a normal picture and one for hover and press) that runs a
-// save dialog.
+// its right end (its icon's Active picture shows while it is hovered and
+// pressed) that runs a save dialog.
 //
 // The text is set by the dialog, by dropping a file onto the edit, or by the
 // owner; it cannot be typed. The dialog starts at the folder and name of the
@@ -16,7 +16,6 @@
 #include <QIcon>
 #include <QLineEdit>
 
-class QAction;
 class QMimeData;
 
 namespace tarnwell::ui {
@@ -25,13 +24,11 @@ class TFilenameEdit : public QLineEdit {
   Q_OBJECT
 
  public:
-  TFilenameEdit(QWidget* parent, const QString& name, const QRect& place, const QIcon& normalGlyph,
-                const QIcon& hotGlyph, TSaveDialog dialog);
+  TFilenameEdit(QWidget* parent, const QIcon& glyph, TSaveDialog dialog);
 
   // The button's click action: runs the dialog (modal) as described above.
   void ClickButton();
 
-  [[nodiscard]] const TSaveDialog& Dialog() const { return dialog_; }
   // The folder the dialog opens in while the text is empty: the folder of the
   // file chosen last.
   [[nodiscard]] const QString& StartFolder() const { return initialFolder_; }
@@ -58,7 +55,6 @@ class TFilenameEdit : public QLineEdit {
   void TakePath(const QString& path);
 
   const TSaveDialog dialog_;
-  QAction* button_;  // owned by the edit
   QString initialFolder_;
 };
 

@@ -13,13 +13,10 @@ int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 }  // namespace
 
-TImageView::TImageView(QWidget* parent, const QString& name, const QRect& place) : QWidget(parent) {
-  setObjectName(name);
-  setGeometry(place);
+TImageView::TImageView(QWidget* parent, const QColor& background) : QWidget(parent) {
   setAutoFillBackground(true);
-  // The system's scroll-bar colour, a light grey.
   QPalette p = palette();
-  p.setColor(QPalette::Window, QColor(200, 200, 200));
+  p.setColor(QPalette::Window, background);
   setPalette(p);
 }
 

@@ -12,7 +12,8 @@ class TImageView : public QWidget {
   Q_OBJECT
 
  public:
-  TImageView(QWidget* parent, const QString& name, const QRect& place);
+  // `background` fills what the picture leaves free.
+  TImageView(QWidget* parent, const QColor& background);
 
   // The view keeps the image (QImage shares its pixels; no copy is made).
   void SetImage(QImage image);

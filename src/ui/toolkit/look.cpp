@@ -1,7 +1,5 @@
 #include "ui/toolkit/look.h"
 
-#include "ui/toolkit/fonts.h"
-
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
@@ -13,10 +11,9 @@ namespace tarnwell::ui {
 
 namespace {
 
-// The design's skin is a light, glossy theme with its saturation turned down to
-// 20 percent: greys with a faint blue cast, and a muted blue for highlights.
-// These are fixed colours rather than a computed desaturation so the look does
-// not depend on the desktop's theme.
+// A light theme with its saturation turned well down: greys with a faint blue
+// cast, and a muted blue for highlights. These are fixed colours rather than a
+// computed desaturation so the look does not depend on the desktop's theme.
 QPalette CalmPalette() {
   const QColor face(236, 237, 239);
   const QColor light(250, 250, 251);
@@ -54,11 +51,10 @@ QPalette CalmPalette() {
   return p;
 }
 
-// The hint renderer's simple style: black Tahoma 11 px on pale yellow, a white
-// upper and an olive lower border, margins of 6 (sides) and 3 (top and bottom)
-// pixels, at most 240 pixels wide, no shadow (Qt's tooltips draw none).
+// The hints' simple style: black text in the desktop's font on pale yellow, a
+// white upper and an olive lower border, margins of 6 (sides) and 3 (top and
+// bottom) pixels, at most 240 pixels wide, no shadow (Qt's tooltips draw none).
 QString HintStyleSheet() {
-  const QFont hintFont = MakeFont(TFace::Tahoma, 11);
   return QStringLiteral(
              "QToolTip {"
              " color: black;"
@@ -71,30 +67,20 @@ QString HintStyleSheet() {
              " border-right-color: olive;"
              " padding: 3px 6px;"
              " max-width: 240px;"
-             " font-family: \"%1\";"
-             " font-size: 11px;"
-             "}")
-      .arg(QFontInfo(hintFont).family());
+             "}");
 }
 
 }  // namespace
 
 void ApplyLook(QApplication& app) {
-  // The design's skin engine also has settings that mean nothing on this
-  // toolkit and are left out on purpose: the skin's name and the folder it is
-  // looked up in (the look is built in), the "extended borders" of the window
-  // frame (the window manager draws the frame), the button animations on mouse
-  // leave, down and up, the 100 ms show and hide animations of forms and
-  // dialogs, the minimising animation, the per-control skin sections (the
-  // style draws each kind of control in its own way) and the window snapping
-  // to the screen edges (the window manager's business).
+  // The window's frame and its snapping to the screen edges are the window
+  // manager's business; the style draws each kind of control in its own way.
+  // The font is the desktop's.
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);  // the application takes ownership
   }
   QApplication::setPalette(CalmPalette());
-  QApplication::setFont(MakeFont(TFace::MsSansSerif, 11));
   QToolTip::setPalette(CalmPalette());
-  QToolTip::setFont(MakeFont(TFace::Tahoma, 11));
   app.setStyleSheet(HintStyleSheet());
 }
 

@@ -8,8 +8,8 @@ class QApplication;
 namespace tarnwell::ui {
 
 // Puts the look on the whole application: Qt's Fusion style, a calm palette
-// of slightly desaturated greys and blues, the window's default face, and the
-// pale-yellow hint style. Call once, after the QApplication exists and before
+// of slightly desaturated greys and blues, and the pale-yellow hint style. The
+// font stays the desktop's. Call once, after the QApplication exists and before
 // any window is created.
 void ApplyLook(QApplication& app);
 
