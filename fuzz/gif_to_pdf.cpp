@@ -25,6 +25,7 @@
 #include "imaging/multi_frame_image.h"
 #include "jobs/frame_page.h"
 #include "pdf/document.h"
+#include "pdf/file_reader.h"
 #include "pdf_layout.h"
 
 namespace tarnwell::fuzz {
@@ -170,6 +171,29 @@ TConversionCounts Convert(const imaging::TImageLibrary& library, std::span<const
   const std::string_view pdf(reinterpret_cast<const char*>(stream.Memory()), stream.Size());
   const std::string problem = CheckPdfLayout(pdf);
   if (!problem.empty()) Finding("written file is broken: " + problem);
+  // Read back as the check after writing reads it: every page's images found
+  // through the cross-reference table and decoded with zlib to their last row.
+  try {
+    pdf::TPdfFileReader reader(std::make_unique<pdf::TMemorySource>(pdf));
+    const std::vector<std::int64_t> pages = reader.PageNumbers();
+    if (static_cast<int>(pages.size()) != counts.Pages) Finding("written file reads back with another page count");
+    for (const std::int64_t page : pages) {
+      pdf::ReadContentOperations(reader.PageContent(page));
+      const pdf::TPdfValue resources = reader.Resolve(reader.Object(page).Value.Dictionary()->at("Resources"));
+      const pdf::TPdfValue xobjects = reader.Resolve(resources.Dictionary()->at("XObject"));
+      for (const auto& [name, image] : *xobjects.Dictionary()) {
+        std::vector<pdf::TReadImage> images{reader.Image(image.Reference()->Number)};
+        if (images[0].MaskNumber) images.push_back(reader.Image(*images[0].MaskNumber));
+        for (const pdf::TReadImage& read : images) {
+          pdf::TPdfFileReader::TRows rows(reader, read);
+          for (int y = 0; y < read.Height; ++y) rows.Next();
+          rows.CheckEnd();
+        }
+      }
+    }
+  } catch (const pdf::EPdfReadError& e) {
+    Finding(std::string("written file does not read back: ") + e.what());
+  }
   counts.PdfBytes = stream.Size();
   return counts;
 }

@@ -14,7 +14,9 @@
 // read row by row, by turns; DrawXObject). A GIF's frames are also drawn on its animation
 // canvas, each picture of it a page of the screen's size with its mask, indexed
 // where it can be (both output choices). A document with pages is written with
-// WriteToStream to a THeapMemoryStream and its layout checked (see pdf_layout.h).
+// WriteToStream to a THeapMemoryStream, its layout checked (see pdf_layout.h), and
+// read back with pdf::TPdfFileReader: every page's content read as operations and
+// its images decoded to their last row, as the check after writing reads them.
 //
 // What one input may cost is capped so a fuzzer is not held up by huge but valid
 // frames or by many of them: at most kFrameBudget frames are decoded, frames are

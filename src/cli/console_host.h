@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "interrupt.h"
 #include "jobs/conversion_host.h"
@@ -33,16 +35,31 @@ class TConsoleHost final : public jobs::IConversionHost {
   void OpenWithShell(const std::string& path) override;
   bool StopRequested() override;
   pdf::ISaveMonitor* SaveMonitor() override { return &saveMonitor_; }
+  // With one PDF per GIF, says at once which file was written; either way, for the
+  // converter's own tests, passes the gate TARNWELL_CONVERT_TEST_WRITTEN_GATE names,
+  // if any (platform::PassTestGate), before the file is verified or the next one
+  // begins.
+  void ShowDocumentWritten(const std::string& path, int pageCount) override;
+  void ShowVerifyingStatus(const std::string& path) override;
+  // A file that passed is said unless quiet; one that did not is an error. With
+  // one output file both wait for ShowKeptVerifyResults, after the line that says
+  // it was written.
+  void ShowVerifyResult(const std::string& path, const jobs::TVerifyResult& result) override;
 
   // Shows the save error kept by ShowSaveError, if any.
   void ShowKeptSaveError();
+  // Shows what ShowVerifyResult kept.
+  void ShowKeptVerifyResults();
 
  private:
+  void ShowVerifyLine(const std::string& path, const jobs::TVerifyResult& result);
+
   const jobs::TConversionInputs inputs_;
   TProgressView& view_;
   const platform::TTerminationSignals& signals_;
   TInterruptSaveMonitor saveMonitor_;
   std::string saveError_;
+  std::vector<std::pair<std::string, jobs::TVerifyResult>> verifyResults_;
 };
 
 }  // namespace tarnwell::cli

@@ -9,6 +9,7 @@
 #include "jobs/archive_refusal.h"
 #include "jobs/captions.h"
 #include "jobs/conversion_process.h"
+#include "jobs/each_output.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
 #include "platform/files.h"
@@ -64,7 +65,7 @@ std::string ProblemCounts(const jobs::TConversionResult& result) {
   return text;
 }
 
-jobs::TConversionInputs MakeInputs(const TOptions& options,
+jobs::TConversionInputs MakeInputs(const TOptions& options, const jobs::TDatePolicy& dates,
                                    const std::vector<std::string>& files) {
   jobs::TConversionInputs inputs;
   for (const std::string& file : files) {
@@ -81,18 +82,84 @@ jobs::TConversionInputs MakeInputs(const TOptions& options,
   inputs.Layout = options.Layout;
   inputs.OpenAfter = options.Open;
   inputs.OutputPath = options.Output;
+  inputs.EachFolder = options.Each;
+  inputs.Frames = options.Frames;
+  inputs.Dates = dates;
+  inputs.Verify = options.Verify;
   return inputs;
+}
+
+// Checks the folder of --each and the paths its documents will take; the reason it
+// cannot be used, or empty.
+std::string EachFolderProblem(const TOptions& options, const std::vector<std::string>& files) {
+  if (!IsFolder(options.Each)) {
+    return Exists(options.Each) ? options.Each + ": not a folder (--each needs one)"
+                                : options.Each + ": no such folder (--each needs an existing one)";
+  }
+  for (const std::string& path : jobs::EachDocumentPaths(files, options.Each)) {
+    if (IsFolder(path)) return path + ": is a folder";
+    if (Exists(path) && !options.Force) return path + " exists; use --force to replace it";
+  }
+  return {};
+}
+
+// The exit status of one document of a run with --each.
+int DocumentExitStatus(const jobs::TDocumentOutcome& document) {
+  if (document.NothingSelected) return kExitWritten;
+  if (!document.Written) return kExitSaveFailed;
+  if (document.Verified && !document.Verified->Passed) return kExitVerifyFailed;
+  return document.Flawless ? kExitWritten : kExitIncomplete;
+}
+
+int Severity(int status) {
+  switch (status) {
+    case kExitIncomplete: return 1;
+    case kExitSaveFailed: return 2;
+    case kExitVerifyFailed: return 3;
+    default: return 0;
+  }
+}
+
+// The end of a run with --each: what was written, and the worst status of the
+// files, or that of the stop.
+int EachExitStatus(const TOptions& options, const jobs::TConversionResult& result, TProgressView& view,
+                   const platform::TTerminationSignals& signals) {
+  int written = 0;
+  int pages = 0;
+  int status = kExitWritten;
+  for (const jobs::TDocumentOutcome& document : result.Documents) {
+    written += document.Written ? 1 : 0;
+    pages += document.Written ? document.PageCount : 0;
+    status = WorseExitStatus(status, DocumentExitStatus(document));
+  }
+  if (result.Stopped) {
+    view.ShowInfo("Stopped: " + std::to_string(written) + (written == 1 ? " file was" : " files were") +
+                  " written in " + options.Each + "; the one under way was not.");
+    return platform::ExitStatusForSignal(signals.Received());
+  }
+  if (result.NothingSelected) {
+    return kExitUsage;
+  }
+  view.ShowInfo("Wrote " + std::to_string(written) + (written == 1 ? " file" : " files") + " in " + options.Each +
+                " (" + std::to_string(pages) + (pages == 1 ? " page)" : " pages)"));
+  if (!result.Flawless()) {
+    view.ShowError("tarnwell-convert: written with problems: " + ProblemCounts(result));
+  }
+  return status;
 }
 
 }  // namespace
 
-int RunConversion(const TOptions& options) {
+int WorseExitStatus(int a, int b) { return Severity(b) > Severity(a) ? b : a; }
+
+int RunConversion(const TOptions& options, const jobs::TDatePolicy& dates) {
   // What PDF/A cannot hold is refused before anything is read.
-  if (const std::string refusal = jobs::ArchiveRefusal(MakeInputs(options, {})); !refusal.empty()) {
+  if (const std::string refusal = jobs::ArchiveRefusal(MakeInputs(options, dates, {})); !refusal.empty()) {
     Warn("--pdfa: " + refusal);
     return kExitUsage;
   }
-  if (IsFolder(options.Output)) {
+  const bool each = !options.Each.empty();
+  if (!each && IsFolder(options.Output)) {
     Warn(options.Output + ": is a folder");
     return kExitUsage;
   }
@@ -118,14 +185,19 @@ int RunConversion(const TOptions& options) {
          "fonts-dejavu-core) is needed");
     return kExitUsage;
   }
-  if (Exists(options.Output) && !options.Force) {
+  if (each) {
+    if (const std::string problem = EachFolderProblem(options, gathered.Files); !problem.empty()) {
+      Warn(problem);
+      return kExitUsage;
+    }
+  } else if (Exists(options.Output) && !options.Force) {
     Warn(options.Output + " exists; use --force to replace it");
     return kExitUsage;
   }
 
   TProgressView view = MakeView(options);
   platform::TTerminationSignals signals;
-  TConsoleHost host(MakeInputs(options, gathered.Files), view, signals);
+  TConsoleHost host(MakeInputs(options, dates, gathered.Files), view, signals);
   const imaging::TImageLibrary library;
   jobs::TConversionProcess job(library, host);
   const jobs::TConversionResult result = job.Execute();
@@ -139,19 +211,27 @@ int RunConversion(const TOptions& options) {
     view.ShowError("tarnwell-convert: " + said.Path + ": the image library reported: " + said.Message);
   }
   host.ShowKeptSaveError();
+  if (each) {
+    return EachExitStatus(options, result, view, signals);
+  }
   if (result.Stopped) {
     view.ShowStopped();
     return platform::ExitStatusForSignal(signals.Received());
+  }
+  if (result.NothingSelected) {
+    return kExitUsage;
   }
   if (!result.Written) {
     return kExitSaveFailed;
   }
   view.ShowDone(options.Output, result.PageCount);
+  host.ShowKeptVerifyResults();
+  int status = kExitWritten;
   if (!result.Flawless()) {
     view.ShowError("tarnwell-convert: written with problems: " + ProblemCounts(result));
-    return kExitIncomplete;
+    status = kExitIncomplete;
   }
-  return kExitWritten;
+  return result.VerifyFailures() > 0 ? kExitVerifyFailed : status;
 }
 
 }  // namespace tarnwell::cli

@@ -1,6 +1,7 @@
 // tarnwell-convert: turns GIF images into one PDF document from the command line,
 // with the same conversion job as the window.
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
                   tarnwell::kProductVersion);
       return 0;
     }
-    return RunConversion(options);
+    return RunConversion(options, DatePolicyFor(options, std::getenv("SOURCE_DATE_EPOCH")));
   } catch (const EUsageError& e) {
     std::fprintf(stderr, "tarnwell-convert: %s\nTry 'tarnwell-convert --help'.\n", e.what());
     return kExitUsage;

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -20,7 +22,7 @@ struct TFlagOption {
 constexpr TValueOption kValueOptions[] = {
     {"--output", &TOptions::Output},   {"--title", &TOptions::Title},
     {"--author", &TOptions::Author},   {"--subject", &TOptions::Subject},
-    {"--keywords", &TOptions::Keywords},
+    {"--keywords", &TOptions::Keywords}, {"--each", &TOptions::Each},
 };
 
 constexpr TFlagOption kFlagOptions[] = {
@@ -29,6 +31,7 @@ constexpr TFlagOption kFlagOptions[] = {
     {"--open", &TOptions::Open},
     {"--force", &TOptions::Force},           {"--quiet", &TOptions::Quiet},
     {"--help", &TOptions::Help},             {"--version", &TOptions::Version},
+    {"--no-date", &TOptions::NoDate},        {"--verify", &TOptions::Verify},
 };
 
 [[noreturn]] void Refuse(const std::string& option, const std::string& value, const std::string& why,
@@ -78,6 +81,53 @@ void TakeLayoutValue(const std::string& option, const std::string& value, jobs::
 
 constexpr const char* kLayoutOptions[] = {"--page-size", "--orientation", "--margin", "--fit", "--dpi", "--grid"};
 
+// Options whose values fill the frame choices, and the flags among them.
+constexpr const char* kFramesOption = "--frames";
+constexpr const char* kEveryOption = "--every";
+
+// "invalid --every value \"0\": the step 0 is below 1". Built by appending: GCC 12
+// at -O3 reports overflows that cannot happen when a literal is put in front of a
+// temporary string.
+std::string InvalidValue(const std::string& option, const std::string& value, const std::string& problem) {
+  std::string text = "invalid ";
+  text.append(option).append(" value \"").append(value).append("\": ").append(problem);
+  return text;
+}
+
+// The frame choices an option sets; false when `name` is none of them.
+bool TakeFrameOption(TOptions& options, const std::string& name, const std::optional<std::string>& value,
+                     bool& framesGiven, bool& firstGiven) {
+  if (name == kFramesOption) {
+    try {
+      options.Frames.Frames = jobs::ParseFrameList(*value);
+    } catch (const jobs::EFrameChoiceError& e) {
+      throw EUsageError(InvalidValue(name, *value, e.what()));
+    }
+    framesGiven = true;
+  } else if (name == kEveryOption) {
+    const std::string& text = *value;
+    std::int64_t every = 0;
+    const bool digits = !text.empty() && text.size() <= 18 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) throw EUsageError(InvalidValue(name, text, "not a whole number"));
+    every = std::stoll(text);
+    if (const std::string problem = jobs::EveryProblem(every); !problem.empty()) {
+      throw EUsageError(InvalidValue(name, text, problem));
+    }
+    options.Frames.Every = static_cast<int>(every);
+  } else if (name == "--first") {
+    options.Frames.Frames = {jobs::TFrameRange{1, 1}};
+    firstGiven = true;
+  } else if (name == "--skip-repeats") {
+    options.Frames.SkipRepeats = true;
+  } else if (name == "--slideshow") {
+    options.Frames.Slideshow = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TOptions ParseOptions(const std::vector<std::string>& arguments) {
@@ -86,6 +136,9 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
   bool orientationOrFitGiven = false;
   // The layout options as given, to name them when together they leave no room.
   std::string layoutGiven;
+  bool eachGiven = false;
+  bool framesGiven = false;
+  bool firstGiven = false;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -138,6 +191,22 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
       if (option.Field == &TOptions::Output) {
         outputGiven = true;
       }
+      if (option.Field == &TOptions::Each) {
+        eachGiven = true;
+      }
+    }
+    // The frame choices: two take a value, three are flags.
+    const bool takesValue = name == kFramesOption || name == kEveryOption;
+    std::optional<std::string> frameValue = inlineValue;
+    if (takesValue && !frameValue) {
+      if (i + 1 >= arguments.size()) throw EUsageError("option " + name + " needs a value");
+      frameValue = arguments[++i];
+    }
+    if (!takesValue && inlineValue && (name == "--first" || name == "--skip-repeats" || name == "--slideshow")) {
+      throw EUsageError("option " + name + " takes no value");
+    }
+    if (TakeFrameOption(options, name, frameValue, framesGiven, firstGiven)) {
+      known = true;
     }
     for (const char* option : kLayoutOptions) {
       if (name != option) {
@@ -186,8 +255,17 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
     throw EUsageError("options " + layoutGiven + (options.Layout.Captions ? " --captions" : "") + ": " + problem +
                       "; use a smaller margin or grid, or a larger paper");
   }
-  if (!outputGiven || options.Output.empty()) {
-    throw EUsageError("no output file given (--output OUT.pdf)");
+  if (framesGiven && firstGiven) {
+    throw EUsageError("--first is short for --frames 1: give one of them");
+  }
+  if (eachGiven && outputGiven) {
+    throw EUsageError("--each \"" + options.Each + "\" and --output \"" + options.Output +
+                      "\" cannot be combined: give one of them");
+  }
+  if (eachGiven) {
+    if (options.Each.empty()) throw EUsageError("invalid --each value \"\": no folder named");
+  } else if (!outputGiven || options.Output.empty()) {
+    throw EUsageError("no output file given (--output OUT.pdf or --each FOLDER)");
   }
   if (options.Inputs.empty()) {
     throw EUsageError("no input given (GIF files or folders)");
@@ -195,16 +273,31 @@ TOptions ParseOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
+jobs::TDatePolicy DatePolicyFor(const TOptions& options, const char* sourceDateEpoch) {
+  jobs::TDatePolicy policy;
+  policy.Omit = options.NoDate;
+  if (sourceDateEpoch != nullptr) {
+    const std::string problem = jobs::SourceDateEpochProblem(sourceDateEpoch);
+    if (!problem.empty()) throw EUsageError("invalid SOURCE_DATE_EPOCH: " + problem);
+    policy.FixedEpoch = jobs::ParseSourceDateEpoch(sourceDateEpoch);
+  }
+  return policy;
+}
+
 std::string UsageText() {
   return "Usage: tarnwell-convert --output OUT.pdf [--title T] [--author A] [--subject S]\n"
          "                        [--keywords K] [--thumbnails] [--as-shown] [--palette]\n"
-         "                        [--pdfa] [--page-size SIZE] [--orientation O]\n"
-         "                        [--margin LEN] [--fit F] [--dpi N] [--grid CxR]\n"
-         "                        [--captions] [--open] [--force] [--quiet] INPUT...\n"
+         "                        [--frames LIST] [--every N] [--first] [--skip-repeats]\n"
+         "                        [--page-size SIZE] [--orientation O] [--margin LEN]\n"
+         "                        [--fit F] [--dpi N] [--grid CxR] [--captions]\n"
+         "                        [--slideshow] [--pdfa] [--no-date] [--verify]\n"
+         "                        [--open] [--force] [--quiet] INPUT...\n"
+         "       tarnwell-convert --each FOLDER [the same options] INPUT...\n"
          "\n"
          "Turns every frame of every GIF image into one page of OUT.pdf, each page the\n"
          "frame's size (with --as-shown the animation's), in the order the inputs are\n"
-         "given and, within a file, in frame order.\n"
+         "given and, within a file, in frame order. With --each, each GIF file becomes\n"
+         "a PDF of its own in FOLDER instead.\n"
          "\n"
          "INPUT is a GIF file or a folder. A folder contributes the GIF files directly\n"
          "inside it (not hidden ones, not those in subfolders), in the natural order\n"
@@ -214,6 +307,11 @@ std::string UsageText() {
          "\n"
          "Options:\n"
          "  -o, --output OUT.pdf  the PDF file to write\n"
+         "  --each FOLDER         one PDF per GIF file in FOLDER (an existing folder),\n"
+         "                        named after the GIF (walk.gif becomes walk.pdf); names\n"
+         "                        alike (a.gif beside A.GIF, two walk.gif) get a number\n"
+         "                        (walk-2.pdf); an existing PDF is replaced only with\n"
+         "                        --force; the exit status is the worst of the files'\n"
          "  --title T, --author A, --subject S, --keywords K\n"
          "                        the document's information texts (empty by default)\n"
          "  --thumbnails          the document opens with its thumbnails pane\n"
@@ -224,13 +322,21 @@ std::string UsageText() {
          "                        (without it, each frame as stored, its own size)\n"
          "  --palette             keep the palette: a page of at most 256 colours is\n"
          "                        written as an indexed image of its own colours, the\n"
-         "                        same pixels in a smaller file\n"
-         "  --pdfa                PDF/A for archiving: a PDF/A-1b document (ISO 19005-1,\n"
-         "                        level B) with an sRGB output intent, XMP metadata\n"
-         "                        repeating the information texts and a file\n"
-         "                        identifier; the pages are the same. Texts PDF/A\n"
-         "                        cannot hold (control characters, more than 65535\n"
-         "                        bytes) are refused with exit status 2\n"
+         "                        same pixels in a smaller file; a page that would\n"
+         "                        come out larger so (small or very even pictures)\n"
+         "                        stays RGB\n"
+         "\n"
+         "Choosing frames:\n"
+         "  --frames LIST         only these frames of each file, counted from 1: numbers\n"
+         "                        and ranges such as 1,4-6,10- (10- is frame 10 and all\n"
+         "                        after it); a number past a file's last frame selects\n"
+         "                        nothing there, and the file is named. With --as-shown\n"
+         "                        the frames left out are still drawn underneath\n"
+         "  --every N             of those frames, the first and every Nth after it\n"
+         "  --first               the first frame of each file (--frames 1)\n"
+         "  --skip-repeats        a frame that looks exactly like the page before it\n"
+         "                        (as shown with --as-shown, else as stored) becomes no\n"
+         "                        page; its time is added to that page's\n"
          "\n"
          "Pages on paper and storyboards (the images stay exactly as above; only where\n"
          "they are drawn changes):\n"
@@ -249,26 +355,60 @@ std::string UsageText() {
          "                        --page-size\n"
          "  --dpi N               pixels an inch at natural size, 1 to 10000 (default\n"
          "                        72: one pixel, one PDF unit): --dpi 300\n"
-         "  --grid CxR            C columns and R rows of frames a page in reading\n"
-         "                        order, equal cells, one scale for every frame; the\n"
-         "                        last page may be partly empty. Without --page-size a\n"
-         "                        page is just large enough for its cells: --grid 4x3\n"
+         "  --grid CxR            C columns and R rows of the frames chosen a page in\n"
+         "                        reading order, equal cells, one scale for every frame\n"
+         "                        of the document; the last page may be partly empty.\n"
+         "                        Without --page-size a page is just large enough for\n"
+         "                        its cells: --grid 4x3\n"
          "  --captions            a line under each frame (with --page-size or --grid):\n"
          "                        \"walk.gif \u00B7 3 / 40 \u00B7 0.30 s\", the file, the\n"
-         "                        frame's number and the time it starts at in the\n"
-         "                        animation; a name no font can show is \"File N\"\n"
-         "Example: tarnwell-convert -o board.pdf --page-size A4 --margin 10mm --grid 3x4\n"
-         "         --captions walk.gif\n"
+         "                        frame's number of the file's frames and the time it\n"
+         "                        starts at in the animation (frames left out count\n"
+         "                        too); a name no font can show is \"File N\"\n"
+         "\n"
+         "Playing, archiving and checking:\n"
+         "  --slideshow           each page shows for its frame's delay (0 or 1\n"
+         "                        hundredth counts as 0.1 s, as browsers show it; a\n"
+         "                        still without a delay waits for the reader), a page\n"
+         "                        of several frames (--grid) for the sum of theirs,\n"
+         "                        with a plain transition, and the PDF opens full\n"
+         "                        screen; with --thumbnails it opens with the\n"
+         "                        thumbnails\n"
+         "  --pdfa                PDF/A for archiving: a PDF/A-1b document (ISO 19005-1,\n"
+         "                        level B) with an sRGB output intent, XMP metadata\n"
+         "                        repeating the information texts and a file\n"
+         "                        identifier; the pages are the same. Texts PDF/A\n"
+         "                        cannot hold (control characters, more than 65535\n"
+         "                        bytes) are refused with exit status 2\n"
+         "  --no-date             write no creation or modification date\n"
+         "  --verify              read each written file back, decode every image with\n"
+         "                        zlib and compare every pixel (and what is transparent)\n"
+         "                        with its frame, decoded again, and where the page\n"
+         "                        draws it; exit 4 when one differs\n"
          "\n"
          "Other options:\n"
-         "  --open                open the finished file with the desktop's viewer\n"
+         "  --open                open the finished file with the desktop's viewer (with\n"
+         "                        --each, the folder)\n"
          "  --force               replace OUT.pdf if it exists\n"
          "  --quiet               show no progress\n"
          "  -h, --help            show this text\n"
          "  --version             show the program's version\n"
          "\n"
+         "Environment: SOURCE_DATE_EPOCH, a whole number of seconds since 1970-01-01\n"
+         "00:00 UTC, fixes the creation and modification dates (written in UTC) and,\n"
+         "with --pdfa, makes the file identifier from the file's content: the same\n"
+         "inputs then give the same bytes.\n"
+         "\n"
+         "Examples:\n"
+         "  tarnwell-convert -o walk.pdf --frames 1,4-6,10- --every 2 walk.gif\n"
+         "  tarnwell-convert -o show.pdf --slideshow --skip-repeats --as-shown walk.gif\n"
+         "  tarnwell-convert --each pdfs --force --verify gifs/\n"
+         "  tarnwell-convert -o board.pdf --page-size A4 --margin 10mm --grid 3x4\n"
+         "                   --captions walk.gif\n"
+         "\n"
          "Ctrl+C stops before the next frame, or while OUT.pdf is being\n"
          "written; nothing is written then, and an existing OUT.pdf stays as it was.\n"
+         "With --each, the files written before stay; the current one is not written.\n"
          "SIGTERM, SIGHUP and SIGQUIT stop it the same way. A second Ctrl+C (or\n"
          "signal) ends the program at once.\n"
          "\n"
@@ -277,13 +417,17 @@ std::string UsageText() {
          "  3    written with problems, each named on stderr: a frame could not be\n"
          "       converted or its data ends early, or a file could not be read or\n"
          "       is damaged (the frames before the damage became pages)\n"
+         "  4    written, but reading it back (--verify) found a page that differs\n"
          "  1    the file could not be written\n"
          "  2    a usage error, an existing OUT.pdf without --force, an OUT.pdf that\n"
-         "       is a folder, no GIF input, or a text --pdfa cannot hold\n"
+         "       is a folder, no GIF input, frames chosen that select nothing, or a\n"
+         "       text --pdfa cannot hold\n"
          "  130  stopped by Ctrl+C (SIGINT)\n"
          "  143  stopped by SIGTERM\n"
          "  129  stopped by SIGHUP\n"
-         "  131  stopped by SIGQUIT\n";
+         "  131  stopped by SIGQUIT\n"
+         "With --each the status is the worst of the files': a stop first, then 4, 1,\n"
+         "3 and 0.\n";
 }
 
 }  // namespace tarnwell::cli

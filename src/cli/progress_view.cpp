@@ -66,6 +66,14 @@ void TProgressView::ShowWriting() {
   Print(jobs::kWritingStatusText);
 }
 
+void TProgressView::ShowInfo(const std::string& text) {
+  if (mode_ == TProgressMode::Silent) {
+    return;
+  }
+  EndBarLine();
+  Print(text);
+}
+
 void TProgressView::ShowError(const std::string& text) {
   EndBarLine();
   Print(text);

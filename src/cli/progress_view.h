@@ -24,6 +24,9 @@ class TProgressView {
 
   void ShowPage(const jobs::TPageStatus& status);
   void ShowWriting();
+  // A line that is neither progress nor an error ("verified: ..."), shown unless
+  // silent.
+  void ShowInfo(const std::string& text);
   // Errors and warnings are shown in every mode; they never mix with a bar line.
   void ShowError(const std::string& text);
   void ShowDone(const std::string& path, int pages);

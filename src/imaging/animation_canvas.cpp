@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -32,13 +33,21 @@ unsigned AnimationValue(FIBITMAP* page, const char* key) {
 // Rows of bits, one a pixel, high bits first.
 bool BitAt(const std::uint8_t* bits, unsigned x) { return (bits[x >> 3] & (0x80u >> (x & 7))) != 0; }
 
+// The bits set in each byte value (std::popcount needs an instruction not every
+// processor of the target has; otherwise it is a call per byte).
+constexpr std::array<std::uint8_t, 256> kBitsSet = [] {
+  std::array<std::uint8_t, 256> counts{};
+  for (unsigned value = 0; value < 256; ++value) counts[value] = static_cast<std::uint8_t>(std::popcount(value));
+  return counts;
+}();
+
 // Sets (`on`) or clears bits `from` to `to` - 1; returns how many of them changed.
 unsigned SetBits(std::uint8_t* bits, unsigned from, unsigned to, bool on) {
   unsigned changed = 0;
   for (unsigned x = from; x < to;) {
     std::uint8_t& byte = bits[x >> 3];
     if ((x & 7) == 0 && to - x >= 8) {
-      changed += static_cast<unsigned>(std::popcount(static_cast<std::uint8_t>(on ? ~byte : byte)));
+      changed += kBitsSet[static_cast<std::uint8_t>(on ? ~byte : byte)];
       byte = on ? 0xFF : 0x00;
       x += 8;
       continue;
@@ -179,9 +188,13 @@ void TAnimationCanvas::Draw(FIBITMAP* page, const TRect& rect) {
       continue;
     }
     for (std::size_t x = 0; x < count; ++x) {
-      if (row_[4 * x + 3] != 0) {
-        const auto at = static_cast<unsigned>(rect.Left + x);
-        painted_ += SetBits(painted, at, at + 1, true);
+      if (row_[4 * x + 3] == 0) continue;
+      const std::size_t at = rect.Left + x;
+      std::uint8_t& byte = painted[at >> 3];
+      const auto bit = static_cast<std::uint8_t>(0x80u >> (at & 7));
+      if ((byte & bit) == 0) {
+        byte |= bit;
+        ++painted_;
       }
     }
   }
@@ -198,5 +211,9 @@ std::uint64_t TAnimationCanvas::PageBytes() const {
 }
 
 std::uint64_t TAnimationCanvas::ScreenBytes() const { return samples_ ? samples_->Bytes(true, true) : 0; }
+
+std::unique_ptr<TScreenSnapshot> TAnimationCanvas::Snapshot() const {
+  return samples_ ? samples_->Snapshot() : nullptr;
+}
 
 }  // namespace tarnwell::imaging

@@ -58,6 +58,10 @@ class TAnimationCanvas {
   std::uint64_t PageBytes() const;
   // The screen's own samples, colours and mask; 0 before a frame is drawn.
   std::uint64_t ScreenBytes() const;
+  // The canvas as it shows now, to tell after later frames whether it shows the
+  // same again (TScreenSnapshot: it keeps the rows later frames change, up to the
+  // screen's samples). Null before a frame is drawn.
+  std::unique_ptr<TScreenSnapshot> Snapshot() const;
 
  private:
   struct TRect {

@@ -11,11 +11,30 @@ const BYTE* SourceRow(FIBITMAP* page, unsigned row) {
   return FreeImage_GetScanLine(page, static_cast<int>(FreeImage_GetHeight(page) - 1 - row));
 }
 
-// The index of pixel `x` of a row of 1, 4 or 8 bits a pixel, high bits first.
-unsigned PaletteIndex(const BYTE* row, unsigned bpp, unsigned x) {
-  const unsigned perByte = 8 / bpp;
-  const unsigned shift = 8 - bpp * (x % perByte + 1);
-  return (row[x / perByte] >> shift) & ((1u << bpp) - 1);
+// Calls `put(x, index)` for each of the `width` pixels of a row of `Bits` bits a
+// pixel (1, 2, 4 or 8), high bits first: a byte's pixels one after the other,
+// without working out each pixel's place anew.
+template <unsigned Bits, typename Put>
+void EachIndex(const BYTE* row, unsigned width, Put put) {
+  constexpr unsigned kPerByte = 8 / Bits;
+  constexpr unsigned kMask = (1u << Bits) - 1;
+  unsigned x = 0;
+  for (; x + kPerByte <= width; ++row) {
+    const unsigned byte = *row;
+    for (unsigned i = 0; i < kPerByte; ++i, ++x) put(x, (byte >> (8 - Bits * (i + 1))) & kMask);
+  }
+  for (unsigned i = 0; x < width; ++i, ++x) put(x, (*row >> (8 - Bits * (i + 1))) & kMask);
+}
+
+// The same for a row of `bpp` bits a pixel.
+template <typename Put>
+void EachIndex(const BYTE* row, unsigned bpp, unsigned width, Put put) {
+  switch (bpp) {
+    case 1: return EachIndex<1>(row, width, put);
+    case 2: return EachIndex<2>(row, width, put);
+    case 4: return EachIndex<4>(row, width, put);
+    default: return EachIndex<8>(row, width, put);
+  }
 }
 
 }  // namespace
@@ -44,7 +63,7 @@ void FrameRowIndices(FIBITMAP* page, unsigned row, std::uint8_t* target) {
     std::memcpy(target, source, width);
     return;
   }
-  for (unsigned x = 0; x < width; ++x) target[x] = static_cast<std::uint8_t>(PaletteIndex(source, bpp, x));
+  EachIndex(source, bpp, width, [target](unsigned x, unsigned index) { target[x] = static_cast<std::uint8_t>(index); });
 }
 
 void ConvertFrameRow(FIBITMAP* page, unsigned row, const TDevicePalette& palette, std::uint8_t fourth,
@@ -53,9 +72,9 @@ void ConvertFrameRow(FIBITMAP* page, unsigned row, const TDevicePalette& palette
   const unsigned bpp = FreeImage_GetBPP(page);
   const BYTE* source = SourceRow(page, row);
   if (bpp <= 8) {
-    for (unsigned x = 0; x < width; ++x) {
-      std::memcpy(target + 4 * std::size_t{x}, palette[PaletteIndex(source, bpp, x)].data(), 4);
-    }
+    EachIndex(source, bpp, width, [target, &palette](unsigned x, unsigned index) {
+      std::memcpy(target + 4 * std::size_t{x}, palette[index].data(), 4);
+    });
     return;
   }
   const unsigned bytesPerPixel = bpp / 8;
@@ -74,12 +93,13 @@ void FrameRowRgb(FIBITMAP* page, unsigned row, const TDevicePalette& palette, st
   const unsigned bpp = FreeImage_GetBPP(page);
   const BYTE* source = SourceRow(page, row);
   if (bpp <= 8) {
-    for (unsigned x = 0; x < width; ++x, target += 3) {
-      const TDevicePixel& pixel = palette[bpp == 8 ? source[x] : PaletteIndex(source, bpp, x)];
-      target[0] = pixel[2];
-      target[1] = pixel[1];
-      target[2] = pixel[0];
-    }
+    EachIndex(source, bpp, width, [target, &palette](unsigned x, unsigned index) {
+      const TDevicePixel& pixel = palette[index];
+      std::uint8_t* const out = target + 3 * std::size_t{x};
+      out[0] = pixel[2];
+      out[1] = pixel[1];
+      out[2] = pixel[0];
+    });
     return;
   }
   const unsigned bytesPerPixel = bpp / 8;

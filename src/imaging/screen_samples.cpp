@@ -129,4 +129,63 @@ void TScreenSamples::Forget(const TPlace& place) {
   places_.erase(std::remove(places_.begin(), places_.end(), &place), places_.end());
 }
 
+std::unique_ptr<TScreenSnapshot> TScreenSamples::Snapshot() {
+  auto place = std::make_unique<TPlace>();
+  place->Rgb = true;
+  place->Mask = true;
+  TPlace* const listed = place.get();
+  {
+    const std::lock_guard lock(mutex_);
+    places_.push_back(listed);
+  }
+  try {
+    return std::unique_ptr<TScreenSnapshot>(new TScreenSnapshot(shared_from_this(), std::move(place)));
+  } catch (...) {
+    Forget(*listed);
+    throw;
+  }
+}
+
+bool TScreenSamples::LooksAsBefore(TPlace& place) {
+  const std::lock_guard lock(mutex_);
+  // Rows with no copy have not changed since. A kept row holds the colours, then
+  // the painted bits as they were.
+  const std::size_t rgbBytes = RgbRowBytes();
+  bool same = true;
+  for (auto kept = place.Kept.begin(); kept != place.Kept.end();) {
+    const std::uint8_t* const rgbThen = kept->second.get();
+    const std::uint8_t* const paintedThen = rgbThen + rgbBytes;
+    const std::uint8_t* const rgbNow = RgbRow(kept->first);
+    const std::uint8_t* const paintedNow = PaintedRow(kept->first);
+    bool rowSame = std::memcmp(paintedThen, paintedNow, MaskRowBytes()) == 0;
+    if (rowSame && std::memcmp(rgbThen, rgbNow, rgbBytes) != 0) {
+      // Unpainted pixels count as alike whatever colour they hold.
+      for (unsigned x = 0; x < width_ && rowSame; ++x) {
+        if ((paintedNow[x >> 3] & (0x80u >> (x & 7))) == 0) continue;
+        rowSame = std::memcmp(rgbThen + 3 * std::size_t{x}, rgbNow + 3 * std::size_t{x}, 3) == 0;
+      }
+    }
+    if (!rowSame) {
+      same = false;
+      ++kept;
+      continue;
+    }
+    // Back as it was: a later change copies it again, the same bytes.
+    kept = place.Kept.erase(kept);
+  }
+  return same;
+}
+
+TScreenSnapshot::TScreenSnapshot(std::shared_ptr<TScreenSamples> screen, std::unique_ptr<TScreenSamples::TPlace> place)
+    : screen_(std::move(screen)), place_(std::move(place)) {}
+
+TScreenSnapshot::~TScreenSnapshot() { screen_->Forget(*place_); }
+
+bool TScreenSnapshot::LooksTheSame() { return screen_->LooksAsBefore(*place_); }
+
+std::size_t TScreenSnapshot::RowsKept() const {
+  const std::lock_guard lock(screen_->mutex_);
+  return place_->Kept.size();
+}
+
 }  // namespace tarnwell::imaging

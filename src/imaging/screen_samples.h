@@ -28,6 +28,8 @@
 
 namespace tarnwell::imaging {
 
+class TScreenSnapshot;
+
 class TScreenSamples : public std::enable_shared_from_this<TScreenSamples> {
  public:
   // A screen of `width` x `height` pixels, each black and unpainted. Its memory is
@@ -59,8 +61,14 @@ class TScreenSamples : public std::enable_shared_from_this<TScreenSamples> {
   std::unique_ptr<pdf::TRowReader> NewReader(bool rgb, bool mask, std::function<void()> checkpoint);
   // The most a reader of those planes may hold: the screen's samples of them.
   std::uint64_t Bytes(bool rgb, bool mask) const;
+  // The screen as it is now, to tell later whether it looks the same again. It
+  // keeps a copy of each row changed after it is made (as a reader that has not
+  // read it would), so at most the screen's samples, and no more than the rows
+  // that changed.
+  std::unique_ptr<TScreenSnapshot> Snapshot();
 
  private:
+  friend class TScreenSnapshot;
   class TReader;
   // A reader's place: the next row it reads, and the rows it was given a copy of
   // (its planes' bytes one after the other), by row.
@@ -78,6 +86,9 @@ class TScreenSamples : public std::enable_shared_from_this<TScreenSamples> {
   // Reads the next row of `place` (under the lock).
   void Read(TPlace& place, std::uint8_t* rgb, std::uint8_t* mask);
   void Forget(const TPlace& place);
+  // Whether the screen looks as `place`, which has read no row, saw it (under the
+  // lock); forgets the rows it kept that are back as they were.
+  bool LooksAsBefore(TPlace& place);
 
   const unsigned width_;
   const unsigned height_;
@@ -85,6 +96,29 @@ class TScreenSamples : public std::enable_shared_from_this<TScreenSamples> {
   std::unique_ptr<std::uint8_t, TFree> painted_;
   std::mutex mutex_;
   std::vector<TPlace*> places_;  // guarded by mutex_
+};
+
+// A screen as it was when TScreenSamples::Snapshot made it. Used on the thread that
+// changes the screen.
+class TScreenSnapshot {
+ public:
+  ~TScreenSnapshot();
+  TScreenSnapshot(const TScreenSnapshot&) = delete;
+  TScreenSnapshot& operator=(const TScreenSnapshot&) = delete;
+
+  // Whether the screen looks exactly as it did then: the same pixels painted, each
+  // the same colour (unpainted pixels alike whatever they hold). Only the rows that
+  // changed since are compared; those found as they were are no longer kept.
+  bool LooksTheSame();
+  // The rows it keeps a copy of now.
+  std::size_t RowsKept() const;
+
+ private:
+  friend class TScreenSamples;
+  TScreenSnapshot(std::shared_ptr<TScreenSamples> screen, std::unique_ptr<TScreenSamples::TPlace> place);
+
+  const std::shared_ptr<TScreenSamples> screen_;
+  const std::unique_ptr<TScreenSamples::TPlace> place_;
 };
 
 }  // namespace tarnwell::imaging

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "jobs/date_policy.h"
+#include "jobs/frame_choices.h"
 #include "jobs/page_layout.h"
+#include "jobs/verification.h"
 
 namespace tarnwell::pdf {
 class ISaveMonitor;
@@ -36,7 +39,8 @@ struct TConversionInputs {
   // stay transparent in the PDF. Off: every frame as stored, its own size.
   bool AsShown = false;
   // "Keep palette": a page of at most 256 colours is written as an indexed image
-  // over its own colours (the same pixels, a smaller file); others stay RGB.
+  // over its own colours (the same pixels, a smaller file); others stay RGB, and so
+  // does a page that would come out larger indexed.
   bool KeepPalette = false;
   // "PDF/A (for archiving)": the document is PDF/A-1b (pdf/pdfa.h). Inputs it
   // cannot hold are refused before any frame is converted (ArchiveRefusal).
@@ -44,6 +48,20 @@ struct TConversionInputs {
   // Where frames go on pages: the default is every page exactly its frame's size.
   // A layout with a problem (LayoutProblem) is refused by the job before it starts.
   TPageLayout Layout;
+  // Which frames of each file become pages, and how the pages play
+  // (TFrameChoices::Problem() must be empty). The default: every frame, no
+  // slideshow.
+  TFrameChoices Frames;
+  // The documents' creation and modification dates.
+  TDatePolicy Dates;
+  // "One PDF per GIF": empty for one document at OutputPath; else the folder (it
+  // must exist) in which each ticked row's frames become a document of their own,
+  // named by EachDocumentPaths over the ticked rows in list order. OutputPath is
+  // not used then.
+  std::string EachFolder;
+  // Read every written file back and compare each page with its frame
+  // (VerifyWrittenFile).
+  bool Verify = false;
 };
 
 // The status of the frame about to be converted.
@@ -95,8 +113,10 @@ class IConversionHost {
   // on.
   virtual void ShowFrameError(const std::string& message) = 0;
   // Something the user should know about a run that still does what was asked,
-  // said once (frames reaching past their page with the fit "none"). By default
-  // shown as ShowFrameError shows its messages.
+  // said once: frames reaching past their page with the fit "none", a file whose
+  // frames some items of the frame list do not reach (FramesPastTheEndText), a
+  // file of which the frames chosen select nothing when each file has a document
+  // of its own. By default shown as ShowFrameError shows its messages.
   virtual void ShowNotice(const std::string& message) { ShowFrameError(message); }
   // Shows kWritingStatusText.
   virtual void ShowWritingStatus() = 0;
@@ -115,6 +135,20 @@ class IConversionHost {
   // stop: nothing is written, an existing file stays, no save error is shown. The
   // default, none, lets a save that has begun run to its end.
   virtual pdf::ISaveMonitor* SaveMonitor() { return nullptr; }
+
+  // The calls below have defaults that do nothing, for hosts that show no more.
+  // A document of `pageCount` pages was written to `path` (before it is verified).
+  virtual void ShowDocumentWritten(const std::string& path, int pageCount) {
+    (void)path;
+    (void)pageCount;
+  }
+  // The written file at `path` is about to be read back (TConversionInputs::Verify).
+  virtual void ShowVerifyingStatus(const std::string& path) { (void)path; }
+  // What reading it back found: result.Text, for the status line.
+  virtual void ShowVerifyResult(const std::string& path, const TVerifyResult& result) {
+    (void)path;
+    (void)result;
+  }
 };
 
 }  // namespace tarnwell::jobs

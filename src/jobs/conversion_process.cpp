@@ -11,8 +11,10 @@
 #include "imaging/frame_rows.h"
 #include "imaging/multi_frame_image.h"
 #include "jobs/archive_refusal.h"
+#include "jobs/each_output.h"
 #include "jobs/frame_page.h"
 #include "jobs/job_texts.h"
+#include "jobs/repeated_frames.h"
 #include "pdf/deflate_pool.h"
 #include "pdf/document.h"
 #include "pdf/errors.h"
@@ -21,11 +23,9 @@ namespace tarnwell::jobs {
 
 namespace {
 
-// Frames of more pixels than this become samples row by row, as they are deflated
-// on the job's thread, from the frame the image library decoded, rather than a
-// display-format bitmap of their own first: such a bitmap would be larger than the
-// deflate pool's whole budget, which deflates it alone anyway.
-constexpr std::uint64_t kRowByRowPixels = pdf::TDeflatePool::kDefaultBudget / 4;
+// Frames read row by row are those whose display-format bitmap would outgrow the
+// deflate pool's budget.
+static_assert(kRowByRowPixels == pdf::TDeflatePool::kDefaultBudget / 4);
 
 // Ends the making of a page whose rows are being read once a stop is requested.
 class EStopRequested : public std::exception {
@@ -37,7 +37,7 @@ class EStopRequested : public std::exception {
 
 TConversionProcess::TConversionProcess(const imaging::TImageLibrary& library,
                                        IConversionHost& host)
-    : images_(library), host_(host) {}
+    : library_(library), images_(library), host_(host) {}
 
 TConversionResult TConversionProcess::Execute() {
   TConversionResult result;
@@ -56,11 +56,13 @@ TConversionResult TConversionProcess::Execute() {
 
   try {
     inputs = host_.ReadInputs();
-    asShown_ = inputs.AsShown;
-    keepPalette_ = inputs.KeepPalette;
+    if (const std::string problem = inputs.Frames.Problem(); !problem.empty()) throw EFrameChoiceError(problem);
     if (const std::string problem = LayoutProblem(inputs.Layout); !problem.empty()) {
       throw std::invalid_argument("Cannot lay out the pages: " + problem);
     }
+    asShown_ = inputs.AsShown;
+    keepPalette_ = inputs.KeepPalette;
+    frames_ = inputs.Frames;
     for (const TImageListRow& row : inputs.Rows) {
       if (row.Ticked) {
         ++checkedCount_;
@@ -74,51 +76,17 @@ TConversionResult TConversionProcess::Execute() {
     // A document that cannot be made as asked is refused before any work, as a
     // save that failed: nothing is written.
     if (const std::string refusal = ArchiveRefusal(inputs); !refusal.empty()) {
-      host_.ShowSaveError(TSaveFailure{inputs.OutputPath, 0, "PDF/A: " + refusal, 0});
+      const std::string& target = inputs.EachFolder.empty() ? inputs.OutputPath : inputs.EachFolder;
+      host_.ShowSaveError(TSaveFailure{target, 0, "PDF/A: " + refusal, 0});
       finish();
       return result;
     }
+    if (inputs.Layout.Captions && !captionFonts_) captionFonts_ = std::make_unique<TCaptionFonts>();
 
-    // The document lives only inside this block; it is freed on every way out.
-    auto document = std::make_unique<pdf::TPdfDocument>(false, 0, inputs.PdfA);
-    if (inputs.Thumbnails) {
-      document->Catalog()->SetPageMode(2);  // "UseThumbs"
-    }
-    document->SetInformation(ProducerText(), CreatorText(), inputs.Title, inputs.Author,
-                             inputs.Subject, inputs.Keywords);
-    document->Information()->SetCreationDate(pdf::TDateTime::Now());
-    // The composer lives no longer than the document it fills.
-    struct TReleaseComposer {
-      std::unique_ptr<TPageComposer>& Composer;
-      ~TReleaseComposer() { Composer.reset(); }
-    } releaseComposer{composer_};
-    if (!inputs.Layout.IsFrameSize()) StartLayout(*document, inputs);
-
-    for (std::size_t index = 0; index < inputs.Rows.size(); ++index) {
-      if (host_.StopRequested()) {
-        result.Stopped = true;
-        break;
-      }
-      if (!inputs.Rows[index].Ticked) {
-        continue;
-      }
-      itemNumber_ = static_cast<std::int32_t>(index + 1);
-      ConvertRow(*document, inputs.Rows[index], result);
-    }
-    // From here on a stop no longer ends the reading of a page's rows (see
-    // StopPoint): a save that has begun is stopped only through the host's
-    // SaveMonitor. Set before the last look at the stop request, so that rows
-    // either stop for a stop seen here or go on to be written.
-    writing_ = true;
-    if (!result.Stopped && host_.StopRequested()) {
-      result.Stopped = true;
-    }
-    if (composer_) {
-      composer_->Finish();
-      result.CaptionsLeftOut = composer_->CaptionsLeftOut();
-    }
-    if (!result.Stopped) {
-      WriteDocument(*document, inputs, result);
+    if (inputs.EachFolder.empty()) {
+      ConvertToOneDocument(inputs, result);
+    } else {
+      ConvertToEachDocument(inputs, result);
     }
   } catch (...) {
     finish();
@@ -126,13 +94,148 @@ TConversionResult TConversionProcess::Execute() {
   }
   finish();
   if (result.Written && inputs.OpenAfter) {
-    host_.OpenWithShell(inputs.OutputPath);
+    host_.OpenWithShell(inputs.EachFolder.empty() ? inputs.OutputPath : inputs.EachFolder);
   }
   return result;
 }
 
-void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageListRow& row,
-                                    TConversionResult& result) {
+TConversionProcess::TDocumentWork TConversionProcess::NewDocument(const TConversionInputs& inputs,
+                                                                   const std::vector<TImageListRow>& rows) {
+  TDocumentWork work;
+  work.Document = std::make_unique<pdf::TPdfDocument>(false, 0, inputs.PdfA);
+  pdf::TPdfDocument& document = *work.Document;
+  if (inputs.Thumbnails) {
+    document.Catalog()->SetPageMode(2);  // "UseThumbs"
+  } else if (inputs.Frames.Slideshow) {
+    document.Catalog()->SetPageMode(3);  // "FullScreen"
+  }
+  document.SetInformation(ProducerText(), CreatorText(), inputs.Title, inputs.Author, inputs.Subject,
+                          inputs.Keywords);
+  ApplyDates(document, inputs.Dates);
+  // Dates that do not depend on the run make the same bytes each time only when an
+  // archival document's file identifier does not either: it is then made from the
+  // file's content instead of at random.
+  document.SetContentDerivedId(inputs.Dates.Reproducible());
+  if (!inputs.Layout.IsFrameSize()) {
+    // A grid gives every frame the scale of the largest that becomes a page, so it
+    // needs the sizes of the frames chosen before the first page; they come from
+    // the files' headers.
+    TPixelSize largest;
+    if (inputs.Layout.HasGrid()) {
+      largest = LargestFrame(images_, rows, asShown_, frames_, [this] { return host_.StopRequested(); });
+    }
+    work.Composer = std::make_unique<TPageComposer>(document, inputs.Layout, largest, captionFonts_.get());
+  }
+  return work;
+}
+
+void TConversionProcess::ConvertToOneDocument(const TConversionInputs& inputs, TConversionResult& result) {
+  // The document lives only inside this block; it is freed on every way out.
+  TDocumentWork work = NewDocument(inputs, inputs.Rows);
+  TDocumentOutcome outcome;
+  outcome.Path = inputs.OutputPath;
+  int selected = 0;
+  bool someFrames = false;
+  for (std::size_t index = 0; index < inputs.Rows.size(); ++index) {
+    if (host_.StopRequested()) {
+      result.Stopped = true;
+      break;
+    }
+    if (!inputs.Rows[index].Ticked) {
+      continue;
+    }
+    itemNumber_ = static_cast<std::int32_t>(index + 1);
+    const TRowFrames frames = ConvertRow(work, inputs.Rows[index], result);
+    selected += frames.Selected;
+    someFrames = someFrames || frames.FrameCount > 0;
+  }
+  // From here on a stop no longer ends the reading of a page's rows (see
+  // StopPoint): a save that has begun is stopped only through the host's
+  // SaveMonitor. Set before the last look at the stop request, so that rows
+  // either stop for a stop seen here or go on to be written.
+  work.Writing->store(true);
+  if (!result.Stopped && host_.StopRequested()) {
+    result.Stopped = true;
+  }
+  FinishLayout(work, result);
+  if (result.Stopped) {
+    return;
+  }
+  outcome.Flawless = result.Flawless();
+  if (selected == 0 && someFrames) {
+    // The choices picked nothing from files that have frames: nothing to write,
+    // and an existing file stays as it was.
+    result.NothingSelected = outcome.NothingSelected = true;
+    host_.ShowSaveError(TSaveFailure{inputs.OutputPath, 0, kNothingSelectedText, 0});
+    result.Documents.push_back(outcome);
+    return;
+  }
+  WriteDocument(work, inputs.OutputPath, inputs, outcome, result);
+  result.Documents.push_back(outcome);
+}
+
+void TConversionProcess::ConvertToEachDocument(const TConversionInputs& inputs, TConversionResult& result) {
+  std::vector<std::string> gifs;
+  for (const TImageListRow& row : inputs.Rows) {
+    if (row.Ticked) gifs.push_back(row.Path);
+  }
+  const std::vector<std::string> targets = EachDocumentPaths(gifs, inputs.EachFolder);
+  std::size_t ticked = 0;
+  int selectedAnywhere = 0;
+  bool someFrames = false;
+  for (std::size_t index = 0; index < inputs.Rows.size(); ++index) {
+    if (host_.StopRequested()) {
+      result.Stopped = true;
+      break;
+    }
+    const TImageListRow& row = inputs.Rows[index];
+    if (!row.Ticked) {
+      continue;
+    }
+    itemNumber_ = static_cast<std::int32_t>(index + 1);
+    TDocumentOutcome outcome;
+    outcome.Path = targets[ticked++];
+    // Each document lives only for its row, and is laid out on its own.
+    TDocumentWork work = NewDocument(inputs, {row});
+    const TConversionResult before = result;
+    const TRowFrames frames = ConvertRow(work, row, result);
+    FinishLayout(work, result);
+    selectedAnywhere += frames.Selected;
+    someFrames = someFrames || frames.FrameCount > 0;
+    outcome.Flawless = result.FailedFrames == before.FailedFrames &&
+                       result.IncompleteFrames == before.IncompleteFrames &&
+                       result.CaptionsLeftOut == before.CaptionsLeftOut &&
+                       result.UnreadableFiles.size() == before.UnreadableFiles.size() &&
+                       result.DamagedFiles.size() == before.DamagedFiles.size();
+    // A stop asked for while the row was converted leaves its document unwritten
+    // (as in ConvertToOneDocument, the flag is set before the last look).
+    work.Writing->store(true);
+    if (host_.StopRequested()) {
+      result.Stopped = true;
+      break;
+    }
+    if (frames.Selected == 0 && frames.FrameCount > 0) {
+      outcome.NothingSelected = true;
+      host_.ShowNotice(row.Path + ": the frames chosen select none of its frames; " + outcome.Path +
+                       " is not written");
+      result.Documents.push_back(outcome);
+      continue;
+    }
+    WriteDocument(work, outcome.Path, inputs, outcome, result);
+    result.Documents.push_back(outcome);
+    if (outcome.Cancelled) {
+      result.Stopped = true;
+      break;
+    }
+  }
+  if (!result.Stopped && selectedAnywhere == 0 && someFrames) {
+    result.NothingSelected = true;
+    host_.ShowSaveError(TSaveFailure{inputs.EachFolder, 0, kNothingSelectedText, 0});
+  }
+}
+
+TConversionProcess::TRowFrames TConversionProcess::ConvertRow(TDocumentWork& work, const TImageListRow& row,
+                                                              TConversionResult& result) {
   if (host_.ShowPreviewsDuringConversion()) {
     host_.SelectCurrentRow(itemNumber_);
   }
@@ -166,47 +269,76 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
     result.UnreadableFiles.push_back(row.Path);
   }
 
-  // What the captions say of each frame; the time runs on through the delays of
-  // the frames before, whether or not they became pages.
-  TFrameCaption caption;
-  caption.Path = row.Path;
-  caption.ItemNumber = itemNumber_;
-  caption.FrameCount = frameCount;
-  std::uint64_t elapsed = 0;
-  // A file may hold many frames, each a large page: a stop takes effect before the
-  // next frame (and, through StopPoint, within a large page).
+  const std::vector<int> selected = SelectedFrames(frames_, frameCount);
+  if (frameCount > 0) {
+    if (const std::string past = ItemsPastTheEnd(frames_, frameCount); !past.empty()) {
+      result.FramesPastTheEnd.push_back(row.Path);
+      host_.ShowNotice(FramesPastTheEndText(row.Path, frameCount, past));
+    }
+  }
+  const int lastFrame = selected.empty() ? -1 : selected.back();
+  // With repeats skipped, what the file's last page shows is kept to compare the
+  // frames after it with.
+  TLastPicture lastPicture;
+  // Frames not picked are drawn underneath the ones picked when frames are shown
+  // as a viewer shows them; otherwise they are not even decoded. Every frame's
+  // delay counts towards the start of the ones after it; the delays come from the
+  // file's structure, and no frame is decoded for them. A file may hold many
+  // frames, each a large page: a stop takes effect before the next frame (and,
+  // through StopPoint, within a large page).
+  auto next = selected.begin();
+  std::int64_t elapsed = 0;
   bool stopped = false;
-  for (int frame = 0; frame < frameCount && !stopped; ++frame) {
+  for (int frame = 0; frame <= lastFrame; ++frame) {
     if (host_.StopRequested()) {
       stopped = true;
       break;
     }
-    caption.FrameNumber = frame + 1;
     const std::optional<std::uint32_t> delay = images_.FrameDelay(frame);
-    caption.StartTime = delay ? std::optional<std::uint64_t>(elapsed) : std::nullopt;
-    elapsed += delay.value_or(0);
-    TPageStatus status;
-    status.Caption = row.Path;
-    status.ItemNumber = itemNumber_;
-    status.FrameIndex = frame;
-    status.FrameCount = frameCount;
-    status.Progress = PercentOf(itemsStarted_, checkedCount_);
-    host_.ShowPageStatus(status);
-    stopped = !ConvertCurrentFrame(document, row.Path, frame, canvas ? &*canvas : nullptr, result, caption) &&
-              host_.StopRequested();
+    TPageFrame timing;
+    timing.FrameIndex = frame;
+    timing.FrameCount = frameCount;
+    timing.DelayCentiseconds = static_cast<int>(delay.value_or(0) / 10);
+    timing.DurationCentiseconds = ShownDelay(timing.DelayCentiseconds);
+    if (delay) timing.StartCentiseconds = elapsed;
+    elapsed += timing.DelayCentiseconds;
+    const bool picked = next != selected.end() && *next == frame;
+    if (picked) {
+      ++next;
+    } else if (!canvas) {
+      continue;
+    }
+    if (picked) {
+      TPageStatus status;
+      status.Caption = row.Path;
+      status.ItemNumber = itemNumber_;
+      status.FrameIndex = frame;
+      status.FrameCount = frameCount;
+      status.Progress = PercentOf(itemsStarted_, checkedCount_);
+      host_.ShowPageStatus(status);
+    }
+    if (!ConvertCurrentFrame(work, row.Path, timing, canvas ? &*canvas : nullptr, !picked, frame == lastFrame,
+                             frames_.SkipRepeats ? &lastPicture : nullptr, result) &&
+        host_.StopRequested()) {
+      stopped = true;
+      break;
+    }
   }
+  // The file's last page takes no more time from frames after it.
+  FinishHeldPage(work);
+  lastPicture.Forget();
   if (canvas) {
     // Pages of this canvas may still wait to be deflated, reading it; the next
     // file's canvas is not added to them beyond the deflate pool's budget.
-    document.WaitForImageRoom(canvas->ScreenBytes());
+    work.Document->WaitForImageRoom(canvas->ScreenBytes());
   }
-  if (stopped) return;
+  if (stopped) return {frameCount, static_cast<int>(selected.size())};
   // The damage says why the file ends where it does, in place of what the library
   // said when it gave up on the file.
   if (!damage.empty()) {
     result.DamagedFiles.push_back(row.Path);
     host_.ShowFrameError(damage);
-    return;
+    return {frameCount, static_cast<int>(selected.size())};
   }
   // The row's file is still the open image: keep what the library said about it
   // when something of it was lost, so a host can say why (once per file).
@@ -216,48 +348,58 @@ void TConversionProcess::ConvertRow(pdf::TPdfDocument& document, const TImageLis
       result.DecoderMessages.push_back({row.Path, std::move(message)});
     }
   }
+  return {frameCount, static_cast<int>(selected.size())};
 }
 
-bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const std::string& path,
-                                             int frameIndex, imaging::TAnimationCanvas* canvas,
-                                             TConversionResult& result, const TFrameCaption& caption) {
+bool TConversionProcess::ConvertCurrentFrame(TDocumentWork& work, const std::string& path, const TPageFrame& frame,
+                                             imaging::TAnimationCanvas* canvas, bool drawOnly, bool lastPicked,
+                                             TLastPicture* lastPicture, TConversionResult& result) {
   std::string error;
   std::string incomplete;  // a page made of a frame whose data ends early
-  bool pageAdded = false;  // the page stays even when its image then fails
   // Making the picture is guarded too: a frame the library could not decode, or one
   // too large to hold, is reported like an engine error instead of ending the job.
-  // It fails before AddPage, so such a frame leaves no empty page behind.
-  const std::function<void()> stopPoint = [this] { StopPoint(); };
+  // It fails before a page is added, so such a frame leaves no empty page behind.
+  const std::function<void()> stopPoint = [this, writing = work.Writing] { StopPoint(*writing); };
+  pdf::TPdfDocument& document = *work.Document;
   try {
     // The frame stays locked only inside this block.
-    const imaging::TFrameLock frame(images_, frameIndex);
+    const imaging::TFrameLock lock(images_, frame.FrameIndex);
     if (canvas != nullptr) {
       // Pages made of the canvas before may still wait to be deflated: the rows this
       // frame changes are copied for them first, within the deflate pool's budget.
       document.WaitForImageRoom(canvas->PageBytes());
       canvas->DrawFrame(images_);
-      PlaceRows(document, *canvas->Shown(stopPoint), caption, pageAdded);
-    } else if (std::uint64_t{images_.FrameWidth()} * images_.FrameHeight() > kRowByRowPixels) {
-      imaging::TFrameRows rows(images_, stopPoint);
-      PlaceRows(document, rows, caption, pageAdded);
-    } else {
-      // The frame's palette indices when they are to be kept: the engine need not
-      // find its colours again.
-      PlaceFrame(document, images_.FrameBitmapBytes(keepPalette_),
-                 [this] { return TFramePicture{images_.CreateFrameBitmap(keepPalette_), nullptr}; }, caption,
-                 pageAdded);
     }
-    incomplete = images_.IncompleteFrameText();
+    if (!drawOnly) {
+      if (lastPicture != nullptr && lastPicture->Repeated(images_)) {
+        LendTime(work, frame);
+      } else {
+        // What the last page showed is of no more use once this one is made.
+        if (lastPicture != nullptr) lastPicture->Forget();
+        if (canvas != nullptr) {
+          const std::unique_ptr<pdf::TPictureRows> shown = canvas->Shown(stopPoint);
+          error = AddPage(work, path, RowsImage(document, *shown), frame, result);
+        } else if (std::uint64_t{images_.FrameWidth()} * images_.FrameHeight() > kRowByRowPixels) {
+          imaging::TFrameRows rows(images_, stopPoint);
+          error = AddPage(work, path, RowsImage(document, rows), frame, result);
+        } else {
+          // The frame's palette indices when they are to be kept: the engine need
+          // not find its colours again.
+          document.WaitForImageRoom(images_.FrameBitmapBytes(keepPalette_));
+          TFramePicture picture{images_.CreateFrameBitmap(keepPalette_), nullptr};
+          error = AddPage(work, path, BitmapImage(document, picture), frame, result);
+        }
+        // A page whose image failed is repeated by no frame, nor is the file's last:
+        // a huge frame's copy would double what the file costs for nothing.
+        if (lastPicture != nullptr && error.empty() && !lastPicked) lastPicture->Keep(canvas, images_);
+      }
+    }
+    if (error.empty()) incomplete = images_.IncompleteFrameText();
   } catch (const EStopRequested&) {
     // Nothing will be written; the page made so far does not matter.
-    if (pageAdded) ++result.PageCount;
     return false;
   } catch (...) {
-    error = FrameErrorText(std::current_exception(), frameIndex + 1, path);
-  }
-  if (pageAdded) ++result.PageCount;
-  if (composer_) {
-    if (std::optional<std::string> notice = composer_->TakeOverflowNotice()) host_.ShowNotice(*notice);
+    error = FrameErrorText(std::current_exception(), frame.FrameIndex + 1, path);
   }
   if (!error.empty()) {
     ++result.FailedFrames;
@@ -271,72 +413,131 @@ bool TConversionProcess::ConvertCurrentFrame(pdf::TPdfDocument& document, const 
   return true;
 }
 
-void TConversionProcess::StartLayout(pdf::TPdfDocument& document, const TConversionInputs& inputs) {
-  // A grid gives every frame the scale of the largest, so it needs the frames'
-  // sizes before the first page; they come from the files' headers.
-  TPixelSize largest;
-  if (inputs.Layout.HasGrid()) {
-    largest = LargestFrame(images_, inputs.Rows, asShown_, [this] { return host_.StopRequested(); });
-  }
-  if (inputs.Layout.Captions && !captionFonts_) captionFonts_ = std::make_unique<TCaptionFonts>();
-  composer_ = std::make_unique<TPageComposer>(document, inputs.Layout, largest, captionFonts_.get());
-}
-
-void TConversionProcess::PlaceFrame(pdf::TPdfDocument& document, std::uint64_t pictureBytes,
-                                    const TFramePictureMaker& makePicture, const TFrameCaption& caption,
-                                    bool& pageAdded) {
-  if (composer_) {
-    document.WaitForImageRoom(pictureBytes);
-    TFramePicture picture = makePicture();
-    if (!picture.Pixels) throw pdf::EPdfInvalidValue("TPdfImage");
-    const TPixelSize size{static_cast<std::uint32_t>(picture.Pixels->Width()),
-                          static_cast<std::uint32_t>(picture.Pixels->Height())};
-    composer_->AddFrame(
-        size,
-        [&] { return document.ImageForBitmap(std::move(picture.Pixels), std::move(picture.Mask), keepPalette_); },
-        caption, pageAdded);
-  } else {
-    AddFramePage(document, pictureBytes, makePicture, keepPalette_, pageAdded);
+void TConversionProcess::LendTime(TDocumentWork& work, const TPageFrame& frame) {
+  if (!frames_.Slideshow) return;
+  const std::optional<double> seconds = SlideshowSeconds(frame);
+  if (!seconds) return;
+  if (work.Composer) {
+    work.Composer->ExtendLastPage(*seconds);
+  } else if (work.HeldPage != nullptr) {
+    work.HeldPage->SetDisplayDuration(work.HeldPage->DisplayDuration().value_or(0) + *seconds);
   }
 }
 
-void TConversionProcess::PlaceRows(pdf::TPdfDocument& document, pdf::TPictureRows& rows,
-                                   const TFrameCaption& caption, bool& pageAdded) {
-  if (composer_) {
-    composer_->AddFrame(
-        TPixelSize{static_cast<std::uint32_t>(rows.Width()), static_cast<std::uint32_t>(rows.Height())},
-        [&] { return document.ImageForRows(rows, keepPalette_); }, caption, pageAdded);
-  } else {
-    AddRowsPage(document, rows, keepPalette_, pageAdded);
-  }
+void TConversionProcess::FinishHeldPage(TDocumentWork& work) {
+  if (work.HeldPage == nullptr) return;
+  work.HeldPage = nullptr;
+  work.Document->FinishPage();
 }
 
-void TConversionProcess::StopPoint() const {
+std::string TConversionProcess::AddPage(TDocumentWork& work, const std::string& path, const TFrameImage& image,
+                                        const TPageFrame& frame, TConversionResult& result) {
+  TPagePresentation presentation;
+  if (frames_.Slideshow) {
+    presentation.DisplaySeconds = SlideshowSeconds(frame);
+    presentation.Transition = true;
+  }
+  // The page stays even when its image then fails; so does a cell of a layout.
+  bool pageAdded = false;
+  TCellPlacement placed;
+  std::string error;
+  std::exception_ptr stop;
+  try {
+    if (work.Composer) {
+      // What the frame's caption says, should the layout have captions.
+      TFrameCaption caption;
+      caption.Path = path;
+      caption.ItemNumber = itemNumber_;
+      caption.FrameNumber = frame.FrameIndex + 1;
+      caption.FrameCount = frame.FrameCount;
+      if (frame.StartCentiseconds) caption.StartTime = static_cast<std::uint64_t>(*frame.StartCentiseconds) * 10;
+      work.Composer->AddFrame(image.Size, image.Register, caption, presentation, placed);
+    } else {
+      // The page before is done with: no frame repeats it any more.
+      FinishHeldPage(work);
+      pdf::TPdfPage* const page =
+          AddImagePage(*work.Document, static_cast<std::int32_t>(image.Size.Width),
+                       static_cast<std::int32_t>(image.Size.Height), image.Register, presentation,
+                       frames_.SkipRepeats && frames_.Slideshow, pageAdded);
+      work.HeldPage = page;
+    }
+  } catch (const EStopRequested&) {
+    stop = std::current_exception();
+  } catch (...) {
+    error = FrameErrorText(std::current_exception(), frame.FrameIndex + 1, path);
+  }
+  // Where the page came from, and for a layout where it draws the frame, for the
+  // check after writing.
+  const TFrameSource source{path, frame.FrameIndex, error.empty() && !stop, itemNumber_, placed.Box};
+  if (work.Composer) {
+    if (placed.PageAdded) {
+      ++result.PageCount;
+      work.Pages.push_back(TPageSource{{}, true, placed.PageWidth, placed.PageHeight});
+    }
+    if (placed.CellTaken) work.Pages.back().Frames.push_back(source);
+    if (std::optional<std::string> notice = work.Composer->TakeOverflowNotice()) host_.ShowNotice(*notice);
+  } else if (pageAdded) {
+    ++result.PageCount;
+    work.Pages.push_back(TPageSource{{source}, false, 0, 0});
+  }
+  if (stop) std::rethrow_exception(stop);
+  return error;
+}
+
+void TConversionProcess::FinishLayout(TDocumentWork& work, TConversionResult& result) {
+  if (!work.Composer) return;
+  work.Composer->Finish();
+  result.CaptionsLeftOut += work.Composer->CaptionsLeftOut();
+}
+
+TConversionProcess::TFrameImage TConversionProcess::BitmapImage(pdf::TPdfDocument& document,
+                                                                TFramePicture& picture) const {
+  if (!picture.Pixels) throw pdf::EPdfInvalidValue("TPdfImage");
+  const TPixelSize size{static_cast<std::uint32_t>(picture.Pixels->Width()),
+                        static_cast<std::uint32_t>(picture.Pixels->Height())};
+  return TFrameImage{size, [&document, &picture, indexed = keepPalette_] {
+                       return document.ImageForBitmap(std::move(picture.Pixels), std::move(picture.Mask), indexed);
+                     }};
+}
+
+TConversionProcess::TFrameImage TConversionProcess::RowsImage(pdf::TPdfDocument& document,
+                                                              pdf::TPictureRows& rows) const {
+  const TPixelSize size{static_cast<std::uint32_t>(rows.Width()), static_cast<std::uint32_t>(rows.Height())};
+  return TFrameImage{size, [&document, &rows, indexed = keepPalette_] { return document.ImageForRows(rows, indexed); }};
+}
+
+void TConversionProcess::StopPoint(const std::atomic<bool>& writing) const {
   // The stop request first: a stop seen here before the document is written is
-  // seen by Execute too, which then writes nothing.
-  if (host_.StopRequested() && !writing_.load()) throw EStopRequested();
+  // seen by the caller too, which then writes nothing.
+  if (host_.StopRequested() && !writing.load()) throw EStopRequested();
 }
 
-void TConversionProcess::WriteDocument(pdf::TPdfDocument& document,
-                                       const TConversionInputs& inputs,
-                                       TConversionResult& result) {
+void TConversionProcess::WriteDocument(TDocumentWork& work, const std::string& path, const TConversionInputs& inputs,
+                                       TDocumentOutcome& outcome, TConversionResult& result) {
   host_.ShowWritingStatus();
+  outcome.PageCount = static_cast<int>(work.Pages.size());
   // A document without pages is no valid PDF; it is reported as a failed save
   // without touching the output path, so an existing file there stays as it was.
-  if (result.PageCount == 0) {
-    host_.ShowSaveError(TSaveFailure{inputs.OutputPath, 0, kNoPageConvertedText, 0});
+  if (work.Pages.empty()) {
+    host_.ShowSaveError(TSaveFailure{path, 0, kNoPageConvertedText, 0});
     return;
   }
   try {
-    document.SaveToFile(inputs.OutputPath, host_.SaveMonitor());
-    result.Written = true;
+    work.Document->SaveToFile(path, host_.SaveMonitor());
+    result.Written = outcome.Written = true;
   } catch (const pdf::ESaveError& e) {
     if (e.Error().Step == pdf::TSaveStep::Cancel) {
-      result.Stopped = true;
+      result.Stopped = outcome.Cancelled = true;
       return;
     }
-    host_.ShowSaveError(
-        TSaveFailure{inputs.OutputPath, result.PageCount, e.Error().Message(), e.Error().Errno});
+    host_.ShowSaveError(TSaveFailure{path, outcome.PageCount, e.Error().Message(), e.Error().Errno});
+    return;
+  }
+  host_.ShowDocumentWritten(path, outcome.PageCount);
+  if (inputs.Verify) {
+    host_.ShowVerifyingStatus(path);
+    outcome.Verified = VerifyWrittenFile(path, work.Pages, library_, asShown_);
+    host_.ShowVerifyResult(path, *outcome.Verified);
   }
 }
 

@@ -4,15 +4,25 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "pdf/bitmap.h"
 
 namespace tarnwell::pdf {
 class TPdfDocument;
+class TPdfPage;
 class TPictureRows;
 }  // namespace tarnwell::pdf
 
 namespace tarnwell::jobs {
+
+// Frames as stored of more pixels than this are read row by row straight from the
+// frame the image library decoded (imaging::TFrameRows), rather than made into a
+// display-format bitmap of their own first: such a bitmap would be larger than the
+// deflate pool's whole budget (pdf::TDeflatePool::kDefaultBudget, 4 bytes a pixel),
+// which deflates it alone anyway.
+constexpr std::uint64_t kRowByRowPixels = std::uint64_t{64} << 20;
 
 // What a frame's page shows.
 struct TFramePicture {
@@ -49,6 +59,32 @@ using TFramePictureMaker = std::function<TFramePicture()>;
 void AddFramePage(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const TFramePictureMaker& makePicture,
                   bool indexed, bool& pageAdded);
 
+// What a page carries for a presentation (a slideshow).
+struct TPagePresentation {
+  // The seconds a viewer in presentation mode shows the page before moving on
+  // (TPdfPage::SetDisplayDuration); none: it waits for the reader.
+  std::optional<double> DisplaySeconds;
+  // A plain transition: the page replaces the one before (TPdfPage::SetTransition).
+  bool Transition = false;
+};
+
+// Adds a page of `width` x `height` units carrying `presentation` (stored once the
+// page has its size, before its image), draws over the whole page the image object
+// `makeImage` registers in the document (it returns the image's name), and
+// finishes the page, or with `keepOpen` returns it unfinished: the caller may then
+// still change its display duration, and finishes it (TPdfDocument::FinishPage)
+// before it adds another page. Returns null otherwise. Raises what `makeImage` and
+// the engine raise; the page stays then, blank and finished, and `pageAdded` says
+// whether it was added.
+pdf::TPdfPage* AddImagePage(pdf::TPdfDocument& document, std::int32_t width, std::int32_t height,
+                            const std::function<std::string()>& makeImage, const TPagePresentation& presentation,
+                            bool keepOpen, bool& pageAdded);
+
+// The same, the page carrying `presentation` (stored once the page has its size,
+// before its image).
+void AddFramePage(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const TFramePictureMaker& makePicture,
+                  bool indexed, const TPagePresentation& presentation, bool& pageAdded);
+
 // The same for a picture read row by row (a frame as its decoder holds it, the
 // animation's screen): its image is made with pdf::TPdfDocument::ImageForRows, the
 // samples made from the rows as they are deflated, with a stencil mask when some
@@ -56,5 +92,7 @@ void AddFramePage(pdf::TPdfDocument& document, std::uint64_t pictureBytes, const
 // background; a caller that changes it afterwards waits for room first. Raises
 // what reading the rows raises; the page added stays then, blank.
 void AddRowsPage(pdf::TPdfDocument& document, pdf::TPictureRows& picture, bool indexed, bool& pageAdded);
+void AddRowsPage(pdf::TPdfDocument& document, pdf::TPictureRows& picture, bool indexed,
+                 const TPagePresentation& presentation, bool& pageAdded);
 
 }  // namespace tarnwell::jobs

@@ -19,6 +19,9 @@ inline constexpr const char* kSaveErrorHeadline = "Error on PDF file creation!";
 inline constexpr const char* kNoGifFoundText = "Could not found any GIF images!";
 // The reason given for a failed save when no frame became a page.
 inline constexpr const char* kNoPageConvertedText = "no page was converted";
+// The reason given when the frames chosen select no frame of any input (nothing is
+// written then).
+inline constexpr const char* kNothingSelectedText = "the frames chosen select no frame of any input";
 
 // The sentence shown when frame `frameNumber` (counting from 1) of the file at `path`
 // could not become a page, for the exception `error` that stopped it. The image

@@ -21,29 +21,40 @@ TPageComposer::TPageComposer(pdf::TPdfDocument& document, const TPageLayout& lay
 }
 
 void TPageComposer::AddFrame(TPixelSize size, const std::function<std::string()>& makeImage,
-                             const TFrameCaption& caption, bool& pageAdded) {
+                             const TFrameCaption& caption, const TPagePresentation& presentation,
+                             TCellPlacement& placed) {
   // Without a grid each page is made for its frame.
   const TPageGeometry geometry = grid_ ? *grid_ : TPageGeometry(layout_, size);
 
+  // A full page is finished only now that another frame comes: until then its
+  // last frame may still lend it time (ExtendLastPage).
+  if (pageOpen_ && cell_ >= cellsPerPage_) Finish();
   if (!pageOpen_) {
-    pdf::TPdfPage* const page = document_.AddPage();
+    page_ = document_.AddPage();
     pageOpen_ = true;
-    pageAdded = true;
+    placed.PageAdded = true;
     cell_ = 0;
-    page->SetPageSize(geometry.PageWidth(), geometry.PageHeight());
+    pageWidth_ = geometry.PageWidth();
+    pageHeight_ = geometry.PageHeight();
+    pageTransition_ = false;
+    page_->SetPageSize(pageWidth_, pageHeight_);
   }
   const int cell = cell_++;
-  // The page is finished once its last cell is taken, whether or not the frame's
-  // image could be drawn there.
-  struct TFinishWhenFull {
-    TPageComposer& Composer;
-    ~TFinishWhenFull() {
-      if (Composer.cell_ >= Composer.cellsPerPage_) Composer.Finish();
-    }
-  } finishWhenFull{*this};
+  placed.CellTaken = true;
+  placed.Box = geometry.FrameBox(cell, size);
+  placed.PageWidth = pageWidth_;
+  placed.PageHeight = pageHeight_;
+
+  // The page's entries change as its frames come; they are in place before any
+  // image of the frame is made, as on a page of the frame's own.
+  if (presentation.DisplaySeconds) ExtendLastPage(*presentation.DisplaySeconds);
+  if (presentation.Transition && !pageTransition_) {
+    pageTransition_ = true;
+    page_->SetTransition("R");
+  }
 
   const std::string name = makeImage();
-  const TBox box = geometry.FrameBox(cell, size);
+  const TBox box = placed.Box;
   pdf::TPdfCanvas& canvas = *document_.Canvas();
   canvas.DrawXObject(static_cast<float>(box.X), static_cast<float>(box.Y), static_cast<float>(box.Width),
                      static_cast<float>(box.Height), name);
@@ -61,16 +72,22 @@ void TPageComposer::AddFrame(TPixelSize size, const std::function<std::string()>
   }
 }
 
+void TPageComposer::ExtendLastPage(double seconds) {
+  if (page_ == nullptr) return;
+  page_->SetDisplayDuration(page_->DisplayDuration().value_or(0) + seconds);
+}
+
 void TPageComposer::Finish() {
   if (!pageOpen_) return;
   pageOpen_ = false;
+  page_ = nullptr;
   document_.FinishPage();
 }
 
 std::optional<std::string> TPageComposer::TakeOverflowNotice() { return std::exchange(overflowNotice_, std::nullopt); }
 
 TPixelSize LargestFrame(imaging::TMultiFrameImage& images, const std::vector<TImageListRow>& rows, bool asShown,
-                        const std::function<bool()>& stopRequested) {
+                        const TFrameChoices& choices, const std::function<bool()>& stopRequested) {
   TPixelSize largest{1, 1};
   const auto take = [&largest](unsigned width, unsigned height) {
     if (width == 0 || height == 0 || std::uint64_t{width} * height > pdf::TBitmap::kMaxPixels) return;
@@ -82,12 +99,12 @@ TPixelSize LargestFrame(imaging::TMultiFrameImage& images, const std::vector<TIm
     if (stopRequested()) break;
     try {
       images.OpenMultiFrameImage(row.Path, imaging::TDamagedGif::WholeFrames);
-      const int count = images.FrameCount();
+      const std::vector<int> selected = SelectedFrames(choices, images.FrameCount());
       const auto screen = asShown ? images.LogicalScreen() : std::nullopt;
       if (screen && screen->Width > 0 && screen->Height > 0) {
-        if (count > 0) take(screen->Width, screen->Height);
+        if (!selected.empty()) take(screen->Width, screen->Height);
       } else {
-        for (int frame = 0; frame < count; ++frame) {
+        for (const int frame : selected) {
           if (const auto size = images.DeclaredFrameSize(frame)) take(size->Width, size->Height);
         }
       }

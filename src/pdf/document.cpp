@@ -139,7 +139,25 @@ void TPdfDocument::SetInformation(const std::string& producer, const std::string
   }
   TPdfDictionary* const registered = xref_->Register(std::move(dictionary));
   trailer_->Attributes().SetValue("Info", registered);
-  AddInfoWrapper(registered);
+  TPdfInfo* const info = AddInfoWrapper(registered);
+  if (dates_.Mode == TDateMode::Fixed) info->SetCreationDate(dates_.Moment);
+}
+
+void TPdfDocument::SetDates(const TDocumentDates& dates) {
+  dates_ = dates;
+  if (dates.Mode == TDateMode::Clock) return;
+  for (const auto& wrapper : wrappers_) {
+    auto* const info = dynamic_cast<TPdfInfo*>(wrapper.get());
+    if (info == nullptr || info->Data() == nullptr) continue;
+    if (dates.Mode == TDateMode::Fixed) {
+      // In the form the information writes its dates (with the offset in an
+      // archival document).
+      info->SetCreationDate(dates.Moment);
+    } else {
+      info->Data()->RemoveKey("CreationDate");
+      info->Data()->RemoveKey("ModDate");
+    }
+  }
 }
 
 void TPdfDocument::SetDefaultPaperSize(TPaperSize size) {
@@ -302,6 +320,26 @@ void TPdfPage::SetPageSize(double width, double height) {
   };
   mediaBox_->SetItem(2, side(width));
   mediaBox_->SetItem(3, side(height));
+}
+
+void TPdfPage::SetDisplayDuration(double seconds) {
+  if (auto* const duration = dynamic_cast<TPdfReal*>(FindValue("Dur"))) {
+    duration->Value = seconds;
+    return;
+  }
+  SetValue("Dur", std::make_unique<TPdfReal>(seconds));
+}
+
+std::optional<double> TPdfPage::DisplayDuration() const {
+  if (const auto* const duration = dynamic_cast<const TPdfReal*>(FindValue("Dur"))) return duration->Value;
+  return std::nullopt;
+}
+
+void TPdfPage::SetTransition(std::string_view style) {
+  auto transition = std::make_unique<TPdfDictionary>(ObjectMgr);
+  transition->SetName("Type", "Trans");
+  transition->SetName("S", style);
+  SetValue("Trans", std::move(transition));
 }
 
 TPdfDictionary* TPdfPage::ResourceDictionary(std::string_view key) const {

@@ -58,6 +58,23 @@
 
 namespace tarnwell::pdf {
 
+// The dates a document carries in its information dictionaries.
+enum class TDateMode : std::uint8_t {
+  // "CreationDate" the local time the document was made (a caller may set it again),
+  // "ModDate" the local time of the save.
+  Clock,
+  // Both are one given moment, whenever the document is made or saved: the same
+  // inputs give the same bytes.
+  Fixed,
+  // Neither is written.
+  Omitted,
+};
+
+struct TDocumentDates {
+  TDateMode Mode = TDateMode::Clock;
+  TDateTime Moment;  // for TDateMode::Fixed
+};
+
 // Default page sizes (PDF units) by paper-size index.
 enum class TPaperSize : std::uint8_t { A4 = 0, A5 = 1, A3 = 2, Letter = 3, Legal = 4, UserDefined = 5 };
 
@@ -71,6 +88,10 @@ TPaperDimensions PaperDimensions(TPaperSize size);
 
 class TPdfDocument {
  public:
+  // Pictures up to this many pixels that ImageForBitmap is asked to index are made
+  // both ways, indexed and RGB, and the smaller image kept.
+  static constexpr std::uint64_t kPaletteTrialPixels = 65536;
+
   // `codePage` 0 means the process's ANSI code page (platform::AnsiCodePage()).
   // The outline tree is not built by this engine: a true `useOutlines` only records
   // the flag. A true `pdfA` makes an archival document, PDF/A-1b (see pdfa.h): its
@@ -108,6 +129,13 @@ class TPdfDocument {
   // EPdfInvalidValue "SetInformation: the Title <why>" and nothing changes.
   void SetInformation(const std::string& producer, const std::string& creator, const std::string& title,
                       const std::string& author, const std::string& subject, const std::string& keywords);
+  // Chooses how the document is dated. Fixed stores "CreationDate" = the moment in
+  // every information dictionary made so far and in those SetInformation makes
+  // later (after its six texts), and the save stores "ModDate" = the moment;
+  // Omitted removes both entries from every information dictionary made so far and
+  // the save adds none. Clock, the default, changes nothing made so far.
+  void SetDates(const TDocumentDates& dates);
+  const TDocumentDates& Dates() const { return dates_; }
   // Chooses the size of pages made from now on; UserDefined keeps the current size.
   void SetDefaultPaperSize(TPaperSize size);
   std::int32_t DefaultPageWidth() const { return defaultWidth_; }
@@ -131,17 +159,25 @@ class TPdfDocument {
   // right after the image, named by its "Mask"). With `indexed`, a bitmap whose
   // pixels show at most 256 colours (those the mask hides not counted) becomes an
   // indexed image over its own colours (TPdfImage::Indexed), the same pixels in a
-  // third of the bytes or fewer; a bitmap of more colours stays RGB. Either way the
-  // samples are handed to the deflate pool, and both objects are registered or
-  // neither. EPdfInvalidValue "TPdfImage" for a null bitmap or a mask of another
-  // format or size.
+  // third of the sample bytes or fewer, unless that would make the page larger: a
+  // picture of at most kPaletteTrialPixels pixels is made both ways, each deflated
+  // here, and kept RGB when its RGB image object takes no more bytes than the
+  // indexed one (the colour table of up to 768 bytes can outweigh what the shorter
+  // samples save); a larger picture is taken indexed without trying, as samples a
+  // third as long save more than the table costs. A bitmap of more colours stays
+  // RGB. Either way the samples are handed to the deflate pool (unless deflated
+  // here already), and both objects are registered or neither. EPdfInvalidValue
+  // "TPdfImage" for a null bitmap or a mask of another format or size.
   std::string ImageForBitmap(std::unique_ptr<TBitmap> bitmap, std::unique_ptr<TBitmap> mask, bool indexed);
   // Makes the image of a picture read row by row, and its explicit stencil mask when
   // some pixel leaves the page beneath unpainted: registered and named as
   // ImageForBitmap(bitmap, mask, indexed) does it for a bitmap and mask of the same
   // pixels, the file's bytes the same (with `indexed`, an indexed image when the
   // unmasked pixels show at most 256 colours, found with a first reading of the
-  // rows). The samples are made from the rows as they are deflated. A picture that
+  // rows, by the same rule: a picture of at most kPaletteTrialPixels pixels made
+  // both ways, deflated here, and the smaller kept, RGB on a tie; a larger one
+  // indexed without trying). The samples are made from the rows as they are
+  // deflated. A picture that
   // lasts (TPictureRows::Lasting) has them handed to the deflate pool, like a bitmap
   // handed over; a caller that changes the picture afterwards waits for room first
   // (WaitForImageRoom, with what the readers may hold). Any other picture has them
@@ -181,11 +217,11 @@ class TPdfDocument {
 
   // Saving.
   // Writes the whole file to `stream` from its present position. `modDate` defaults
-  // to now. EPdfInvalidOperation "GetPage" (nothing written) when no page was ever
-  // added; a stream failure propagates. An archival document completes its PDF/A
-  // material first and refuses (EPdfInvalidValue, nothing written) information
-  // that PDF/A cannot hold, however it got there, and more objects than PDF/A-1
-  // allows.
+  // to now, or to what SetDates chose (no "ModDate" at all when dates are omitted).
+  // EPdfInvalidOperation "GetPage" (nothing written) when no page was ever added; a
+  // stream failure propagates. An archival document completes its PDF/A material
+  // first and refuses (EPdfInvalidValue, nothing written) information that PDF/A
+  // cannot hold, however it got there, and more objects than PDF/A-1 allows.
   void WriteToStream(TOutputStream& stream, std::optional<TDateTime> modDate = std::nullopt);
   // Writes the file through a temporary file in the target's folder (a hidden,
   // short name of its own, made with O_EXCL), synced, then renamed over `path`; a
@@ -268,6 +304,7 @@ class TPdfDocument {
   std::int32_t defaultHeight_ = 842;
   bool compressStreams_ = true;
   int pageCount_ = 0;
+  TDocumentDates dates_;
 
   // The structure StartNewDocument builds; xref_ marks it as built.
   std::unique_ptr<TPdfXref> xref_;

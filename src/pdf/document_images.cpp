@@ -30,6 +30,15 @@ std::optional<std::size_t> IndexOfImageName(std::string_view name) {
   return index;
 }
 
+// `picture` as a bitmap whose image is RGB: a palette picture drawn into the display
+// format, showing the colours its indices name; any other as it is.
+std::unique_ptr<TBitmap> RgbPicture(std::unique_ptr<TBitmap> picture) {
+  if (!TBitmap::IsPaletteFormat(picture->PixelFormat())) return picture;
+  auto rgb = std::make_unique<TBitmap>(picture->Width(), picture->Height(), TPixelFormat::pfDevice);
+  rgb->Draw(*picture);
+  return rgb;
+}
+
 }  // namespace
 
 std::string PaletteHex(const TBitmap& bitmap) { return PaletteHex(std::span<const TPaletteEntry>(bitmap.Palette())); }
@@ -164,7 +173,7 @@ std::unique_ptr<TPdfImage> TPdfImage::Indexed(TPdfDocument& document, std::int32
   std::unique_ptr<TPdfImage> image(new TPdfImage(document, width, height));
   auto colorSpace = TPdfArray::CreateFromNames(nullptr, {"Indexed", "DeviceRGB"});
   colorSpace->Add(std::make_unique<TPdfNumber>(static_cast<std::int32_t>(colors.size()) - 1));
-  colorSpace->Add(std::make_unique<TPdfRawText>(PaletteHex(colors)));
+  colorSpace->Add(std::make_unique<TPdfRawText>(PaletteString(colors)));
   image->Attributes().Set("ColorSpace", std::move(colorSpace));
   image->Attributes().SetInteger("Width", width);
   image->Attributes().SetInteger("Height", height);
@@ -236,8 +245,16 @@ std::string TPdfDocument::ImageForBitmap(std::unique_ptr<TBitmap> bitmap, std::u
   std::unique_ptr<TPdfImage> image;
   if (indexed) {
     if (std::optional<TIndexedPixels> pixels = IndexPixels(*bitmap, mask.get())) {
-      bitmap.reset();
       image = TPdfImage::Indexed(*this, std::move(*pixels));
+      const std::uint64_t pixelCount = std::uint64_t(bitmap->Width()) * std::uint64_t(bitmap->Height());
+      if (pixelCount <= kPaletteTrialPixels) {
+        // Small pictures are made both ways and the smaller kept: there the colour
+        // table can outweigh what the shorter samples save. Each is deflated here,
+        // and the one kept is not deflated again.
+        auto rgb = std::make_unique<TPdfImage>(*this, RgbPicture(std::move(bitmap)));
+        if (rgb->WrittenSize() <= image->WrittenSize()) image = std::move(rgb);
+      }
+      bitmap.reset();
     }
   }
   if (!image) image = std::make_unique<TPdfImage>(*this, std::move(bitmap));
@@ -270,6 +287,14 @@ std::string TPdfDocument::ImageForRows(TPictureRows& rows, bool indexed) {
       const int bits = BitsForColors(found.size());
       image = TPdfImage::Indexed(*this, width, height, found, bits,
                                  std::make_unique<TRowSamples>(rows.NewReader(true, masked), width, height, std::move(colors), masked));
+      if (std::uint64_t(width) * std::uint64_t(height) <= kPaletteTrialPixels) {
+        // As for a bitmap: a small picture is made both ways, each deflated here,
+        // and the smaller kept, RGB on a tie.
+        std::unique_ptr<TPdfImage> rgb = TPdfImage::Rgb(
+            *this, width, height,
+            std::make_unique<TRowSamples>(rows.NewReader(true, false), width, height, TRowSamples::TKind::Rgb));
+        if (rgb->WrittenSize() <= image->WrittenSize()) image = std::move(rgb);
+      }
     }
   }
   if (!image) {

@@ -18,7 +18,13 @@ namespace tarnwell::pdf {
 
 void TPdfDocument::WriteToStream(TOutputStream& stream, std::optional<TDateTime> modDate) {
   if (pageCount_ == 0) throw EPdfInvalidOperation("GetPage");
-  Information()->SetModDate(modDate ? *modDate : TDateTime::Now());
+  if (modDate) {
+    Information()->SetModDate(*modDate);
+  } else if (dates_.Mode == TDateMode::Fixed) {
+    Information()->SetModDate(dates_.Moment);
+  } else if (dates_.Mode == TDateMode::Clock) {
+    Information()->SetModDate(TDateTime::Now());
+  }
   catalog_->UpdateOpenAction();
   if (pdfA_) CompleteArchiveMaterial();
   // The fonts know their characters only now that every page is drawn.

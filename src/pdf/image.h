@@ -65,8 +65,9 @@ class TPdfImage final : public TPdfXObject {
   // them; otherwise as the first constructor. The caller keeps its bitmap.
   static std::unique_ptr<TPdfImage> Deflated(TPdfDocument& document, const TBitmap& picture);
   // Makes the indexed image of `pixels`, not yet registered: "ColorSpace" is
-  // [/Indexed /DeviceRGB n-1 <the n colours>], "BitsPerComponent" the pixels'
-  // BitsPerSample, and the samples are their packed indices, taken over.
+  // [/Indexed /DeviceRGB n-1 (the n colours)], the colours a string of their bytes
+  // (PaletteString), "BitsPerComponent" the pixels' BitsPerSample, and the samples
+  // are their packed indices, taken over.
   static std::unique_ptr<TPdfImage> Indexed(TPdfDocument& document, TIndexedPixels pixels);
   // Makes the image of a `width` x `height` picture whose samples `samples` makes
   // (taken over), not yet registered: DeviceRGB, 8 bits a component, as the

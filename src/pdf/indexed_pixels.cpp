@@ -187,4 +187,32 @@ std::string PaletteHex(std::span<const TPaletteEntry> colors) {
   return text;
 }
 
+std::string PaletteString(std::span<const TPaletteEntry> colors) {
+  std::string text;
+  text.reserve(2 + colors.size() * 3 + 16);
+  text += '(';
+  for (const TPaletteEntry& entry : colors) {
+    for (const std::uint8_t value : {entry.Red, entry.Green, entry.Blue}) {
+      switch (value) {
+        case '(':
+        case ')':
+        case '\\':
+          text += '\\';
+          text += static_cast<char>(value);
+          break;
+        case '\r':
+          text += "\\r";
+          break;
+        case '\n':
+          text += "\\n";
+          break;
+        default:
+          text += static_cast<char>(value);
+      }
+    }
+  }
+  text += ')';
+  return text;
+}
+
 }  // namespace tarnwell::pdf

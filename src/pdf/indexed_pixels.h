@@ -85,4 +85,11 @@ std::unique_ptr<THeapMemoryStream> MaskSamples(const TBitmap& mask);
 // "<", then "RRGGBB " (upper-case hexadecimal) for each colour, then ">".
 std::string PaletteHex(std::span<const TPaletteEntry> colors);
 
+// The colours as a literal string of their bytes, red, green and blue of each in
+// turn: "(", the bytes, ")", where "(", ")" and backslash are escaped with a
+// backslash, and carriage return and line feed are written "\r" and "\n" (a reader
+// would take a bare carriage return for a line feed). Three bytes a colour and a
+// few escapes: less than half the length of PaletteHex.
+std::string PaletteString(std::span<const TPaletteEntry> colors);
+
 }  // namespace tarnwell::pdf

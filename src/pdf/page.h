@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "pdf/containers.h"
@@ -24,6 +25,16 @@ class TPdfPage final : public TPdfDictionary {
   // of units is written as an integer, as SetPageWidth writes it, any other as a
   // real (two decimals). Same condition as above.
   void SetPageSize(double width, double height);
+  // For presentations: "Dur", the seconds a viewer in presentation mode shows the
+  // page before it moves on by itself (a real: at most two decimals are written),
+  // and "Trans", the transition that brings the page on: a transition dictionary
+  // of style `style` (a name, such as "R", replace: the page simply takes the place
+  // of the one before). Each stores its entry after those the page has; a duration
+  // set again changes in place.
+  void SetDisplayDuration(double seconds);
+  void SetTransition(std::string_view style);
+  // The display duration set so far; none before one is.
+  std::optional<double> DisplayDuration() const;
   // The dictionary under `key` inside "Resources", or null.
   TPdfDictionary* ResourceDictionary(std::string_view key) const;
 

@@ -36,6 +36,16 @@ void WriteStream(TPdfWrite& writer, TPdfDictionary& attributes, TPdfNumber& leng
   writer.AppendText("\nendstream");
 }
 
+// Counts the bytes it is given and keeps none.
+class TCountingTarget final : public TOutputStream {
+ public:
+  void Write(const void*, std::size_t count) override { count_ += count; }
+  std::uint64_t Position() const override { return count_; }
+
+ private:
+  std::uint64_t count_ = 0;
+};
+
 }  // namespace
 
 TPdfStream::TPdfStream(TPdfObjectMgr* registry, bool compress, std::uint32_t codePage)
@@ -126,6 +136,17 @@ bool TPdfStream::DeflateNow() {
   writer_.reset();
   data_.reset();
   return true;
+}
+
+std::uint64_t TPdfStream::WrittenSize() {
+  // Data that will not be deflated is made into memory first: data that can be
+  // made only once (samples read row by row) is then still there for the write.
+  if (!DeflateNow()) Compact();
+  TCountingTarget counter;
+  TPdfWrite writer(counter, codePage_);
+  WriteValueTo(writer);
+  writer.Flush();
+  return counter.Position();
 }
 
 bool TPdfStream::ReadyToWrite() const {

@@ -73,6 +73,13 @@ class TPdfStream : public TPdfObject {
   // compressor piece by piece as it is made. Throws what the deflate throws (the
   // stream is then unchanged).
   bool DeflateNow();
+  // The bytes WriteValueTo writes for the stream now (its dictionary and its data),
+  // counted without being kept. Data that writing would deflate is deflated first,
+  // on the calling thread (DeflateNow), so the write itself uses that result; other
+  // data is moved into the stream's memory (Compact), so data that can be made only
+  // once is still there for the write. The dictionary is settled as the write
+  // settles it. Throws what DeflateNow and the write throw.
+  std::uint64_t WrittenSize();
   // Whether the data was deflated ahead of the write, or handed over to be.
   bool HandedToCompressor() const { return pending_ || deflated_ || deflateError_; }
   // False while data handed to a compressor is still being deflated: writing would

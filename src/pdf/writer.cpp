@@ -1,6 +1,7 @@
 #include "pdf/writer.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -73,6 +74,18 @@ TDateTime WithLocalOffset(const TDateTime& date) {
                                ? static_cast<int>(local.tm_gmtoff / 60)
                                : 0;
   return zoned;
+}
+
+TDateTime TDateTime::FromUnixTime(std::int64_t seconds) {
+  if (seconds < 0 || seconds > kLatestUnixTime) throw EConvertError("Invalid argument to date encode");
+  using namespace std::chrono;
+  const sys_seconds moment{std::chrono::seconds(seconds)};
+  const sys_days day = floor<days>(moment);
+  const year_month_day date(day);
+  const hh_mm_ss time(moment - day);
+  return {static_cast<int>(date.year()),           static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()), 0};
 }
 
 TPdfWrite::TPdfWrite(TOutputStream& target, std::uint32_t codePage)

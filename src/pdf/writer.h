@@ -32,6 +32,12 @@ struct TDateTime {
   std::optional<int> UtcOffsetMinutes = std::nullopt;
   // The current local time, with its offset.
   static TDateTime Now();
+  // The moment `seconds` after 1970-01-01 00:00:00 UTC, as UTC (an offset of 0).
+  // The dates a PDF holds have four-digit years, so 0 .. kLatestUnixTime are
+  // taken; others throw EConvertError "Invalid argument to date encode".
+  static TDateTime FromUnixTime(std::int64_t seconds);
+  // 9999-12-31 23:59:59 UTC.
+  static constexpr std::int64_t kLatestUnixTime = 253402300799;
   bool operator==(const TDateTime&) const = default;
 };
 

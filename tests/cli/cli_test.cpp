@@ -339,7 +339,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "Could not found any GIF images!"},
         UsageCase{"OutputIsAFolder", {"--force", "-o", "nothing", "missing.gif"},
                   "tarnwell-convert: nothing: is a folder"},
-        UsageCase{"ShortOutputWithoutValue", {"a.gif", "-o"}, "option -o needs a value"}),
+        UsageCase{"ShortOutputWithoutValue", {"a.gif", "-o"}, "option -o needs a value"},
+        UsageCase{"FramesBackwards", {"-o", "out.pdf", "--frames", "3-1", "a.gif"},
+                  "invalid --frames value \"3-1\": the range 3-1 runs backwards"},
+        UsageCase{"FramesZero", {"-o", "out.pdf", "--frames=0", "a.gif"}, "invalid --frames value \"0\""},
+        UsageCase{"FramesNotANumber", {"-o", "out.pdf", "--frames", "a", "a.gif"}, "invalid --frames value \"a\""},
+        UsageCase{"EveryZero", {"-o", "out.pdf", "--every", "0", "a.gif"}, "invalid --every value \"0\""},
+        UsageCase{"EachWithOutput", {"-o", "out.pdf", "--each", "nothing", "a.gif"},
+                  "--each \"nothing\" and --output \"out.pdf\" cannot be combined"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ConvertProgram, HelpAndVersion) {
@@ -347,7 +354,9 @@ TEST_F(ConvertProgram, HelpAndVersion) {
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: tarnwell-convert --output OUT.pdf", 0), 0U);
   for (const char* line : {"  -o, --output OUT.pdf  ", "  -h, --help  ", "  --as-shown  ", "  --palette  ",
-                           "  --pdfa  ", "  3    written with problems"}) {
+                           "  --pdfa  ", "  3    written with problems", "  --each FOLDER  ", "  --frames LIST  ",
+                           "  --every N  ", "  --first  ", "  --skip-repeats  ", "  --slideshow  ", "  --no-date  ",
+                           "  --verify  ", "  4    written, but reading it back", "SOURCE_DATE_EPOCH"}) {
     EXPECT_NE(help.Out.find(line), std::string::npos) << line;
   }
   const support::TProcessResult version = Run({"--version"});

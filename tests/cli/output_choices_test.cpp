@@ -40,18 +40,40 @@ bool HasWhite(const RgbImage& page) {
   return false;
 }
 
-// The dictionaries of the file's images, masks left out, in object order.
-std::vector<std::string> ImageDictionaries(const std::string& pdf) {
+// The file's images, masks left out, in object order: each object's whole text.
+std::vector<std::string> ImageObjectTexts(const std::string& pdf) {
   std::vector<int> numbers = ts::ObjectNumbers(pdf);
   std::sort(numbers.begin(), numbers.end());
   std::vector<std::string> images;
   for (const int number : numbers) {
     const std::string value = ts::ObjectValue(pdf, number);
     if (value.find("/Subtype /Image\n") != std::string::npos && value.find("/ImageMask") == std::string::npos) {
-      images.push_back(value);
+      images.push_back(ts::ObjectText(pdf, number));
     }
   }
   return images;
+}
+
+// One frame of 30 x 20 pixels at (5, 5) on a screen of 40 x 30, each pixel one of 16
+// colours picked at random: content an index a pixel holds in fewer bytes than RGB,
+// with (as shown) a border that shows the page beneath.
+ts::GifImage NoisyInset() {
+  ts::GifImage image;
+  image.ScreenWidth = 40;
+  image.ScreenHeight = 30;
+  image.GlobalPalette = ts::DistinctPalette(16, 61);
+  ts::GifFrame frame;
+  frame.Left = 5;
+  frame.Top = 5;
+  frame.Width = 30;
+  frame.Height = 20;
+  std::uint32_t state = 99;
+  for (int i = 0; i < 30 * 20; ++i) {
+    state = state * 1664525u + 1013904223u;
+    frame.Indices.push_back(static_cast<std::uint8_t>(state >> 28));
+  }
+  image.Frames.push_back(frame);
+  return image;
 }
 
 class ConvertChoices : public ::testing::Test {
@@ -77,19 +99,23 @@ class ConvertChoices : public ::testing::Test {
 };
 
 // One animation that takes every road of composition, a still frame smaller than its
-// screen, and a TIFF named .gif (no animation screen: its frame stays as it is).
+// screen, a TIFF named .gif (no animation screen: its frame stays as it is), and a
+// noisy frame smaller than its screen.
 TEST_F(ConvertChoices, PagesShowWhatAViewerShowsAndThePaletteChangesNoPixel) {
   const ts::GifImage animation = ts::ComposedAnimation();
   const ts::GifImage still = ts::SmallStill();
   const std::string animationPath = folder.File("composed.gif");
   const std::string stillPath = folder.File("still.gif");
   const std::string tiffPath = folder.File("tiff.gif");
+  const std::string noisyPath = folder.File("noisy.gif");
+  const ts::GifImage noisy = NoisyInset();
   ts::WriteGif(animationPath, animation);
   ts::WriteGif(stillPath, still);
+  ts::WriteGif(noisyPath, noisy);
   ts::WriteGif(tiffPath, ts::SingleFrame(7, 5, 3));
   ASSERT_EQ(ts::RunProcess({"convert-im6.q16", tiffPath, "tiff:" + tiffPath}).ExitCode, 0);
   ASSERT_EQ(ts::ReadFileBytes(tiffPath).substr(0, 2), "II");
-  const std::vector<std::string> inputs = {animationPath, stillPath, tiffPath};
+  const std::vector<std::string> inputs = {animationPath, stillPath, tiffPath, noisyPath};
 
   const std::string raw = Convert({}, inputs);
   const std::string shown = Convert({"--as-shown"}, inputs);
@@ -98,13 +124,14 @@ TEST_F(ConvertChoices, PagesShowWhatAViewerShowsAndThePaletteChangesNoPixel) {
 
   const ts::TTempFolder viewer;
   const std::vector<RgbImage> asAViewerShows = ts::CoalescedFramesImageMagick(inputs, viewer.Path().string());
-  ASSERT_EQ(asAViewerShows.size(), 8U);
+  ASSERT_EQ(asAViewerShows.size(), 9U);
   // Every page has its screen's size; white is where nothing was drawn.
   for (int page = 0; page < 6; ++page) {
     EXPECT_EQ(std::tie(asAViewerShows[page].Width, asAViewerShows[page].Height), std::tuple(40, 30));
   }
   EXPECT_EQ(std::tie(asAViewerShows[6].Width, asAViewerShows[6].Height), std::tuple(12, 10));
   EXPECT_EQ(std::tie(asAViewerShows[7].Width, asAViewerShows[7].Height), std::tuple(7, 5));
+  EXPECT_EQ(std::tie(asAViewerShows[8].Width, asAViewerShows[8].Height), std::tuple(40, 30));
 
   // Frames as shown: what the viewer shows, in MuPDF (exact at one pixel a unit) and
   // poppler, with or without the palette.
@@ -117,27 +144,36 @@ TEST_F(ConvertChoices, PagesShowWhatAViewerShowsAndThePaletteChangesNoPixel) {
   for (std::size_t frame = 0; frame < animation.Frames.size(); ++frame) frames.push_back(ts::ExpectedPage(animation, frame));
   frames.push_back(ts::ExpectedPage(still, 0));
   frames.push_back(asAViewerShows[7]);
+  frames.push_back(ts::ExpectedPage(noisy, 0));
   EXPECT_EQ(ts::ImageObjects(raw), frames);
   EXPECT_EQ(ts::ImageObjects(palette), frames);
   EXPECT_EQ(ts::RenderPagesMuPdf(palette), frames);
 
-  // Indexed exactly where a page shows at most 256 colours, in the fewest bits; a mask
-  // exactly where something shows through. The fixture takes both roads.
+  // Indexed only where a page shows at most 256 colours, in the fewest bits, and
+  // only where that makes its image smaller than the RGB one, which it is
+  // otherwise, byte for byte; a mask exactly where something shows through. The
+  // fixture takes both roads.
   std::set<bool> indexedOrNot;
-  const std::vector<std::string> images = ImageDictionaries(ts::ReadFileBytes(both));
+  const std::vector<std::string> images = ImageObjectTexts(ts::ReadFileBytes(both));
+  const std::vector<std::string> rgbImages = ImageObjectTexts(ts::ReadFileBytes(shown));
   ASSERT_EQ(images.size(), asAViewerShows.size());
+  ASSERT_EQ(rgbImages.size(), asAViewerShows.size());
   for (std::size_t page = 0; page < images.size(); ++page) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
     const std::size_t colors = ColorCount(asAViewerShows[page]) - (HasWhite(asAViewerShows[page]) ? 1 : 0);
-    const bool indexed = colors <= 256;
+    const bool indexed = images[page].find("/Indexed") != std::string::npos;
     indexedOrNot.insert(indexed);
-    const int bits = colors <= 2 ? 1 : colors <= 4 ? 2 : colors <= 16 ? 4 : 8;
-    const std::string colorSpace = indexed ? "/ColorSpace [/Indexed /DeviceRGB " + std::to_string(colors - 1) + " <"
-                                           : "/ColorSpace /DeviceRGB\n";
-    EXPECT_NE(images[page].find(colorSpace), std::string::npos) << images[page];
-    EXPECT_NE(images[page].find("/BitsPerComponent " + std::to_string(indexed ? bits : 8) + "\n"), std::string::npos)
-        << images[page];
-    EXPECT_EQ(images[page].find("/Mask ") != std::string::npos, HasWhite(asAViewerShows[page])) << images[page];
+    if (indexed) {
+      EXPECT_LE(colors, 256U);
+      const int bits = colors <= 2 ? 1 : colors <= 4 ? 2 : colors <= 16 ? 4 : 8;
+      EXPECT_NE(images[page].find("/ColorSpace [/Indexed /DeviceRGB " + std::to_string(colors - 1) + " ("),
+                std::string::npos);
+      EXPECT_NE(images[page].find("/BitsPerComponent " + std::to_string(bits) + "\n"), std::string::npos);
+      EXPECT_LT(images[page].size(), rgbImages[page].size());
+    } else {
+      EXPECT_EQ(images[page], rgbImages[page]);
+    }
+    EXPECT_EQ(images[page].find("/Mask ") != std::string::npos, HasWhite(asAViewerShows[page]));
   }
   EXPECT_EQ(indexedOrNot, (std::set<bool>{false, true}));
 }

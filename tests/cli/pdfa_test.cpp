@@ -1,6 +1,7 @@
 // tarnwell-convert --pdfa: every output, alone and with the other choices, passes
 // Apache PDFBox's PDF/A-1b validator and qpdf, and MuPDF renders the same pixels
-// as without --pdfa; texts PDF/A cannot hold are refused before anything is read.
+// as without --pdfa; texts PDF/A cannot hold are refused before anything is read;
+// with fixed dates, or none, two runs give the same bytes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +30,11 @@ struct TPdfACase {
   std::function<ts::GifImage()> Picture;
   std::vector<std::string> Choices;  // besides --pdfa
   const char* TimeZone = "UTC0";
+  // The inputs, each a file of Picture; with Each, one PDF per GIF in a folder.
+  std::vector<std::string> Inputs = {"in.gif"};
+  bool Each = false;
+  // Environment entries for the run ("SOURCE_DATE_EPOCH=...").
+  std::vector<std::string> Environment = {};
 };
 
 void PrintTo(const TPdfACase& c, std::ostream* out) { *out << c.Name; }
@@ -37,10 +43,21 @@ class ConvertPdfA : public ::testing::TestWithParam<TPdfACase> {
  protected:
   // Runs the converter on `gif` with `choices` into `name`, in the time zone `zone`.
   ts::TProcessResult Run(const std::string& name, const std::string& gif, const std::vector<std::string>& choices,
-                         const std::string& zone = "UTC0") {
-    std::vector<std::string> argv = {"env", "TZ=" + zone, kConvert, "--quiet", "-o", folder.File(name)};
+                         const std::string& zone = "UTC0", const std::vector<std::string>& environment = {}) {
+    return RunTo({"-o", folder.File(name)}, {gif}, choices, zone, environment);
+  }
+
+  // Runs the converter on `gifs` with `choices` and the output `target` (-o FILE or
+  // --each FOLDER).
+  ts::TProcessResult RunTo(const std::vector<std::string>& target, const std::vector<std::string>& gifs,
+                           const std::vector<std::string>& choices, const std::string& zone,
+                           const std::vector<std::string>& environment) {
+    std::vector<std::string> argv = {"env", "TZ=" + zone};
+    argv.insert(argv.end(), environment.begin(), environment.end());
+    argv.insert(argv.end(), {kConvert, "--quiet"});
+    argv.insert(argv.end(), target.begin(), target.end());
     argv.insert(argv.end(), choices.begin(), choices.end());
-    argv.push_back(gif);
+    argv.insert(argv.end(), gifs.begin(), gifs.end());
     return ts::RunProcess(argv, folder.Path().string());
   }
 
@@ -49,22 +66,43 @@ class ConvertPdfA : public ::testing::TestWithParam<TPdfACase> {
 
 TEST_P(ConvertPdfA, PassesTheValidatorAndShowsTheSamePixels) {
   const TPdfACase& c = GetParam();
-  const std::string gif = folder.File("in.gif");
-  ts::WriteGif(gif, c.Picture());
+  std::vector<std::string> gifs;
+  for (const std::string& name : c.Inputs) {
+    gifs.push_back(folder.File(name));
+    ts::WriteGif(gifs.back(), c.Picture());
+  }
+  // The files written with --pdfa and without, by pairs.
+  std::vector<std::pair<std::string, std::string>> written;
+  std::vector<std::string> archivalTarget = {"-o", folder.File("pdfa.pdf")};
+  std::vector<std::string> plainTarget = {"-o", folder.File("plain.pdf")};
+  if (c.Each) {
+    fs::create_directory(folder.File("pdfa"));
+    fs::create_directory(folder.File("plain"));
+    archivalTarget = {"--each", folder.File("pdfa")};
+    plainTarget = {"--each", folder.File("plain")};
+    for (const std::string& name : c.Inputs) {
+      const std::string pdf = fs::path(name).replace_extension(".pdf").string();
+      written.emplace_back(folder.File("pdfa/" + pdf), folder.File("plain/" + pdf));
+    }
+  } else {
+    written.emplace_back(folder.File("pdfa.pdf"), folder.File("plain.pdf"));
+  }
   std::vector<std::string> choices = c.Choices;
   choices.push_back("--pdfa");
-  const ts::TProcessResult archival = Run("pdfa.pdf", gif, choices, c.TimeZone);
+  const ts::TProcessResult archival = RunTo(archivalTarget, gifs, choices, c.TimeZone, c.Environment);
   ASSERT_EQ(archival.ExitCode, 0) << archival.Err;
-  const ts::TProcessResult plain = Run("plain.pdf", gif, c.Choices, c.TimeZone);
+  const ts::TProcessResult plain = RunTo(plainTarget, gifs, c.Choices, c.TimeZone, c.Environment);
   ASSERT_EQ(plain.ExitCode, 0) << plain.Err;
 
-  const std::string pdf = folder.File("pdfa.pdf");
-  const ts::TPdfAVerdict verdict = ts::ValidatePdfA1b(pdf);
-  EXPECT_TRUE(verdict.Valid) << verdict.Report;
-  std::string report;
-  EXPECT_TRUE(ts::QpdfCheckClean(pdf, &report)) << report;
-  EXPECT_EQ(ts::ReadFileBytes(pdf).substr(0, 15), std::string("%PDF-1.4\n%\xE4\xE5\xE6\xF0\n"));
-  EXPECT_EQ(ts::RenderPagesMuPdf(pdf), ts::RenderPagesMuPdf(folder.File("plain.pdf")));
+  for (const auto& [pdf, without] : written) {
+    SCOPED_TRACE(pdf);
+    const ts::TPdfAVerdict verdict = ts::ValidatePdfA1b(pdf);
+    EXPECT_TRUE(verdict.Valid) << verdict.Report;
+    std::string report;
+    EXPECT_TRUE(ts::QpdfCheckClean(pdf, &report)) << report;
+    EXPECT_EQ(ts::ReadFileBytes(pdf).substr(0, 15), std::string("%PDF-1.4\n%\xE4\xE5\xE6\xF0\n"));
+    EXPECT_EQ(ts::RenderPagesMuPdf(pdf), ts::RenderPagesMuPdf(without));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +123,39 @@ INSTANTIATE_TEST_SUITE_P(
         TPdfACase{"OnePixel", [] { return ts::SingleFrame(1, 1, 5); }, {}},
         // Dates carry the offset, half hours and west of UTC included.
         TPdfACase{"ZoneWestOfUtc", [] { return ts::SingleFrame(20, 10, 6); }, {}, "NST3:30NDT,M3.2.0,M11.1.0"},
-        TPdfACase{"ZoneEastOfUtc", [] { return ts::SingleFrame(20, 10, 7); }, {}, "NPT-5:45"}),
+        TPdfACase{"ZoneEastOfUtc", [] { return ts::SingleFrame(20, 10, 7); }, {}, "NPT-5:45"},
+        // Captions embed subsets of the fonts that draw the names, Chinese and
+        // Greek among them.
+        TPdfACase{"CaptionsOfNonLatinNames",
+                  ts::MixedAnimation,
+                  {"--grid", "3x2", "--captions"},
+                  "UTC0",
+                  {"\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\xAE\xE7\xB5\xB5.gif", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.gif"}},
+        TPdfACase{"GridOnA4",
+                  ts::ComposedAnimation,
+                  {"--as-shown", "--palette", "--page-size", "A4", "--margin", "10mm", "--grid", "3x2", "--captions"}},
+        TPdfACase{"PaperWithFrameChoices",
+                  ts::ComposedAnimation,
+                  {"--as-shown", "--frames", "2-", "--every", "2", "--page-size", "letter", "--fit", "shrink"}},
+        TPdfACase{"Slideshow", ts::ComposedAnimation, {"--as-shown", "--slideshow", "--skip-repeats"}},
+        TPdfACase{"SlideshowOfAGrid", ts::MixedAnimation, {"--slideshow", "--grid", "2x1"}},
+        TPdfACase{"OnePdfPerGif",
+                  ts::MixedAnimation,
+                  {"--grid", "2x1", "--captions"},
+                  "UTC0",
+                  {"walk.gif", "run.gif"},
+                  true},
+        // Dates from SOURCE_DATE_EPOCH are UTC whatever the local zone; without
+        // dates neither the information nor the metadata has one.
+        TPdfACase{"SourceDateEpoch",
+                  [] { return ts::SingleFrame(20, 10, 8); },
+                  {},
+                  "NPT-5:45",
+                  {"in.gif"},
+                  false,
+                  {"SOURCE_DATE_EPOCH=1700000000"}},
+        TPdfACase{"NoDate", [] { return ts::SingleFrame(20, 10, 9); }, {"--no-date"}},
+        TPdfACase{"Verified", ts::ComposedAnimation, {"--as-shown", "--verify", "--grid", "2x2"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The information texts reach readers and the metadata as the same characters.
@@ -124,6 +194,47 @@ TEST_F(ConvertPdfA, WithoutItTheValidatorNamesWhatIsMissing) {
                             "7.1 : Error on MetaData"}) {
     EXPECT_NE(verdict.Report.find(error), std::string::npos) << error << " in " << verdict.Report;
   }
+}
+
+// With SOURCE_DATE_EPOCH two runs give the same bytes, in any time zone: the dates
+// are that moment in UTC in the information and the metadata alike, and the file
+// identifier is made from the content. With --no-date too, and no date anywhere.
+TEST_F(ConvertPdfA, FixedOrNoDatesGiveTheSameBytesTwice) {
+  const std::string gif = folder.File("in.gif");
+  ts::WriteGif(gif, ts::MixedAnimation());
+  const struct {
+    const char* Name;
+    std::vector<std::string> Choices;
+    std::vector<std::string> Environment;
+  } cases[] = {
+      {"fixed", {"--pdfa", "--title", kNonAscii}, {"SOURCE_DATE_EPOCH=1700000000"}},
+      {"undated", {"--pdfa", "--no-date", "--title", kNonAscii}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string name = c.Name;
+    ASSERT_EQ(Run(name + "-1.pdf", gif, c.Choices, "NPT-5:45", c.Environment).ExitCode, 0);
+    ASSERT_EQ(Run(name + "-2.pdf", gif, c.Choices, "CET-1CEST,M3.5.0,M10.5.0/3", c.Environment).ExitCode, 0);
+    const std::string first = ts::ReadFileBytes(folder.File(name + "-1.pdf"));
+    EXPECT_EQ(ts::ReadFileBytes(folder.File(name + "-2.pdf")), first);
+    EXPECT_NE(first.find("/ID ["), std::string::npos);
+    const std::string info = ts::InfoDictionary(folder.File(name + "-1.pdf"));
+    const ts::TProcessResult meta = ts::RunProcess({"pdfinfo", "-meta", folder.File(name + "-1.pdf")});
+    if (c.Environment.empty()) {
+      EXPECT_EQ(info.find("Date"), std::string::npos) << info;
+      EXPECT_EQ(meta.Out.find("Date>"), std::string::npos) << meta.Out;
+    } else {
+      EXPECT_NE(info.find("/CreationDate (D:20231114221320Z)\n/ModDate (D:20231114221320Z)"), std::string::npos)
+          << info;
+      EXPECT_NE(meta.Out.find("<xmp:CreateDate>2023-11-14T22:13:20Z</xmp:CreateDate>"), std::string::npos) << meta.Out;
+      EXPECT_NE(meta.Out.find("<xmp:ModifyDate>2023-11-14T22:13:20Z</xmp:ModifyDate>"), std::string::npos) << meta.Out;
+    }
+  }
+  // Another moment, another identifier.
+  ASSERT_EQ(Run("other.pdf", gif, cases[0].Choices, "UTC0", {"SOURCE_DATE_EPOCH=1700000001"}).ExitCode, 0);
+  const auto identifier = [](const std::string& pdf) { return pdf.substr(pdf.rfind("/ID [")); };
+  EXPECT_NE(identifier(ts::ReadFileBytes(folder.File("other.pdf"))),
+            identifier(ts::ReadFileBytes(folder.File("fixed-1.pdf"))));
 }
 
 // A text PDF/A cannot hold is refused before any input is read: exit status 2, the

@@ -2,6 +2,7 @@
 // image's samples are made.
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/frame_copy.h"
 #include "imaging/frame_rows.h"
 #include "pdf/document.h"
 #include "imaging_fixture.h"
@@ -103,7 +105,8 @@ TEST_F(ImagingTest, FrameRowsShowTheFrameBitmapsColours) {
 }
 
 // The file made of a frame's rows is the file made of its frame bitmap, as RGB and
-// with the palette kept, byte for byte (the dates aside).
+// with the palette kept, byte for byte (the dates aside), whichever form the
+// palette rule keeps.
 TEST_F(ImagingTest, FrameRowsMakeTheImageTheFrameBitmapMakes) {
   image_.OpenMultiFrameImage(Write("frames.gif", Frames()));
   const auto file = [](const std::function<std::string(pdf::TPdfDocument&)>& makeImage) {
@@ -128,7 +131,11 @@ TEST_F(ImagingTest, FrameRowsMakeTheImageTheFrameBitmapMakes) {
         return document.ImageForRows(rows, keepPalette);
       });
       EXPECT_TRUE(fromRows == fromBitmap) << fromRows.size() << " bytes against " << fromBitmap.size();
-      EXPECT_NE(fromRows.find(keepPalette ? "/Indexed" : "/DeviceRGB"), std::string::npos);
+      // Both roads try a small picture both ways and keep the smaller: the frame of
+      // 144 pixels in up to 256 colours stays RGB, its colour table outweighing the
+      // shorter samples; the others come out indexed.
+      const bool indexed = keepPalette && index != 3;
+      EXPECT_NE(fromRows.find(indexed ? "/Indexed" : "/DeviceRGB"), std::string::npos);
     }
   }
 }
@@ -160,6 +167,53 @@ TEST_F(ImagingTest, FrameRowsStopWhereTheirCheckpointThrows) {
   // A megabyte or so of samples between checkpoints: about 350 rows of 3000 bytes.
   EXPECT_GT(read, 300);
   EXPECT_LT(read, 2000);
+}
+
+// A copy of a frame tells whether a later frame shows exactly its colours, whatever
+// their indices, palettes and bits a pixel.
+TEST_F(ImagingTest, FrameCopySeesColoursNotIndices) {
+  const std::vector<test_support::GifColor> colors = test_support::DistinctPalette(4, 9);
+  GifImage image;
+  image.ScreenWidth = 12;
+  image.ScreenHeight = 5;
+  // 256 entries: the frames under it are decoded with 8 bits a pixel.
+  image.GlobalPalette = test_support::DistinctPalette(256, 2);
+  std::copy(colors.begin(), colors.end(), image.GlobalPalette.begin());
+  image.GlobalPalette[200] = colors[1];
+  GifFrame first;
+  first.Width = 12;
+  first.Height = 5;
+  first.Indices = test_support::PatternIndices(12, 5, 4, 7);
+  // The same colours through index 200, which shows what index 1 shows.
+  GifFrame otherIndex = first;
+  for (std::uint8_t& index : otherIndex.Indices) index = index == 1 ? 200 : index;
+  // The same colours under a table of 4 entries of its own, in another order
+  // (2 bits a pixel in the file, decoded with 4 or 8).
+  GifFrame ownTable = first;
+  ownTable.LocalPalette = {colors[3], colors[2], colors[1], colors[0]};
+  for (std::uint8_t& index : ownTable.Indices) index = static_cast<std::uint8_t>(3 - index);
+  GifFrame onePixel = first;
+  onePixel.Indices[37] = static_cast<std::uint8_t>((onePixel.Indices[37] + 1) % 4);
+  GifFrame narrower = first;
+  narrower.Width = 11;
+  narrower.Indices.resize(55);
+  image.Frames = {first, otherIndex, ownTable, onePixel, narrower};
+  image_.OpenMultiFrameImage(Write("repeats.gif", image));
+  ASSERT_EQ(image_.FrameCount(), 5);
+
+  std::unique_ptr<TFrameCopy> copy;
+  {
+    const TFrameLock lock(image_, 0);
+    ASSERT_TRUE(lock.Locked());
+    copy = std::make_unique<TFrameCopy>(image_);
+  }
+  const bool same[] = {true, true, true, false, false};
+  for (int index = 0; index < 5; ++index) {
+    SCOPED_TRACE("frame " + std::to_string(index + 1));
+    const TFrameLock lock(image_, index);
+    ASSERT_TRUE(lock.Locked());
+    EXPECT_EQ(copy->SameColours(image_), same[index]);
+  }
 }
 
 }  // namespace

@@ -184,5 +184,50 @@ TEST(ScreenSamples, CopyOnlyTheRowsThatChangeBeforeTheyAreRead) {
   EXPECT_THROW(after->ReadRow(nullptr, mask.data()), std::logic_error);
 }
 
+// A snapshot keeps only the rows changed since it was made, and tells whether the
+// screen looks as it did: unpainted pixels alike whatever colour they hold, rows
+// changed back forgotten.
+TEST(ScreenSamples, SnapshotKeepsChangedRowsAndTellsWhetherTheScreenLooksTheSame) {
+  const std::shared_ptr<TScreenSamples> screen = TScreenSamples::Make(10, 4);
+  const auto paint = [&screen](unsigned y, unsigned x, std::uint8_t value, bool painted) {
+    screen->BeforeChange(y, y + 1);
+    std::fill_n(screen->RgbRow(y) + 3 * x, 3, value);
+    std::uint8_t& bits = screen->PaintedRow(y)[x / 8];
+    bits = static_cast<std::uint8_t>(painted ? bits | (0x80 >> (x % 8)) : bits & ~(0x80 >> (x % 8)));
+  };
+  for (unsigned y = 0; y < 4; ++y) {
+    for (unsigned x = 0; x < 8; ++x) paint(y, x, static_cast<std::uint8_t>(10 * y + x), true);
+  }
+  const std::unique_ptr<TScreenSnapshot> snapshot = screen->Snapshot();
+  EXPECT_TRUE(snapshot->LooksTheSame());
+  EXPECT_EQ(snapshot->RowsKept(), 0U);
+
+  struct TCase {
+    const char* Name;
+    unsigned Y, X;
+    std::uint8_t Value;
+    bool Painted;
+    bool Same;
+  };
+  const TCase cases[] = {
+      {"a painted pixel's colour", 2, 3, 99, true, false},
+      {"the same colour again", 2, 3, 23, true, true},
+      {"an unpainted pixel's colour", 1, 9, 77, false, true},
+      {"a pixel unpainted", 3, 0, 30, false, false},
+      {"a pixel painted", 0, 9, 0, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    paint(c.Y, c.X, c.Value, c.Painted);
+    EXPECT_EQ(snapshot->LooksTheSame(), c.Same);
+    // What differs stays kept; what is back as it was (or alike) is let go.
+    EXPECT_EQ(snapshot->RowsKept(), c.Same ? 0U : 1U);
+    // Put back as it was.
+    paint(c.Y, c.X, c.X < 8 ? static_cast<std::uint8_t>(10 * c.Y + c.X) : 0, c.X < 8);
+    EXPECT_TRUE(snapshot->LooksTheSame());
+  }
+  EXPECT_EQ(snapshot->RowsKept(), 0U);
+}
+
 }  // namespace
 }  // namespace tarnwell::imaging

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -86,10 +87,12 @@ class PaperPages : public ::testing::Test {
     host.Inputs.Layout = layout;
     host.Inputs.AsShown = asShown;
     host.Inputs.KeepPalette = palette;
+    host.Inputs.Frames = frames;
+    host.Inputs.EachFolder = eachFolder;
     TConversionProcess job(library, host);
     result = job.Execute();
     EXPECT_TRUE(result.Written);
-    return ts::ReadFileBytes(host.Inputs.OutputPath);
+    return eachFolder.empty() ? ts::ReadFileBytes(host.Inputs.OutputPath) : std::string();
   }
 
   static std::vector<TPage> Pages(const std::string& pdf) {
@@ -108,11 +111,35 @@ class PaperPages : public ::testing::Test {
     return page.Dictionary.substr(at + 11, page.Dictionary.find(']', at) - at - 11);
   }
 
+  // The text poppler reads from a file.
+  static std::string Text(const std::string& pdf) {
+    std::string text;
+    EXPECT_EQ(ts::RunProgram({"pdftotext", pdf, "-"}, &text), 0) << text;
+    return text;
+  }
+
   ts::TTempFolder folder;
   const imaging::TImageLibrary library;
   TLayoutHost host;
   TConversionResult result;
+  // The frame choices and the folder of one document per GIF that Convert uses.
+  TFrameChoices frames;
+  std::string eachFolder;
 };
+
+// Five frames: the first 40 x 20, the others 20 x 10, the fourth a repeat of the
+// third; delays of 0.1 to 0.5 s.
+GifImage Walk() {
+  GifImage walk = ts::NoisyAnimation(5, 20, 10, 50);
+  walk.ScreenWidth = 40;
+  walk.ScreenHeight = 20;
+  walk.Frames[0] = ts::PatternFrame(0, 0, 40, 20, 256, 51);
+  walk.Frames[3] = walk.Frames[2];
+  for (std::size_t i = 0; i < walk.Frames.size(); ++i) {
+    walk.Frames[i].DelayCentiseconds = 10 * static_cast<int>(i + 1);
+  }
+  return walk;
+}
 
 TEST_F(PaperPages, EveryPaperInEveryOrientationGivesItsMediaBox) {
   const std::string wide = Gif("wide.gif", ts::SingleFrame(30, 20, 1));
@@ -238,6 +265,132 @@ TEST_F(PaperPages, GridPagesComeInReadingOrderAtOneScaleTheLastPartlyEmpty) {
   }
   // The largest frame fills its cell's width: (842 - gap) / 2.
   EXPECT_NEAR(all[4].Width, (842 - kCellGap) / 2, 0.01);
+}
+
+// The frames chosen are the ones a grid holds: its one scale comes from them, so a
+// larger frame left out shrinks none, and each caption gives the frame's own
+// number of its file's frames and the time it starts at in the animation, the
+// frames left out counted.
+TEST_F(PaperPages, GridsHoldTheFramesChosenAtTheirOwnScale) {
+  const GifImage walk = Walk();
+  const std::string path = Gif("walk.gif", walk);
+  TPageLayout layout;
+  layout.Paper = NamedPapers()[1];  // A4, landscape for cells wider than high
+  layout.Columns = 2;
+  layout.Rows = 1;
+  layout.Captions = true;
+  const double cell = (842 - kCellGap) / 2;
+  struct TCase {
+    const char* Frames;
+    int Every;
+    std::vector<std::size_t> Shown;
+    double LargestWidth;
+    std::vector<const char*> Captions;
+  };
+  const TCase cases[] = {
+      {"2-", 1, {1, 2, 3, 4}, 20,
+       {"walk.gif · 2 / 5 · 0.10 s", "walk.gif · 3 / 5 · 0.30 s", "walk.gif · 4 / 5 · 0.60 s",
+        "walk.gif · 5 / 5 · 1.00 s"}},
+      {"1-", 2, {0, 2, 4}, 40, {"walk.gif · 1 / 5 · 0.00 s", "walk.gif · 3 / 5 · 0.30 s", "walk.gif · 5 / 5 · 1.00 s"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Frames) + " every " + std::to_string(c.Every));
+    frames.Frames = ParseFrameList(c.Frames);
+    frames.Every = c.Every;
+    const std::vector<TPage> pages = Pages(Convert({path}, layout));
+    ASSERT_EQ(pages.size(), (c.Shown.size() + 1) / 2);
+    std::vector<TPlaced> placed;
+    for (const TPage& page : pages) {
+      EXPECT_EQ(MediaBox(page), "0 0 842 595 ");
+      for (const TPlaced& one : Placed(page.Content)) placed.push_back(one);
+    }
+    std::vector<RgbImage> expected;
+    for (const std::size_t frame : c.Shown) expected.push_back(ts::ExpectedPage(walk, frame));
+    EXPECT_EQ(ts::ImageObjects(host.Inputs.OutputPath), expected);
+    ASSERT_EQ(placed.size(), c.Shown.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_NEAR(placed[i].Width, cell * walk.Frames[c.Shown[i]].Width / c.LargestWidth, 0.01) << i;
+    }
+    const std::string text = Text(host.Inputs.OutputPath);
+    for (const char* caption : c.Captions) EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
+  }
+}
+
+// In a slideshow a page of several frames shows for as long as they do together,
+// repeats skipped included, also a repeat of the frame that filled the page before
+// it; a still that sets no delay adds no time, and a page of it alone waits for the
+// reader.
+TEST_F(PaperPages, ASlideshowPageLastsAsLongAsItsFrames) {
+  const std::string walk = Gif("walk.gif", Walk());
+  const std::string still = Gif("still.gif", ts::SingleFrame(20, 10, 52));
+  frames.Slideshow = true;
+  frames.SkipRepeats = true;
+  const struct {
+    int Columns;
+    std::vector<const char*> Durations;  // of each page; null: none
+    std::vector<std::size_t> Cells;      // frames each page draws
+  } cases[] = {
+      // Frames 1 and 2; frame 3 with its repeat and frame 5; the still.
+      {2, {"/Dur 0.3\n", "/Dur 1.2\n", nullptr}, {2, 2, 1}},
+      // Frames 1 to 3, the last lent the time of its repeat on the next page's way;
+      // frame 5 and the still.
+      {3, {"/Dur 1\n", "/Dur 0.5\n"}, {3, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Columns) + " columns");
+    TPageLayout layout;
+    layout.Columns = c.Columns;
+    layout.Rows = 1;
+    const std::vector<TPage> pages = Pages(Convert({walk, still}, layout));
+    ASSERT_EQ(pages.size(), c.Durations.size());
+    EXPECT_EQ(result.PageCount, static_cast<int>(c.Durations.size()));
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      const std::string& dictionary = pages[page].Dictionary;
+      EXPECT_EQ(dictionary.find("/Dur ") != std::string::npos, c.Durations[page] != nullptr) << dictionary;
+      if (c.Durations[page] != nullptr) {
+        EXPECT_NE(dictionary.find(c.Durations[page]), std::string::npos) << dictionary;
+      }
+      EXPECT_NE(dictionary.find("/Trans <<\n/Type /Trans\n/S /R\n>>"), std::string::npos) << dictionary;
+      EXPECT_EQ(Placed(pages[page].Content).size(), c.Cells[page]) << "page " << page + 1;
+    }
+    EXPECT_NE(ts::ObjectValue(ts::ReadFileBytes(host.Inputs.OutputPath), 1).find("/PageMode /FullScreen"),
+              std::string::npos);
+  }
+}
+
+// One document per GIF: each laid out on its own, its grid's scale from its own
+// frames and its captions from its own file.
+TEST_F(PaperPages, EachDocumentIsLaidOutOnItsOwn) {
+  eachFolder = folder.File("pdfs");
+  std::filesystem::create_directory(eachFolder);
+  const std::string large = Gif("large.gif", ts::SingleFrame(40, 20, 53));
+  const std::string small = Gif("small.gif", ts::SingleFrame(10, 6, 54));
+  TPageLayout layout;
+  layout.Columns = 2;
+  layout.Rows = 1;
+  layout.Captions = true;
+  Convert({large, small}, layout);
+  ASSERT_EQ(result.Documents.size(), 2u);
+  const struct {
+    const char* Name;
+    std::string Box;
+    const char* Caption;
+  } documents[] = {
+      {"large.pdf", "0 0 " + std::to_string(80 + static_cast<int>(kCellGap)) + " " +
+                        std::to_string(20 + static_cast<int>(kCaptionBand)) + " ",
+       "large.gif · 1 / 1 · 0.00 s"},
+      {"small.pdf", "0 0 " + std::to_string(20 + static_cast<int>(kCellGap)) + " " +
+                        std::to_string(6 + static_cast<int>(kCaptionBand)) + " ",
+       "small.gif · 1 / 1 · 0.00 s"},
+  };
+  for (const auto& document : documents) {
+    const std::string path = eachFolder + "/" + document.Name;
+    const std::vector<TPage> pages = Pages(ts::ReadFileBytes(path));
+    ASSERT_EQ(pages.size(), 1u) << document.Name;
+    EXPECT_EQ(MediaBox(pages[0]), document.Box) << document.Name;
+    EXPECT_EQ(Placed(pages[0].Content).size(), 1u) << document.Name;
+    EXPECT_NE(Text(path).find(document.Caption), std::string::npos) << document.Name;
+  }
 }
 
 TEST_F(PaperPages, ImageStreamsAreThoseOfFrameSizePages) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf/errors.h"
@@ -121,6 +122,39 @@ TEST(Documents, WithoutPagesOrInformation) {
   EXPECT_EQ(ObjectValue(pdf, 4).substr(0, 27), "<<\n/MediaBox [0 0 595 842 ]");
 }
 
+// Both information dictionaries (the default one, which nothing refers to, and the
+// one "Info" names) follow the dates chosen, also at a save that is given no date.
+TEST(Documents, FixedOrOmittedDatesReachEveryInformationDictionary) {
+  struct TCase {
+    TDateMode Mode;
+    std::string DefaultInformation;
+    std::string Information;
+  };
+  const std::string texts = "<<\n/Producer (P)\n/Creator (C)\n/Title (T)\n/Author (A)\n/Subject (S)\n/Keywords (K)\n";
+  const TCase cases[] = {
+      {TDateMode::Fixed, "<<\n/Producer (apu)\n/CreationDate (D:20231114221320)\n>>",
+       texts + "/CreationDate (D:20231114221320)\n/ModDate (D:20231114221320)\n>>"},
+      {TDateMode::Omitted, "<<\n/Producer (apu)\n>>", texts + ">>"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    // Chosen before and after SetInformation: the same file.
+    for (const bool before : {true, false}) {
+      TPdfDocument document(false, 1252, false);
+      const TDocumentDates dates{c.Mode, TDateTime::FromUnixTime(1700000000)};
+      if (before) document.SetDates(dates);
+      document.SetInformation("P", "C", "T", "A", "S", "K");
+      if (!before) document.SetDates(dates);
+      document.AddPage();
+      THeapMemoryStream stream;
+      document.WriteToStream(stream);
+      const std::string pdf(reinterpret_cast<const char*>(stream.Memory()), stream.Size());
+      EXPECT_EQ(ObjectValue(pdf, 2), c.DefaultInformation);
+      EXPECT_EQ(ObjectValue(pdf, 4), c.Information);
+    }
+  }
+}
+
 TEST(Documents, EmptyInformationTextsStayAsEmptyStrings) {
   TPdfDocument document(false, 1252, false);
   document.SetInformation("", "", "", "", "", "");
@@ -166,6 +200,28 @@ TEST(Documents, PageTreeCatalogAndPaperSizes) {
   EXPECT_EQ(ObjectValue(pdf, third->ObjectNumber()).substr(0, 27), "<<\n/MediaBox [0 0 612 792 ]");
   // An empty content stream is written with Length 0 and no filter.
   EXPECT_EQ(ObjectValue(pdf, 5), "<<\n/Length 0\n>>");
+}
+
+// A presentation's pages: the seconds each is shown, with at most two decimals, and a
+// plain transition, after the entries every page has.
+TEST(Documents, PagesCarryTheirDisplayDurationAndTransition) {
+  TPdfDocument document(false, 1252, false);
+  const std::pair<double, std::string> durations[] = {{0.1, "0.1"}, {2.5, "2.5"}, {12.34, "12.34"}, {3, "3"}};
+  std::vector<int> numbers;
+  for (const auto& [seconds, text] : durations) {
+    TPdfPage* const page = document.AddPage();
+    page->SetDisplayDuration(seconds);
+    page->SetTransition("R");
+    numbers.push_back(page->ObjectNumber());
+  }
+  const std::string pdf = test::SaveToString(document);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const std::string page = ObjectValue(pdf, numbers[i]);
+    const std::string tail = "/Contents " + std::to_string(numbers[i] + 1) + " 0 R\n/Dur " + durations[i].second +
+                             "\n/Trans <<\n/Type /Trans\n/S /R\n>>\n>>";
+    ASSERT_GE(page.size(), tail.size());
+    EXPECT_EQ(page.substr(page.size() - tail.size()), tail);
+  }
 }
 
 // A target that starts far into a file and keeps only what comes after that.

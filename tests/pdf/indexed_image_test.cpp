@@ -31,18 +31,27 @@ std::vector<TPaletteEntry> Colors(int count) {
   return colors;
 }
 
-// 19 x 14 (rows end inside a byte at 1, 2 and 4 bits a sample), pixel i showing
-// colour i % count, and the display format's unused byte full of noise that must
-// not count as colour.
-TBitmap Picture(int count) {
+// A number that looks random, made from `seed` (every bit of it mixed).
+std::uint32_t Random(std::uint32_t seed) {
+  seed = (seed ^ 61u) ^ (seed >> 16);
+  seed *= 9u;
+  seed ^= seed >> 4;
+  seed *= 0x27d4eb2du;
+  return seed ^ (seed >> 15);
+}
+
+// 19 x `height` pixels (rows end inside a byte at 1, 2 and 4 bits a sample) showing
+// `count` colours, the first `count` pixels one of each, the others each a colour
+// picked at random: content that compresses as little as `count` colours allow, so
+// that an index a pixel is the smaller image. The display format's unused byte is
+// full of noise that must not count as colour.
+TBitmap NoisyPicture(int count, int height) {
   const std::vector<TPaletteEntry> colors = Colors(count);
-  TBitmap bitmap(19, 14, TPixelFormat::pfDevice);
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const int i = y * bitmap.Width() + x;
-      bitmap.SetPixelColor(x, y, colors[static_cast<std::size_t>(i % count)]);
-      bitmap.ScanLine(y)[4 * x + 3] = static_cast<std::uint8_t>(i * 31 + 7);
-    }
+  TBitmap bitmap(19, height, TPixelFormat::pfDevice);
+  for (int i = 0; i < 19 * height; ++i) {
+    const int color = i < count ? i : static_cast<int>(Random(static_cast<std::uint32_t>(i)) % static_cast<std::uint32_t>(count));
+    bitmap.SetPixelColor(i % 19, i / 19, colors[static_cast<std::size_t>(color)]);
+    bitmap.ScanLine(i / 19)[4 * (i % 19) + 3] = static_cast<std::uint8_t>(i * 31 + 7);
   }
   return bitmap;
 }
@@ -82,13 +91,16 @@ std::string Save(const std::vector<TPicture>& pictures, const test_support::TTem
   return path;
 }
 
-// A palette picture whose eight indices name four colours, each twice.
+// A palette picture whose eight indices name four colours, each twice, the indices
+// picked at random.
 TBitmap PalettePicture() {
-  TBitmap bitmap(19, 14, TPixelFormat::pf8bit);
+  TBitmap bitmap(19, 400, TPixelFormat::pf8bit);
   const std::vector<TPaletteEntry> colors = Colors(4);
   for (std::size_t i = 0; i < 8; ++i) bitmap.Palette()[i] = colors[i % 4];
   for (int y = 0; y < bitmap.Height(); ++y) {
-    for (int x = 0; x < bitmap.Width(); ++x) bitmap.ScanLine(y)[x] = static_cast<std::uint8_t>((x + y) % 8);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      bitmap.ScanLine(y)[x] = static_cast<std::uint8_t>(Random(static_cast<std::uint32_t>(y * 19 + x)) % 8);
+    }
   }
   return bitmap;
 }
@@ -96,7 +108,8 @@ TBitmap PalettePicture() {
 // Pictures of 1 to 257 colours: each becomes an indexed image of its own colours in
 // the fewest bits that index them, showing the same pixels, until one colour more
 // than an index of 8 bits reaches keeps it RGB. A palette picture counts colours,
-// not indices.
+// not indices. (The pictures are noisy enough for the indexed image to be the
+// smaller; NeverLargerThanRgb has pictures for which it is not.)
 TEST(IndexedImages, HoldTheSamePixelsInTheFewestBits) {
   struct Case {
     TBitmap Bitmap;
@@ -106,7 +119,7 @@ TEST(IndexedImages, HoldTheSamePixelsInTheFewestBits) {
   std::vector<Case> cases;
   for (const auto& [colors, bits] : std::vector<std::pair<int, int>>{
            {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}, {257, 0}}) {
-    cases.push_back({Picture(colors), colors, bits});
+    cases.push_back({NoisyPicture(colors, 400), colors, bits});
   }
   cases.push_back({PalettePicture(), 4, 2});
   std::vector<TPicture> pictures;
@@ -125,7 +138,7 @@ TEST(IndexedImages, HoldTheSamePixelsInTheFewestBits) {
       EXPECT_NE(dictionary.find("/ColorSpace /DeviceRGB\n"), std::string::npos) << dictionary;
       EXPECT_NE(dictionary.find("/BitsPerComponent 8\n"), std::string::npos) << dictionary;
     } else {
-      EXPECT_NE(dictionary.find("/ColorSpace [/Indexed /DeviceRGB " + std::to_string(cases[i].Colors - 1) + " <"),
+      EXPECT_NE(dictionary.find("/ColorSpace [/Indexed /DeviceRGB " + std::to_string(cases[i].Colors - 1) + " ("),
                 std::string::npos)
           << dictionary;
       EXPECT_NE(dictionary.find("/BitsPerComponent " + std::to_string(cases[i].Bits) + "\n"), std::string::npos)
@@ -148,10 +161,70 @@ TEST(IndexedImages, ColoursInTheOrderTheyFirstAppear) {
   for (int i = 0; i < 6; ++i) bitmap.SetPixelColor(i % 3, i / 3, order[i]);
   const std::optional<TIndexedPixels> pixels = IndexPixels(bitmap, nullptr);
   ASSERT_TRUE(pixels);
-  EXPECT_EQ(PaletteHex(pixels->Colors), "<090807 010203 ABCDEF 000000 >");
+  EXPECT_EQ(PaletteString(pixels->Colors), std::string("(\t\b\a\x01\x02\x03\xAB\xCD\xEF\0\0\0)", 14));
   EXPECT_EQ(pixels->BitsPerSample, 2);
   // 0 1 0 / 2 1 3, two bits each, each row padded to a byte.
   EXPECT_EQ(pixels->Samples->ReadFromStart(pixels->Samples->Size()), std::string("\x10\x9C", 2));
+}
+
+// The colour table is a string of the colours' bytes, three a colour, with the
+// bytes a literal string cannot hold as they are escaped.
+TEST(IndexedImages, ColourTableIsAStringOfTheColoursBytes) {
+  const TPaletteEntry colors[] = {{'(', ')', '\\'}, {'\r', '\n', 0}, {'a', 0xFF, ' '}};
+  EXPECT_EQ(PaletteString(colors), std::string("(\\(\\)\\\\\\r\\n\0a\xFF )", 16));
+  EXPECT_EQ(PaletteString({}), "()");
+}
+
+// With the palette kept, a page is never larger than its RGB image would make it:
+// where the colour table outweighs what the shorter samples save (a single pixel;
+// 256 colours each shown once), the page is the very RGB image the converter
+// writes without the choice. Pictures of more than kPaletteTrialPixels pixels are
+// indexed without trying.
+TEST(IndexedImages, NeverLargerThanRgb) {
+  struct TCase {
+    const char* Name;
+    TBitmap Bitmap;
+    bool Indexed;
+  };
+  TBitmap allColors(16, 16, TPixelFormat::pfDevice);
+  const std::vector<TPaletteEntry> colors = Colors(256);
+  for (int i = 0; i < 256; ++i) allColors.SetPixelColor(i % 16, i / 16, colors[static_cast<std::size_t>(i)]);
+  TBitmap onePixel(1, 1, TPixelFormat::pfDevice);
+  onePixel.SetPixelColor(0, 0, {1, 2, 3});
+  TBitmap onePalettePixel(1, 1, TPixelFormat::pf8bit);
+  onePalettePixel.Palette()[0] = {1, 2, 3};
+  TBitmap large(257, 256, TPixelFormat::pfDevice);
+  for (int y = 0; y < large.Height(); ++y) {
+    for (int x = 0; x < large.Width(); ++x) large.SetPixelColor(x, y, colors[static_cast<std::size_t>(x % 256)]);
+  }
+  const TCase cases[] = {
+      {"one pixel", onePixel, false},
+      {"one palette pixel", onePalettePixel, false},
+      {"256 colours once each", allColors, false},
+      {"16 noisy colours", NoisyPicture(16, 100), true},
+      {"larger than the trial", large, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const test_support::TTempFolder folder;
+    // Without the choice the converter hands over the frame's colours, not its
+    // palette indices.
+    TBitmap colours(c.Bitmap.Width(), c.Bitmap.Height(), TPixelFormat::pfDevice);
+    colours.Draw(c.Bitmap);
+    const std::string rgbPath = Save({{colours, nullptr, false}}, folder);
+    const std::string rgb = test_support::ReadFileBytes(rgbPath);
+    const std::string palettePath = Save({{c.Bitmap, nullptr, true}}, folder);
+    const std::string palette = test_support::ReadFileBytes(palettePath);
+    const std::string image = test_support::ObjectText(palette, 7);
+    EXPECT_EQ(image.find("/Indexed") != std::string::npos, c.Indexed) << image;
+    if (c.Indexed) {
+      EXPECT_LT(image.size(), test_support::ObjectText(rgb, 7).size());
+    } else {
+      EXPECT_EQ(palette, rgb);
+    }
+    EXPECT_EQ(test_support::ImageObjects(palettePath), std::vector<RgbImage>{Shown(c.Bitmap)});
+    EXPECT_TRUE(test_support::QpdfCheckClean(palettePath));
+  }
 }
 
 // Pixels the mask hides are left unpainted, whatever colour the bitmap has there:
@@ -159,7 +232,7 @@ TEST(IndexedImages, ColoursInTheOrderTheyFirstAppear) {
 // pixel, named by the image's /Mask; the file stays PDF 1.3.
 TEST(MaskedImages, LeaveTheMaskedPixelsUnpainted) {
   const TBitmap noisy = test::NoisyBitmap(19, 14, TPixelFormat::pfDevice, 4);
-  TBitmap fewColors = Picture(3);
+  TBitmap fewColors = NoisyPicture(3, 14);
   TBitmap mask(19, 14, TPixelFormat::pf1bit);
   TBitmap everything(19, 14, TPixelFormat::pf1bit);
   for (int y = 0; y < 14; ++y) {
@@ -197,9 +270,10 @@ TEST(MaskedImages, LeaveTheMaskedPixelsUnpainted) {
   // RGB stays RGB; the three colours the mask leaves take two bits; a picture
   // hidden whole keeps one colour.
   EXPECT_NE(ObjectValue(pdf, 7).find("/ColorSpace /DeviceRGB\n"), std::string::npos);
-  EXPECT_NE(ObjectValue(pdf, 11).find("/ColorSpace [/Indexed /DeviceRGB 2 <"), std::string::npos);
+  EXPECT_NE(ObjectValue(pdf, 11).find("/ColorSpace [/Indexed /DeviceRGB 2 ("), std::string::npos);
   EXPECT_NE(ObjectValue(pdf, 11).find("/BitsPerComponent 2\n"), std::string::npos);
-  EXPECT_NE(ObjectValue(pdf, 15).find("/ColorSpace [/Indexed /DeviceRGB 0 <000000 > ]"), std::string::npos);
+  EXPECT_NE(ObjectValue(pdf, 15).find(std::string("/ColorSpace [/Indexed /DeviceRGB 0 (\0\0\0) ]", 42)),
+            std::string::npos);
 
   const std::vector<RgbImage> images = test_support::ImageObjects(path);
   ASSERT_EQ(images.size(), 3U);

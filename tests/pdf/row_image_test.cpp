@@ -143,6 +143,11 @@ TEST_P(RowImages, WriteTheFileABitmapOfTheSamePixelsWrites) {
   // (Not EXPECT_EQ: a mismatch would print the files.)
   EXPECT_TRUE(fromRows == fromBitmap) << fromRows.size() << " bytes against " << fromBitmap.size();
   EXPECT_NE(fromBitmap.find(mask ? "/Mask " : "/Length"), std::string::npos);
+  // A picture of few colours past the trial size is indexed without trying.
+  if (indexed && picture.Colors > 0 &&
+      std::uint64_t(picture.Width) * std::uint64_t(picture.Height) > TPdfDocument::kPaletteTrialPixels) {
+    EXPECT_NE(fromRows.find("/Indexed"), std::string::npos);
+  }
 }
 
 const TPictureCase kPictures[] = {
@@ -152,6 +157,9 @@ const TPictureCase kPictures[] = {
     {"NoiseMasked", 37, 29, 0, 50},
     {"RowsAcrossPieces", 300, 100, 200, 10},
     {"RowLongerThanAPiece", 30000, 2, 3, 0},
+    // Past the size up to which an indexed picture is made both ways: indexed
+    // without trying, on either road.
+    {"PastThePaletteTrial", 260, 256, 6, 20},
 };
 
 std::string RowImageName(const ::testing::TestParamInfo<std::tuple<TPictureCase, TRoad, bool>>& info) {

@@ -222,6 +222,19 @@ TEST(Dates, PdfTextBothWays) {
   }
 }
 
+TEST(Dates, FromUnixTimeIsUtcWithFourDigitYears) {
+  // In UTC, and saying so: an archival document writes the offset, "Z".
+  EXPECT_EQ(TDateTime::FromUnixTime(0), (TDateTime{1970, 1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(TDateTime::FromUnixTime(951868799), (TDateTime{2000, 2, 29, 23, 59, 59, 0}));
+  EXPECT_EQ(TDateTime::FromUnixTime(1700000000), (TDateTime{2023, 11, 14, 22, 13, 20, 0}));
+  EXPECT_EQ(TDateTime::FromUnixTime(TDateTime::kLatestUnixTime), (TDateTime{9999, 12, 31, 23, 59, 59, 0}));
+  EXPECT_EQ(DateToZonedPdfText(TDateTime::FromUnixTime(1700000000)), "D:20231114221320Z");
+  EXPECT_EQ(DateToXmpText(TDateTime::FromUnixTime(1700000000)), "2023-11-14T22:13:20Z");
+  for (const std::int64_t bad : {std::int64_t{-1}, TDateTime::kLatestUnixTime + 1}) {
+    EXPECT_THROW(TDateTime::FromUnixTime(bad), EConvertError) << bad;
+  }
+}
+
 TEST(HeapMemoryStream, GrowsInWholeStepsAndNeverShrinks) {
   THeapMemoryStream stream;
   EXPECT_EQ(stream.Capacity(), 0u);

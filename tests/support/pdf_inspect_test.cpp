@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "pdf_inspect.h"
 #include "pdf_probe.h"
@@ -74,15 +75,29 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ImageObjectsSize,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // Indices of 2 bits, high bits first, each row padded to a byte: 3 x 2 pixels read
-// as 0 1 2 / 2 1 0 through a table of three colours.
+// as 0 1 2 / 2 1 0 through a table of three colours, written in hexadecimal or as a
+// literal string of bytes with its escapes; a table of another size is refused.
 TEST(ImageObjects, ReadsIndexedSamplesThroughTheirColourTable) {
-  const TTempFolder folder;
-  const std::string path = folder.File("indexed.pdf");
-  WriteText(path, std::string("%PDF-1.3\n1 0 obj\n<< /Type /XObject /Subtype /Image /Width 3 /Height 2 "
-                              "/ColorSpace [/Indexed /DeviceRGB 2 <0A0B0C 141516 1E1F20 >] /BitsPerComponent 2 "
-                              "/Length 2 >>\nstream\n\x18\x93\nendstream\nendobj\n"));
-  const RgbImage want{3, 2, {10, 11, 12, 20, 21, 22, 30, 31, 32, 30, 31, 32, 20, 21, 22, 10, 11, 12}};
-  EXPECT_EQ(ImageObjects(path), std::vector<RgbImage>{want});
+  const std::pair<const char*, bool> tables[] = {
+      {"<0A0B0C 141516 1E1F20 >", true},
+      {"(\\n\\013\\f\\024\\025\\026\\036\\037 )", true},
+      {"(\\n\\013\\f\\024\\025\\026\\036\\037)", false},
+      {"<0A0B0C 141516 >", false},
+  };
+  for (const auto& [table, readable] : tables) {
+    SCOPED_TRACE(table);
+    const TTempFolder folder;
+    const std::string path = folder.File("indexed.pdf");
+    WriteText(path, std::string("%PDF-1.3\n1 0 obj\n<< /Type /XObject /Subtype /Image /Width 3 /Height 2 "
+                                "/ColorSpace [/Indexed /DeviceRGB 2 ") +
+                        table + "] /BitsPerComponent 2 /Length 2 >>\nstream\n\x18\x93\nendstream\nendobj\n");
+    const RgbImage want{3, 2, {10, 11, 12, 20, 21, 22, 30, 31, 32, 30, 31, 32, 20, 21, 22, 10, 11, 12}};
+    if (readable) {
+      EXPECT_EQ(ImageObjects(path), std::vector<RgbImage>{want});
+    } else {
+      EXPECT_THROW(ImageObjects(path), std::runtime_error);
+    }
+  }
 }
 
 }  // namespace

@@ -94,23 +94,88 @@ std::vector<RgbImage> RenderPagesMuPdf(const fs::path& pdf) {
 
 namespace {
 
+// The bytes of the literal string that starts at `text[at]` ("("), with its escapes
+// undone (\n \r \t \b \f, \ddd in octal, a backslash before any other byte
+// standing for that byte, a backslash before a line end joining lines) and its
+// balanced parentheses kept; `end` receives the offset after its ")". Throws when
+// the string does not end.
+std::string LiteralString(const std::string& text, std::size_t at, std::size_t& end) {
+  std::string bytes;
+  int depth = 0;
+  for (std::size_t i = at + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ')' && depth == 0) {
+      end = i + 1;
+      return bytes;
+    }
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (c != '\\') {
+      bytes += c;
+      continue;
+    }
+    if (++i == text.size()) break;
+    const char escaped = text[i];
+    if (escaped >= '0' && escaped <= '7') {
+      int value = 0;
+      std::size_t digits = 0;
+      for (; digits < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7'; ++digits, ++i) {
+        value = value * 8 + (text[i] - '0');
+      }
+      --i;
+      bytes += static_cast<char>(value);
+      continue;
+    }
+    switch (escaped) {
+      case 'n': bytes += '\n'; break;
+      case 'r': bytes += '\r'; break;
+      case 't': bytes += '\t'; break;
+      case 'b': bytes += '\b'; break;
+      case 'f': bytes += '\f'; break;
+      case '\r':
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        break;
+      case '\n': break;
+      default: bytes += escaped;
+    }
+  }
+  throw std::runtime_error("a literal string does not end");
+}
+
 // The colours of an indexed colour space written as [/Indexed /DeviceRGB hival
-// <RRGGBB ...>]: hival + 1 of them. Throws for any other form.
+// <RRGGBB ...>] or [/Indexed /DeviceRGB hival (bytes)]: hival + 1 of them. Throws
+// for any other form.
 std::vector<std::uint8_t> IndexedColors(const std::string& dictionary, int number) {
-  static const std::regex kIndexed(R"(/ColorSpace\s*\[\s*/Indexed\s*/DeviceRGB\s+(\d+)\s*<([0-9A-Fa-f\s]*)>\s*\])");
+  static const std::regex kIndexed(R"(/ColorSpace\s*\[\s*/Indexed\s*/DeviceRGB\s+(\d+)\s*([<(]))");
   std::smatch match;
   if (!std::regex_search(dictionary, match, kIndexed)) {
     throw std::runtime_error("image object " + std::to_string(number) + " is neither DeviceRGB nor Indexed");
   }
-  std::string hex = match[2].str();
-  hex.erase(std::remove_if(hex.begin(), hex.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-            hex.end());
   const std::size_t count = std::stoul(match[1].str()) + 1;
-  if (hex.size() != count * 6) {
+  const std::size_t tableAt = static_cast<std::size_t>(match.position(2));
+  std::vector<std::uint8_t> colors;
+  std::size_t end = 0;
+  if (match[2].str() == "(") {
+    const std::string bytes = LiteralString(dictionary, tableAt, end);
+    colors.assign(bytes.begin(), bytes.end());
+  } else {
+    end = dictionary.find('>', tableAt);
+    if (end == std::string::npos) throw std::runtime_error("image object " + std::to_string(number) + ": no '>'");
+    std::string hex = dictionary.substr(tableAt + 1, end - tableAt - 1);
+    ++end;
+    hex.erase(std::remove_if(hex.begin(), hex.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+              hex.end());
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+      colors.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    }
+  }
+  static const std::regex kClose(R"(^\s*\])");
+  if (!std::regex_search(dictionary.substr(end), kClose)) {
+    throw std::runtime_error("image object " + std::to_string(number) + ": the colour space does not end");
+  }
+  if (colors.size() != count * 3) {
     throw std::runtime_error("image object " + std::to_string(number) + ": the colour table's size is not hival + 1");
   }
-  std::vector<std::uint8_t> colors;
-  for (std::size_t i = 0; i < hex.size(); i += 2) colors.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
   return colors;
 }
 
@@ -166,6 +231,33 @@ std::vector<RgbImage> ImageObjects(const fs::path& pdf) {
     images.push_back(std::move(image));
   }
   return images;
+}
+
+std::vector<std::string> QpdfPresentation(const fs::path& pdf) {
+  static const char* const kScript = R"(
+import json, subprocess, sys
+done = subprocess.run(["qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", sys.argv[1]],
+                      capture_output=True, check=True)
+document = json.loads(done.stdout)
+objects = document["qpdf"][1]
+catalog = objects["obj:" + objects["trailer"]["value"]["/Root"]]["value"]
+print("PageMode", catalog.get("/PageMode", "-"))
+for page in document["pages"]:
+    value = objects["obj:" + page["object"]]["value"]
+    duration = value.get("/Dur")
+    transition = value.get("/Trans")
+    trans = " ".join(key + " " + str(transition[key]) for key in ("/Type", "/S") if key in transition) \
+        if transition is not None else "-"
+    print("Dur", "-" if duration is None else json.dumps(duration), "Trans", trans)
+)";
+  std::string output;
+  if (RunProgram({"python3", "-c", kScript, pdf.string()}, &output) != 0) {
+    throw std::runtime_error("qpdf --json of " + pdf.string() + " failed: " + output);
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 std::string InfoDictionary(const fs::path& pdf) {

@@ -36,10 +36,18 @@ std::vector<RgbImage> RenderPagesMuPdf(const std::filesystem::path& pdf);
 
 // The image XObjects of the file in object-number order (stencil masks left out),
 // their samples inflated with zlib and, for indexed images, looked up in their
-// colour table. Throws std::runtime_error for an image the probe cannot read (not
-// 8-bit DeviceRGB or [/Indexed /DeviceRGB ...] of 1, 2, 4 or 8 bits, a stream that
+// colour table (a hexadecimal or a literal string). Throws std::runtime_error for an
+// image the probe cannot read (not 8-bit DeviceRGB or [/Indexed /DeviceRGB ...] of
+// 1, 2, 4 or 8 bits, a colour table not of hival + 1 colours, a stream that
 // does not inflate to Height whole rows, an index past the table).
 std::vector<RgbImage> ImageObjects(const std::filesystem::path& pdf);
+
+// What qpdf's JSON (qpdf --json=2, read by python3) says of the file's
+// presentation: first "PageMode X" (the catalog's /PageMode, "-" for none), then
+// one line a page, in page order, "Dur X Trans Y" (the page's /Dur as JSON gives
+// the number, its /Trans dictionary as "/Type /Trans /S /R", "-" for none).
+// Throws std::runtime_error when qpdf or python3 fails.
+std::vector<std::string> QpdfPresentation(const std::filesystem::path& pdf);
 
 // The value of the document information object that the trailer's /Info names
 // ("<< ... >>"); empty when there is none.
