@@ -247,7 +247,6 @@ class TPdfDocument {
   // the same document with the same dates gives the same file. Documents that are
   // not archival carry no identifier either way.
   void SetContentDerivedId(bool derived) { contentDerivedId_ = derived; }
-  bool ContentDerivedId() const { return contentDerivedId_; }
   // A new stream registered under the next object number.
   TPdfStream* CreateStream();
   // Appends a reference to `object` to the node's "Kids" and updates "Count".
