@@ -6,11 +6,14 @@ set -euo pipefail
 
 # What building and running the two programs need.
 TARNWELL_RUN_PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   zlib1g-dev libfreeimage-dev libtiff-dev
   qt6-base-dev qt6-svg-dev libgl-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback xdg-utils
 )
+# ninja-build: Ninja starts a target's compiles while the libraries it links are
+# still being built, which keeps both cores of a small machine busy; a build folder
+# that an earlier run made with make stays with make.
 # libtiff-dev: the image source routes libtiff's messages (FreeImage reads TIFF with it).
 # fonts-dejavu-extra: the condensed face the window falls back to.
 # fonts-dejavu-core and fonts-droid-fallback (Apache 2.0): DejaVu Sans and Droid Sans
@@ -81,6 +84,10 @@ tarnwell_install_fuzz_deps() { tarnwell_install_packages "${TARNWELL_FUZZ_PACKAG
 # Configures and builds one tree: tarnwell_build DIR [extra cmake args...]
 tarnwell_build() {
   local dir="$1"; shift
-  cmake -S "$TARNWELL_ROOT" -B "$TARNWELL_ROOT/$dir" "$@" >/dev/null
+  local generator=()
+  if [ ! -f "$TARNWELL_ROOT/$dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+    generator=(-G Ninja)
+  fi
+  cmake -S "$TARNWELL_ROOT" -B "$TARNWELL_ROOT/$dir" "${generator[@]}" "$@" >/dev/null
   cmake --build "$TARNWELL_ROOT/$dir" --parallel "$(nproc)"
 }

@@ -1,9 +1,5 @@
 #include "convert_command.h"
 
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -16,7 +12,9 @@
 #include "jobs/each_output.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
+#include "platform/files.h"
 #include "platform/termination_signals.h"
+#include "platform/terminal.h"
 #include "progress_view.h"
 
 namespace tarnwell::cli {
@@ -27,33 +25,19 @@ void Warn(const std::string& text) {
   std::fprintf(stderr, "tarnwell-convert: %s\n", text.c_str());
 }
 
-std::size_t TerminalColumns() {
-  winsize size {};
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-    return size.ws_col;
-  }
-  return 80;
-}
-
 TProgressView MakeView(const TOptions& options) {
   if (options.Quiet) {
     return TProgressView(stderr, TProgressMode::Silent, 80);
   }
-  if (::isatty(STDERR_FILENO)) {
-    return TProgressView(stderr, TProgressMode::Bar, TerminalColumns());
+  if (platform::StandardErrorIsTerminal()) {
+    return TProgressView(stderr, TProgressMode::Bar, platform::StandardErrorColumns().value_or(80));
   }
   return TProgressView(stderr, TProgressMode::Lines, 80);
 }
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
+bool Exists(const std::string& path) { return platform::KindOf(path) != platform::TFileKind::Missing; }
 
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool IsFolder(const std::string& path) { return platform::KindOf(path) == platform::TFileKind::Folder; }
 
 // "1 frame failed, 2 files damaged": the kinds of problem the run met, with their
 // counts.

@@ -1,15 +1,16 @@
 // tarnwell-convert: turns GIF images into one PDF document from the command line,
 // with the same conversion job as the window.
 #include <clocale>
-#include <cstdlib>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert_command.h"
 #include "options.h"
 #include "platform/codepage.h"
+#include "platform/environment.h"
 #include "platform/heap_tuning.h"
 #include "tarnwell/build_info.h"
 
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
                   tarnwell::kProductVersion);
       return 0;
     }
-    return RunConversion(options, DatePolicyFor(options, std::getenv("SOURCE_DATE_EPOCH")));
+    const std::optional<std::string> sourceDateEpoch = tarnwell::platform::SourceDateEpoch();
+    return RunConversion(options, DatePolicyFor(options, sourceDateEpoch ? sourceDateEpoch->c_str() : nullptr));
   } catch (const EUsageError& e) {
     std::fprintf(stderr, "tarnwell-convert: %s\nTry 'tarnwell-convert --help'.\n", e.what());
     return kExitUsage;

@@ -1,38 +1,32 @@
 #include "imaging/buffered_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+
+#include "platform/files.h"
 
 namespace tarnwell::imaging {
 
 std::unique_ptr<TBufferedFile> TBufferedFile::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::unique_ptr<TBufferedFile>(new TBufferedFile(fd, info.st_size));
+  std::unique_ptr<platform::TReadOnlyFile> file = platform::TReadOnlyFile::Open(path);
+  if (!file) return nullptr;
+  return std::unique_ptr<TBufferedFile>(new TBufferedFile(std::move(file)));
 }
 
-TBufferedFile::TBufferedFile(int fd, std::int64_t size) : fd_(fd), size_(size) { window_.reserve(kWindowSize); }
+TBufferedFile::TBufferedFile(std::unique_ptr<platform::TReadOnlyFile> file)
+    : file_(std::move(file)), size_(file_->Size()) {
+  window_.reserve(kWindowSize);
+}
 
-TBufferedFile::~TBufferedFile() { ::close(fd_); }
+TBufferedFile::~TBufferedFile() = default;
 
 bool TBufferedFile::Fill(std::int64_t position) {
   window_.resize(kWindowSize);
-  ssize_t got;
-  do {
-    got = ::pread(fd_, window_.data(), window_.size(), position);
-  } while (got < 0 && errno == EINTR);
+  const std::size_t got = file_->ReadAt(window_.data(), window_.size(), position);
   windowStart_ = position;
-  window_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  window_.resize(got);
   return got > 0;
 }
 
@@ -60,12 +54,11 @@ std::size_t TBufferedFile::ReadAcrossWindows(std::uint8_t* out, std::size_t want
     if (!inside) {
       if (wanted >= kWindowSize) {
         // A large read goes straight to the caller's buffer.
-        const ssize_t got = ::pread(fd_, out + done, wanted, position_);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        position_ += got;
-        done += static_cast<std::size_t>(got);
-        wanted -= static_cast<std::size_t>(got);
+        const std::size_t got = file_->ReadAt(out + done, wanted, position_);
+        if (got == 0) break;
+        position_ += static_cast<std::int64_t>(got);
+        done += got;
+        wanted -= got;
         continue;
       }
       if (!Fill(position_)) break;

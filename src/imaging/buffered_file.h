@@ -5,7 +5,7 @@
 // stdio each seek drops the stream's buffer, which makes decoding a frame cost many
 // system calls. TBufferedFile keeps a logical position and a window of the file in
 // memory: seeks only move the position, and reads are served from the window,
-// refilled with one positioned read (pread) when the position leaves it. Files of
+// refilled with one positioned read when the position leaves it. Files of
 // any size work; memory use is the window only.
 //
 // One TBufferedFile serves one FreeImage multi-page bitmap and must outlive it:
@@ -18,6 +18,10 @@
 #include <vector>
 
 #include "imaging/image_stream.h"
+
+namespace tarnwell::platform {
+class TReadOnlyFile;
+}
 
 namespace tarnwell::imaging {
 
@@ -37,12 +41,12 @@ class TBufferedFile final : public TImageStream {
   std::int64_t Size() const { return size_; }
 
  private:
-  TBufferedFile(int fd, std::int64_t size);
+  explicit TBufferedFile(std::unique_ptr<platform::TReadOnlyFile> file);
   bool Fill(std::int64_t position);
   std::size_t ReadAcrossWindows(std::uint8_t* out, std::size_t wanted);
 
-  int fd_;
-  std::int64_t size_;
+  const std::unique_ptr<platform::TReadOnlyFile> file_;
+  const std::int64_t size_;
   std::int64_t position_ = 0;
   std::int64_t windowStart_ = 0;
   std::vector<std::uint8_t> window_;

@@ -31,7 +31,6 @@ void TMultiFrameImage::ThrowForSize(const TFrameSize& size) const {
 }
 
 FIBITMAP* TMultiFrameImage::DecodedFrame() const {
-  std::lock_guard hold(FrameAccessLock);
   if (!currentImage_) throw EImageError("Cannot decode a frame: no image is open");
   FIBITMAP* const page = currentPage_;
   if (!page && refusedSize_) ThrowForSize(*refusedSize_);
@@ -53,7 +52,6 @@ FIBITMAP* TMultiFrameImage::DecodedFrame() const {
 }
 
 std::unique_ptr<pdf::TBitmap> TMultiFrameImage::CreateFrameBitmap(bool keepIndices) const {
-  std::lock_guard hold(FrameAccessLock);
   FIBITMAP* const page = DecodedFrame();
   const unsigned width = FreeImage_GetWidth(page);
   const unsigned height = FreeImage_GetHeight(page);

@@ -89,10 +89,8 @@ TMultiFrameImage::TMultiFrameImage(const TImageLibrary&) {}
 TMultiFrameImage::~TMultiFrameImage() { CloseMultiFrameImage(); }
 
 void TMultiFrameImage::OpenMultiFrameImage(const std::string& path, TDamagedGif damaged, TGifIndices indices) {
-  std::lock_guard hold(FrameAccessLock);
   CloseMultiFrameImage();
   CurrentPageIndex = 0;
-  damagedGif_ = damaged;
   gifIndices_ = indices;
   decoderMessage_.clear();
   const TImageLibrary::TMessageCapture capture(decoderMessage_);
@@ -122,13 +120,7 @@ void TMultiFrameImage::OpenMultiFrameImage(const std::string& path, TDamagedGif 
   gifIndex_ = std::move(index);
 }
 
-TDamagedGif TMultiFrameImage::DamagedGif() const {
-  std::lock_guard hold(FrameAccessLock);
-  return damagedGif_;
-}
-
 std::string TMultiFrameImage::DamageText() const {
-  std::lock_guard hold(FrameAccessLock);
   if (imageType_ != FIF_GIF || gifIndex_.Complete) return {};
   const std::size_t whole = gifIndex_.WholeFrames();
   std::string reason;
@@ -145,7 +137,6 @@ std::string TMultiFrameImage::DamageText() const {
 }
 
 void TMultiFrameImage::CloseMultiFrameImage() {
-  std::lock_guard hold(FrameAccessLock);
   if (!currentImage_) return;
   UnlockFrame();
   if (headerImage_) FreeImage_CloseMultiBitmap(headerImage_, 0);
@@ -161,12 +152,10 @@ void TMultiFrameImage::CloseMultiFrameImage() {
 }
 
 int TMultiFrameImage::FrameCount() const {
-  std::lock_guard hold(FrameAccessLock);
   return frameCount_;
 }
 
 void TMultiFrameImage::LockFrame(int index) {
-  std::lock_guard hold(FrameAccessLock);
   UnlockFrame();
   requestedIndex_ = index;
   refusedSize_.reset();
@@ -201,7 +190,6 @@ void TMultiFrameImage::LockFrame(int index) {
 }
 
 void TMultiFrameImage::UnlockFrame() {
-  std::lock_guard hold(FrameAccessLock);
   if (loadedPage_) {
     loadedPage_.reset();
   } else if (currentPage_) {
@@ -211,22 +199,18 @@ void TMultiFrameImage::UnlockFrame() {
 }
 
 unsigned TMultiFrameImage::FrameWidth() const {
-  std::lock_guard hold(FrameAccessLock);
   return currentPage_ ? FreeImage_GetWidth(currentPage_) : 0;
 }
 
 unsigned TMultiFrameImage::FrameHeight() const {
-  std::lock_guard hold(FrameAccessLock);
   return currentPage_ ? FreeImage_GetHeight(currentPage_) : 0;
 }
 
 unsigned TMultiFrameImage::FrameBitsPerPixel() const {
-  std::lock_guard hold(FrameAccessLock);
   return currentPage_ ? FreeImage_GetBPP(currentPage_) : 0;
 }
 
 std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::LogicalScreen() const {
-  std::lock_guard hold(FrameAccessLock);
   // The header: "GIF89a", then the screen's width and height, 16 bits each.
   const std::vector<std::uint8_t>& header = gifIndex_.Screen;
   if (imageType_ != FIF_GIF || header.size() < 10) return std::nullopt;
@@ -234,18 +218,15 @@ std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::LogicalScreen() co
 }
 
 std::string TMultiFrameImage::DecoderMessage() const {
-  std::lock_guard hold(FrameAccessLock);
   return decoderMessage_;
 }
 
 std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredFrameSize(int index) {
-  std::lock_guard hold(FrameAccessLock);
   if (!currentImage_ || index < 0 || index >= frameCount_) return std::nullopt;
   return DeclaredSize(index);
 }
 
 std::optional<std::uint32_t> TMultiFrameImage::FrameDelay(int index) const {
-  std::lock_guard hold(FrameAccessLock);
   const auto at = static_cast<std::size_t>(index);
   if (imageType_ != FIF_GIF || index < 0 || index >= frameCount_ || at >= gifIndex_.Frames.size()) {
     return std::nullopt;
@@ -274,7 +255,6 @@ std::optional<TMultiFrameImage::TFrameSize> TMultiFrameImage::DeclaredSize(int i
 }
 
 std::string TMultiFrameImage::IncompleteFrameText() const {
-  std::lock_guard hold(FrameAccessLock);
   if (!currentPage_ || dataPixels_ >= declaredPixels_) return {};
   std::string name = FrameName();
   name[0] = 'F';
@@ -298,7 +278,7 @@ std::string TMultiFrameImage::FrameName() const {
   return "frame " + std::to_string(static_cast<long long>(requestedIndex_) + 1) + " of " + currentPath_;
 }
 
-TFrameLock::TFrameLock(TMultiFrameImage& image, int index) : image_(image), hold_(image.FrameAccessLock) {
+TFrameLock::TFrameLock(TMultiFrameImage& image, int index) : image_(image) {
   image_.LockFrame(index);
 }
 

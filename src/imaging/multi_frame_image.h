@@ -6,12 +6,10 @@
 // frame offsets and transparency play no part. A file's type comes from its content,
 // never from its name.
 //
-// Threads: the object is shared by the window's thread and at most one background
-// job. FrameAccessLock serialises every open, close, frame count and each whole
-// lock-use-unlock sequence; every member function takes it itself, and a caller
-// holds it (most simply through TFrameLock) around a sequence that must not be
-// interleaved. It is re-entrant so that a holder may call any member function. Never
-// hold it while waiting for another thread that may itself use this object.
+// Threads: an object is used by one thread at a time and is never shared; each
+// reader has its own (every job one, the window's preview another). Objects on
+// different threads do not disturb each other: the image library's messages reach
+// the capture of the thread that raised them (TImageLibrary).
 //
 // Reading a GIF frame costs time in proportion to the frame, not to its place in the
 // file: each is read through a single-frame view of the file (see TGifFrameView),
@@ -23,7 +21,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,8 +77,6 @@ class TMultiFrameImage {
   // decoded as by TableDepth).
   void OpenMultiFrameImage(const std::string& path, TDamagedGif damaged = TDamagedGif::NoFrames,
                            TGifIndices indices = TGifIndices::TableDepth);
-  // What the last open was asked to do with a damaged GIF.
-  TDamagedGif DamagedGif() const;
   // For an open GIF whose blocks break off before its trailer, the sentence that
   // says so, naming the file, where the whole frames end and what is wrong:
   // "PATH is damaged after frame 3 (the file ends inside frame 4)", "PATH is damaged
@@ -173,8 +168,6 @@ class TMultiFrameImage {
   // The locked frame's handle; null when none is locked. Owned by this object; it
   // stays valid until the frame is unlocked.
   FIBITMAP* CurrentPage() const { return currentPage_; }
-  // The path given to the last successful open; empty when no image is open.
-  const std::string& CurrentPath() const { return currentPath_; }
 
   // The first message the image library gave while the last open ran and while the
   // frames of that file were read, for a host to show once per file (see
@@ -183,11 +176,9 @@ class TMultiFrameImage {
   // or without frames.
   std::string DecoderMessage() const;
 
-  // The frame the next lock takes. Set to 0 by every open; the conversion job steps
-  // it through the frames of its file, under FrameAccessLock.
+  // The frame a reader has chosen to show, for it to lock (the window's preview
+  // shows the first). Set to 0 by every open; nothing else here reads or changes it.
   int CurrentPageIndex = 0;
-
-  mutable std::recursive_mutex FrameAccessLock;
 
  private:
   // The size frame `index` declares, read without decoding its pixels; nothing when
@@ -229,14 +220,12 @@ class TMultiFrameImage {
   // frame FreeImage counts, or the whole frames of a damaged file were asked for)
   // rather than locked in currentImage_.
   bool framesByView_ = false;
-  TDamagedGif damagedGif_ = TDamagedGif::NoFrames;
   TGifIndices gifIndices_ = TGifIndices::TableDepth;
   std::string decoderMessage_;
 };
 
-// Locks one frame for the lifetime of the guard: takes FrameAccessLock, locks the
-// frame, and on destruction unlocks it (clearing CurrentPage) and releases the lock,
-// on every path. The frame may be null; check Locked().
+// Locks one frame for the lifetime of the guard and on destruction unlocks it
+// (clearing CurrentPage), on every path. The frame may be null; check Locked().
 class TFrameLock {
  public:
   TFrameLock(TMultiFrameImage& image, int index);
@@ -248,7 +237,6 @@ class TFrameLock {
 
  private:
   TMultiFrameImage& image_;
-  std::lock_guard<std::recursive_mutex> hold_;
 };
 
 }  // namespace tarnwell::imaging

@@ -161,11 +161,6 @@ class TConversionProcess {
   // reported as a failed save before any frame is converted; nothing is written.
   TConversionResult Execute();
 
-  // One-based number of the row being converted.
-  std::int32_t ItemNumber() const { return itemNumber_; }
-  // Ticked rows whose conversion has begun, the current one included.
-  std::int32_t ItemsStarted() const { return itemsStarted_; }
-
  private:
   // The pages a document received so far, for the check after writing.
   using TPageSources = std::vector<TPageSource>;
@@ -254,7 +249,9 @@ class TConversionProcess {
   const imaging::TImageLibrary& library_;
   imaging::TMultiFrameImage images_;
   IConversionHost& host_;
+  // One-based number of the row being converted.
   std::int32_t itemNumber_ = 0;
+  // Ticked rows whose conversion has begun, the current one included.
   std::int32_t itemsStarted_ = 0;
   std::int32_t checkedCount_ = 0;
   // The output choices of the inputs (TConversionInputs::AsShown, KeepPalette,

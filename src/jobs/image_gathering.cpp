@@ -1,12 +1,10 @@
 #include "jobs/image_gathering.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <memory>
+#include <optional>
 
 #include "jobs/natural_order.h"
+#include "platform/files.h"
 
 namespace tarnwell::jobs {
 
@@ -15,20 +13,6 @@ namespace {
 char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 }  // namespace
 
@@ -54,16 +38,15 @@ std::string JoinFolderAndName(const std::string& folder, const std::string& name
 
 std::vector<std::string> FindGifFilesInFolder(const std::string& folder) {
   std::vector<std::string> names;
-  const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-  if (!dir) {
+  const std::optional<std::vector<std::string>> entries = platform::ListFolder(folder);
+  if (!entries) {
     return names;
   }
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
+  for (const std::string& name : *entries) {
     if (name.empty() || name.front() == '.' || !HasGifExtension(name)) {
       continue;
     }
-    if (IsRegularFile(JoinFolderAndName(folder, name))) {
+    if (platform::KindOf(JoinFolderAndName(folder, name)) == platform::TFileKind::RegularFile) {
       names.push_back(name);
     }
   }
@@ -79,7 +62,7 @@ std::vector<std::string> FindGifFilesInFolder(const std::string& folder) {
 TGatheredPaths GatherImagePaths(const std::vector<std::string>& inputs) {
   TGatheredPaths gathered;
   for (const std::string& input : inputs) {
-    if (IsFolder(input)) {
+    if (platform::KindOf(input) == platform::TFileKind::Folder) {
       std::vector<std::string> found = FindGifFilesInFolder(input);
       if (found.empty()) {
         gathered.EmptyFolders.push_back(input);

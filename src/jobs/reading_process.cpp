@@ -1,12 +1,11 @@
 #include "jobs/reading_process.h"
 
-#include <sys/stat.h>
-
 #include <utility>
 
 #include "imaging/multi_frame_image.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
+#include "platform/files.h"
 
 namespace tarnwell::jobs {
 
@@ -14,10 +13,7 @@ TImageRowInfo ReadImageRow(imaging::TMultiFrameImage& images, const std::string&
   TImageRowInfo row;
   row.Path = path;
   // Only the size is asked for; the file is never opened for writing.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
-    row.Size = static_cast<std::int64_t>(info.st_size);
-  }
+  row.Size = platform::SizeOf(path);
   try {
     images.OpenMultiFrameImage(path);
     row.Frames = images.FrameCount();
@@ -60,7 +56,6 @@ int TReadingImagesProcess::Execute() {
       if (!HasGifExtension(path)) {
         continue;
       }
-      fileIndex_ = i;
       host_.ShowFileStatus(TFileStatus{path, PercentOf(i + 1, entries)});
       const TImageRowInfo row = ReadImageRow(images_, path);
       host_.AddImageRow(row);

@@ -61,14 +61,10 @@ class TReadingImagesProcess {
   // errors end the job after the busy state is left and then reach the caller.
   int Execute();
 
-  // Index in the file list of the file being read.
-  std::int32_t FileIndex() const { return fileIndex_; }
-
  private:
   imaging::TMultiFrameImage images_;
   IReadingHost& host_;
   const std::vector<std::string> fileList_;
-  std::int32_t fileIndex_ = 0;
 };
 
 }  // namespace tarnwell::jobs

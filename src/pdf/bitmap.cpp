@@ -116,11 +116,6 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format) {
   stride_ = static_cast<std::size_t>(stride);
 }
 
-void TBitmap::SetPixelFormat(TPixelFormat format) { Reallocate(width_, height_, format); }
-void TBitmap::SetWidth(int width) { Reallocate(width, height_, format_); }
-void TBitmap::SetHeight(int height) { Reallocate(width_, height, format_); }
-void TBitmap::SetSize(int width, int height) { Reallocate(width, height, format_); }
-
 std::uint8_t* TBitmap::ScanLine(int row) {
   return const_cast<std::uint8_t*>(std::as_const(*this).ScanLine(row));
 }

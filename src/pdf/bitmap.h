@@ -58,14 +58,6 @@ class TBitmap {
   static int BitsPerPixel(TPixelFormat format);
   static bool IsPaletteFormat(TPixelFormat format);
 
-  // Changing the format or the size keeps nothing of the old pixels: every byte is 0
-  // afterwards. A new format brings its default palette; a new size keeps the palette.
-  // Same errors as the constructor.
-  void SetPixelFormat(TPixelFormat format);
-  void SetWidth(int width);
-  void SetHeight(int height);
-  void SetSize(int width, int height);
-
   // Bytes from one row's start to the next's: whole 32-bit words, as in a DIB.
   std::size_t BytesPerRow() const { return stride_; }
   // The bytes the pixels of a bitmap of this size and format take (its rows, each

@@ -142,10 +142,6 @@ TPdfText* TPdfDictionary::SetText(std::string_view key, std::string_view text) {
   return Set(key, std::make_unique<TPdfText>(std::string(text)));
 }
 
-TPdfTextString* TPdfDictionary::SetTextString(std::string_view key, std::string_view text) {
-  return Set(key, std::make_unique<TPdfTextString>(text));
-}
-
 TPdfObject* TPdfDictionary::Resolve(TPdfObject* value) const { return ResolveThrough(ObjectMgr, value); }
 
 TPdfObject* TPdfDictionary::FindValue(std::string_view key) const {

@@ -94,7 +94,6 @@ class TPdfDictionary : public TPdfObject {
   TPdfName* SetName(std::string_view key, std::string_view name);
   TPdfNumber* SetInteger(std::string_view key, std::int32_t value);
   TPdfText* SetText(std::string_view key, std::string_view text);
-  TPdfTextString* SetTextString(std::string_view key, std::string_view text);
 
   // The value of `key` (a reference resolved through ObjectMgr), or null.
   TPdfObject* FindValue(std::string_view key) const;
@@ -110,7 +109,6 @@ class TPdfDictionary : public TPdfObject {
   std::string TypeName() const;
 
   int ElementCount() const { return static_cast<int>(elements_.size()); }
-  const TPdfDictionaryElement& Element(int index) const { return elements_[static_cast<std::size_t>(index)]; }
 
   void WriteValueTo(TPdfWrite& writer) override;
   void CollectReferences(std::vector<std::int32_t>& numbers) const override;

@@ -88,9 +88,7 @@ class TDeflatePool {
   // instead of idling. Items the workers are running are not waited for.
   void RunQueued();
 
-  unsigned WorkerCount() const { return workers_; }
   std::size_t MaxQueued() const { return 2 * static_cast<std::size_t>(workers_); }
-  std::uint64_t Budget() const { return budget_; }
   // The bytes the items hold now, waiting or being deflated.
   std::uint64_t HeldBytes() const;
 

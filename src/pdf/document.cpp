@@ -31,7 +31,6 @@ TPdfDocument::TPdfDocument(bool useOutlines, std::int32_t codePage, bool pdfA)
       codePage_(codePage != 0 ? static_cast<std::uint32_t>(codePage) : platform::AnsiCodePage()) {
   SetDefaultPaperSize(TPaperSize::A4);
   canvas_ = std::make_unique<TPdfCanvas>(*this);
-  CompressStreams = true;
   StartNewDocument();
 }
 
@@ -164,7 +163,6 @@ void TPdfDocument::SetDates(const TDocumentDates& dates) {
 void TPdfDocument::SetDefaultPaperSize(TPaperSize size) {
   const auto index = static_cast<std::size_t>(size);
   if (index > static_cast<std::size_t>(TPaperSize::UserDefined)) throw EPdfInvalidValue("SetDefaultPaperSize");
-  defaultPaper_ = size;
   if (size == TPaperSize::UserDefined) return;
   defaultWidth_ = kPaperSizes[index].Width;
   defaultHeight_ = kPaperSizes[index].Height;
@@ -188,7 +186,7 @@ void TPdfDocument::AppendKid(TPdfDictionary& node, TPdfObject* object) {
 }
 
 TPdfStream* TPdfDocument::CreateStream() {
-  return xref_->Register(std::make_unique<TPdfStream>(xref_.get(), CompressStreams, codePage_));
+  return xref_->Register(std::make_unique<TPdfStream>(xref_.get(), compressStreams_, codePage_));
 }
 
 TPdfDictionary* TPdfDocument::AddPagesNodeUnder(TPdfDictionary& parent) {

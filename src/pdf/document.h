@@ -140,7 +140,6 @@ class TPdfDocument {
   void SetDefaultPaperSize(TPaperSize size);
   std::int32_t DefaultPageWidth() const { return defaultWidth_; }
   std::int32_t DefaultPageHeight() const { return defaultHeight_; }
-  TPaperSize DefaultPaperSize() const { return defaultPaper_; }
 
   // Images and external objects.
   // Makes an image of `bitmap`, registers it as "VoxImg<n>" (n = number of external
@@ -239,7 +238,6 @@ class TPdfDocument {
 
   // Structure, for the engine's own parts and for tests.
   TPdfXref& Xref() { return *xref_; }
-  TPdfTrailer& Trailer() { return *trailer_; }
   TPdfDictionary* RootPages() const { return rootPages_; }
   std::uint32_t CodePage() const { return codePage_; }
   bool UseOutlines() const { return useOutlines_; }
@@ -249,13 +247,15 @@ class TPdfDocument {
   // the same document with the same dates gives the same file. Documents that are
   // not archival carry no identifier either way.
   void SetContentDerivedId(bool derived) { contentDerivedId_ = derived; }
-  bool ContentDerivedId() const { return contentDerivedId_; }
   // A new stream registered under the next object number.
   TPdfStream* CreateStream();
   // Appends a reference to `object` to the node's "Kids" and updates "Count".
   static void AppendKid(TPdfDictionary& node, TPdfObject* object);
 
-  bool CompressStreams = true;
+  // Whether streams made from now on are deflated when saved (those of 100 bytes
+  // or more; see TPdfStream). On by default.
+  bool CompressStreams() const { return compressStreams_; }
+  void SetCompressStreams(bool compress) { compressStreams_ = compress; }
 
   // Background compression of images (on by default). Turning it off keeps work
   // already handed over; images made from then on are deflated by the save.
@@ -301,7 +301,7 @@ class TPdfDocument {
   std::uint32_t codePage_;
   std::int32_t defaultWidth_ = 595;
   std::int32_t defaultHeight_ = 842;
-  TPaperSize defaultPaper_ = TPaperSize::A4;
+  bool compressStreams_ = true;
   int pageCount_ = 0;
   TDocumentDates dates_;
 

@@ -117,7 +117,7 @@ void TImageSamples::WriteTo(TOutputStream& target) const {
 }
 
 TPdfImage::TPdfImage(TPdfDocument& document, std::unique_ptr<TImageSamples> samples)
-    : TPdfXObject(nullptr, document.CompressStreams, document.CodePage()),
+    : TPdfXObject(nullptr, document.CompressStreams(), document.CodePage()),
       width_(samples->Bitmap().Width()),
       height_(samples->Bitmap().Height()) {
   const TBitmap& picture = samples->Bitmap();
@@ -155,7 +155,7 @@ std::unique_ptr<TPdfImage> TPdfImage::Deflated(TPdfDocument& document, const TBi
 }
 
 TPdfImage::TPdfImage(TPdfDocument& document, std::int32_t width, std::int32_t height)
-    : TPdfXObject(nullptr, document.CompressStreams, document.CodePage()), width_(width), height_(height) {
+    : TPdfXObject(nullptr, document.CompressStreams(), document.CodePage()), width_(width), height_(height) {
   Attributes().SetName("Type", "XObject");
   Attributes().SetName("Subtype", "Image");
 }
@@ -203,7 +203,7 @@ TPdfImageMask::TPdfImageMask(TPdfDocument& document, const TBitmap& mask)
 
 TPdfImageMask::TPdfImageMask(TPdfDocument& document, std::int32_t width, std::int32_t height,
                              std::unique_ptr<TRawData> samples)
-    : TPdfXObject(nullptr, document.CompressStreams, document.CodePage()) {
+    : TPdfXObject(nullptr, document.CompressStreams(), document.CodePage()) {
   if (!samples) throw EPdfInvalidValue("TPdfImage");
   Attributes().SetName("Type", "XObject");
   Attributes().SetName("Subtype", "Image");

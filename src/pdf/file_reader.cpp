@@ -475,23 +475,6 @@ void TPdfFileReader::ReadXrefSection(std::uint64_t offset, std::vector<std::uint
   }
 }
 
-TPdfValue TPdfFileReader::ValueAt(std::uint64_t offset, std::uint64_t& end) {
-  std::size_t length = 4096;
-  for (;;) {
-    const std::string text = source_->Read(offset, length);
-    const bool whole = offset + text.size() >= source_->Size();
-    try {
-      TParser parser(text, offset, whole);
-      TPdfValue value = parser.Value();
-      end = parser.FileOffset();
-      return value;
-    } catch (const TNeedMore&) {
-      if (length >= kMaxObjectText) Fail("an object too large to read" + At(offset));
-      length *= 4;
-    }
-  }
-}
-
 TPdfFileObject TPdfFileReader::Object(std::int64_t number) {
   const auto place = offsets_.find(number);
   if (place == offsets_.end()) Fail(ObjectName(number) + " is not in the cross-reference table");

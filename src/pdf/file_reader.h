@@ -222,8 +222,6 @@ class TPdfFileReader {
   void ReadXrefSection(std::uint64_t offset, std::vector<std::uint64_t>& visited);
   // Appends the data of stream object `number`, inflated, to `data`.
   void AppendStreamData(std::int64_t number, std::string& data);
-  // Parses the value that starts at `offset`; `end` receives where it ends.
-  TPdfValue ValueAt(std::uint64_t offset, std::uint64_t& end);
 
   std::unique_ptr<TReadSource> source_;
   TPdfDictionaryValue trailer_;

@@ -32,7 +32,6 @@ class TPdfObject {
 
   TPdfObjectKind ObjectKind() const { return kind_; }
   std::int32_t ObjectNumber() const { return number_; }
-  std::int32_t GenerationNumber() const { return generation_; }
 
   // Writes the value itself. The base writes nothing. Writing may change the object
   // (a stream settles its Length and filters), so it is not const.

@@ -86,7 +86,7 @@ void TMemoryData::WriteTo(TOutputStream& target) const {
 }
 
 TStdioStream::TStdioStream(std::FILE* file) : file_(file) {
-  const off_t at = ftello(file_);
+  const long at = std::ftell(file_);
   position_ = at > 0 ? static_cast<std::uint64_t>(at) : 0;
 }
 

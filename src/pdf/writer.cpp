@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 #include "pdf/errors.h"
 #include "platform/codepage.h"
+#include "platform/local_time.h"
 
 namespace tarnwell::pdf {
 
@@ -49,30 +49,15 @@ int DaysInMonth(int year, int month) {
 }  // namespace
 
 TDateTime TDateTime::Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1,  local.tm_mday,
-          local.tm_hour,        local.tm_min,      local.tm_sec,
-          static_cast<int>(local.tm_gmtoff / 60)};
+  const platform::TLocalTime now = platform::CurrentLocalTime();
+  return {now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second, now.UtcOffsetMinutes};
 }
 
 TDateTime WithLocalOffset(const TDateTime& date) {
   if (date.UtcOffsetMinutes) return date;
-  std::tm fields{};
-  fields.tm_year = date.Year - 1900;
-  fields.tm_mon = date.Month - 1;
-  fields.tm_mday = date.Day;
-  fields.tm_hour = date.Hour;
-  fields.tm_min = date.Minute;
-  fields.tm_sec = date.Second;
-  fields.tm_isdst = -1;  // whatever the zone's rules say for that date
-  const std::time_t instant = std::mktime(&fields);
-  std::tm local{};
   TDateTime zoned = date;
-  zoned.UtcOffsetMinutes = instant != static_cast<std::time_t>(-1) && localtime_r(&instant, &local) != nullptr
-                               ? static_cast<int>(local.tm_gmtoff / 60)
-                               : 0;
+  zoned.UtcOffsetMinutes =
+      platform::LocalUtcOffsetMinutesAt(date.Year, date.Month, date.Day, date.Hour, date.Minute, date.Second);
   return zoned;
 }
 

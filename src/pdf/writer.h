@@ -90,7 +90,6 @@ class TPdfWrite {
   // Hands the pending bytes to the target.
   void Flush();
   std::uint64_t OutputPosition() const { return flushedBase_ + cursor_; }
-  std::uint64_t FlushedBase() const { return flushedBase_; }
   std::uint32_t CodePage() const { return codePage_; }
   // Everything written so far; needs a target that started empty and can be read
   // back (THeapMemoryStream), else throws EPdfInvalidOperation "ContentsAsString".

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "convert_program.h"
 #include "gif_fixtures.h"
 #include "pdf_probe.h"
 #include "temp_folder.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 namespace ts = tarnwell::test_support;
 namespace support = tarnwell::test_support;
 
-const std::string kConvert = TARNWELL_CONVERT_PATH;
+using tarnwell::test_support::kConvert;
 
 class ConvertProgram : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "convert_program.h"
 #include "gif_fixtures.h"
 #include "pdf_probe.h"
 #include "temp_folder.h"
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace ts = tarnwell::test_support;
 
-const std::string kConvert = TARNWELL_CONVERT_PATH;
+using tarnwell::test_support::kConvert;
 const std::string kCorpus = TARNWELL_FUZZ_CORPUS;
 
 class ConvertFrameChoices : public ::testing::Test {

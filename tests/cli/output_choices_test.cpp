@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "convert_program.h"
 #include "gif_fixtures.h"
 #include "pdf_probe.h"
 #include "temp_folder.h"
@@ -22,7 +23,7 @@ namespace ts = tarnwell::test_support;
 
 using ts::RgbImage;
 
-const std::string kConvert = TARNWELL_CONVERT_PATH;
+using tarnwell::test_support::kConvert;
 
 std::size_t ColorCount(const RgbImage& page) {
   std::set<std::tuple<int, int, int>> colors;

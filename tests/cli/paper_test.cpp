@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "convert_program.h"
 #include "gif_fixtures.h"
 #include "pdf_probe.h"
 #include "temp_folder.h"
@@ -14,7 +15,7 @@ namespace {
 
 namespace ts = tarnwell::test_support;
 
-const std::string kConvert = TARNWELL_CONVERT_PATH;
+using tarnwell::test_support::kConvert;
 
 class ConvertOnPaper : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "convert_program.h"
 #include "gif_fixtures.h"
 #include "pdf_probe.h"
 #include "pdfa_validator.h"
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace ts = tarnwell::test_support;
 
-const std::string kConvert = TARNWELL_CONVERT_PATH;
+using tarnwell::test_support::kConvert;
 
 const char* const kNonAscii = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xE6\xBC\xA2\xE5\xAD\x97";
 

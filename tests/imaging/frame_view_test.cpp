@@ -151,7 +151,7 @@ FIBITMAP* Picture(unsigned width, unsigned height, unsigned seed) {
   return picture;
 }
 
-void SavePicture(FREE_IMAGE_FORMAT format, const std::string& path) {
+void SaveSmallPicture(FREE_IMAGE_FORMAT format, const std::string& path) {
   FIBITMAP* picture = Picture(7, 5, 0);
   ASSERT_TRUE(FreeImage_Save(format, picture, path.c_str(), 0));
   FreeImage_Unload(picture);
@@ -207,9 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CorpusCase{"WithoutTrailer", Raw(WithoutTrailer), 0},
                       CorpusCase{"CutInThirdFrameData", Raw(CutInThirdFrameData), 0},
                       CorpusCase{"HeaderOnly", Raw(HeaderOnly), 0},
-                      CorpusCase{"Tiff", [](const std::string& path) { SavePicture(FIF_TIFF, path); }, 1},
+                      CorpusCase{"Tiff", [](const std::string& path) { SaveSmallPicture(FIF_TIFF, path); }, 1},
                       CorpusCase{"MultiPageTiff", SaveMultiPageTiff, 3},
-                      CorpusCase{"Png", [](const std::string& path) { SavePicture(FIF_PNG, path); }, 1},
+                      CorpusCase{"Png", [](const std::string& path) { SaveSmallPicture(FIF_PNG, path); }, 1},
                       CorpusCase{"Text", Raw([] { return Bytes{'G', 'I', 'F', '?', '\n'}; }), 0}),
     [](const ::testing::TestParamInfo<CorpusCase>& info) { return std::string(info.param.Name); });
 

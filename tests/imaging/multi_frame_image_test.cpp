@@ -245,23 +245,23 @@ INSTANTIATE_TEST_SUITE_P(Heights, InterlacedHeightTest, ::testing::Range(1, 10),
                            return std::to_string(info.param) + "rows";
                          });
 
-// Two threads each run whole open / lock-use-unlock sequences under FrameAccessLock
-// on different files; each must always see its own file's frames.
-TEST_F(ImagingTest, ThreadsHoldingTheLockDoNotDisturbEachOther) {
+// Two threads, each with an image of its own over the one library (as a job and
+// the window's preview), run whole open / lock-use-unlock sequences on different
+// files at the same time; each must always see its own file's frames.
+TEST_F(ImagingTest, ImagesOnTwoThreadsDoNotDisturbEachOther) {
   const GifImage a = SingleFrame(31, 17, 16, 1);
   const GifImage b = Animation();
   const std::string path_a = Write("a.gif", a);
   const std::string path_b = Write("b.gif", b);
   std::atomic<int> failures{0};
   auto worker = [&](const std::string& path, const GifImage& gif) {
+    TMultiFrameImage image(library_);
     for (int round = 0; round < 40; ++round) {
-      std::lock_guard hold(image_.FrameAccessLock);
-      image_.OpenMultiFrameImage(path);
-      if (image_.FrameCount() != static_cast<int>(gif.Frames.size())) ++failures;
-      for (int i = 0; i < image_.FrameCount(); ++i) {
-        image_.CurrentPageIndex = i;
-        TFrameLock lock(image_, image_.CurrentPageIndex);
-        const auto bitmap = image_.CreateFrameBitmap();
+      image.OpenMultiFrameImage(path);
+      if (image.FrameCount() != static_cast<int>(gif.Frames.size())) ++failures;
+      for (int i = 0; i < image.FrameCount(); ++i) {
+        TFrameLock lock(image, i);
+        const auto bitmap = image.CreateFrameBitmap();
         const auto& frame = gif.Frames[static_cast<std::size_t>(i)];
         const auto want = test_support::FrameColors(gif, static_cast<std::size_t>(i));
         const auto got = bitmap->PixelColor(frame.Width - 1, frame.Height - 1);

@@ -35,7 +35,7 @@ GifFrame Frame(int left, int top, int width, int height, unsigned seed, int disp
 // but for holes of the transparent colour, a frame cleared afterwards (disposal 2),
 // one put back afterwards (disposal 3), one reaching past the edges, the screen
 // covered whole and cleared afterwards, and half of it covered but for holes.
-GifImage Animation() {
+GifImage ScreenAnimation() {
   GifImage image;
   image.ScreenWidth = 150;
   image.ScreenHeight = 90;
@@ -108,7 +108,7 @@ class CanvasPages : public ImagingTest {
 };
 
 TEST_F(CanvasPages, ReadTheScreenAsItWasWhenTheyWereMade) {
-  image_.OpenMultiFrameImage(Write("animation.gif", Animation()));
+  image_.OpenMultiFrameImage(Write("animation.gif", ScreenAnimation()));
   ASSERT_EQ(image_.FrameCount(), 6);
   const std::vector<TPage> expected = ReadAtOnce();
   ASSERT_EQ(expected.size(), 6U);
@@ -140,7 +140,7 @@ TEST_F(CanvasPages, ReadTheScreenAsItWasWhenTheyWereMade) {
 // Pages read on other threads while the canvas draws on: each reads its own
 // moment.
 TEST_F(CanvasPages, ReadOnOtherThreadsWhileLaterFramesAreDrawn) {
-  image_.OpenMultiFrameImage(Write("animation.gif", Animation()));
+  image_.OpenMultiFrameImage(Write("animation.gif", ScreenAnimation()));
   const std::vector<TPage> expected = ReadAtOnce();
   std::vector<TPage> read(expected.size());
   std::vector<std::thread> threads;

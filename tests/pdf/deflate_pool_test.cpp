@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Pools, BackgroundCompressionSameBytes,
 
 TEST(BackgroundCompression, StreamsTheSaveWouldNotDeflateStayWithTheStream) {
   TPdfDocument document(false, 1252, false);
-  document.CompressStreams = false;
+  document.SetCompressStreams(false);
   document.AddPage();
   const TBitmap frame = test::NoisyBitmap(40, 40, TPixelFormat::pf24bit);
   const auto* const image = document.FindXObject(document.ImageForBitmap(frame));

@@ -77,7 +77,7 @@ TEST_F(OneFrameDocument, ThumbnailsAddPageModeAndShiftLaterObjectsBy21) {
 }
 
 TEST_F(OneFrameDocument, PassesQpdfCheckAndRendersTheExactPixels) {
-  if (!test_support::ToolAvailable("qpdf") || !test_support::ToolAvailable("pdftoppm")) GTEST_SKIP() << "qpdf/pdftoppm missing";
+  ASSERT_TRUE(test_support::ToolAvailable("qpdf")) << "qpdf is missing (scripts/deps.sh installs it)";
   const TBitmap frame = test::NoisyBitmap(64, 48, TPixelFormat::pfDevice, 7);
   auto document = test::ConverterDocument({&frame});
   test_support::TTempFolder dir;

@@ -85,13 +85,13 @@ std::unique_ptr<TPdfDocument> MixedDocument(const std::function<void(TPdfDocumen
   return document;
 }
 
-struct PoolCase {
+struct PoolSetup {
   const char* name;
   std::function<void(TPdfDocument&)> prepare;
-  friend void PrintTo(const PoolCase& pool, std::ostream* out) { *out << pool.name; }
+  friend void PrintTo(const PoolSetup& pool, std::ostream* out) { *out << pool.name; }
 };
 
-class FinishedPagesSameBytes : public ::testing::TestWithParam<PoolCase> {};
+class FinishedPagesSameBytes : public ::testing::TestWithParam<PoolSetup> {};
 
 TEST_P(FinishedPagesSameBytes, AsWhenEveryObjectStaysInMemory) {
   const auto reference = MixedDocument([](TPdfDocument& d) { d.SetBackgroundCompression(false); }, false);
@@ -113,10 +113,10 @@ TEST_P(FinishedPagesSameBytes, AsWhenEveryObjectStaysInMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pools, FinishedPagesSameBytes,
-    ::testing::Values(PoolCase{"DeflatedBySaveAlone", [](TPdfDocument& d) { d.SetBackgroundCompression(false); }},
-                      PoolCase{"DocumentsOwnPool", [](TPdfDocument&) {}},
-                      PoolCase{"OneWorker", [](TPdfDocument& d) { d.SetDeflatePool(std::make_unique<TDeflatePool>(1)); }},
-                      PoolCase{"FourWorkers",
+    ::testing::Values(PoolSetup{"DeflatedBySaveAlone", [](TPdfDocument& d) { d.SetBackgroundCompression(false); }},
+                      PoolSetup{"DocumentsOwnPool", [](TPdfDocument&) {}},
+                      PoolSetup{"OneWorker", [](TPdfDocument& d) { d.SetDeflatePool(std::make_unique<TDeflatePool>(1)); }},
+                      PoolSetup{"FourWorkers",
                                [](TPdfDocument& d) { d.SetDeflatePool(std::make_unique<TDeflatePool>(4)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

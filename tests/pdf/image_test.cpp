@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, ImageFormats,
                          FormatName);
 
 TEST(Images, EveryFormatRendersExactlyInRealReaders) {
-  if (!test_support::ToolAvailable("qpdf") || !test_support::ToolAvailable("pdftoppm")) GTEST_SKIP() << "qpdf/pdftoppm missing";
+  ASSERT_TRUE(test_support::ToolAvailable("qpdf")) << "qpdf is missing (scripts/deps.sh installs it)";
   const std::vector<TPixelFormat> formats = {TPixelFormat::pfDevice, TPixelFormat::pf1bit, TPixelFormat::pf4bit,
                                              TPixelFormat::pf8bit,   TPixelFormat::pf15bit, TPixelFormat::pf16bit,
                                              TPixelFormat::pf24bit,  TPixelFormat::pf32bit};
@@ -257,7 +257,7 @@ TEST(PageMemory, EarlierPageKeepsBlocksOfItsSize) {
     const TBitmap tiny(1, 1, TPixelFormat::pfDevice);
     const TBitmap plain = test::NoisyBitmap(320, 240, TPixelFormat::pfDevice);
     auto add = [&](const TBitmap& bitmap, bool compress) {
-      document.CompressStreams = compress;
+      document.SetCompressStreams(compress);
       document.AddPage();
       const std::string name =
           handOver ? document.ImageForBitmap(std::make_unique<TBitmap>(bitmap)) : document.ImageForBitmap(bitmap);

@@ -115,6 +115,8 @@ TEST_P(RowImages, WriteTheFileABitmapOfTheSamePixelsWrites) {
   const std::unique_ptr<TBitmap> mask = Mask(picture);
   const auto save = [&](const std::function<std::string(TPdfDocument&)>& makeImage) {
     TPdfDocument document(false, 1252, false);
+    // Both documents made at the same moment, whenever the clock's second turns.
+    document.Information()->SetCreationDate(test::kCreated);
     if (road == TRoad::LastingToThePool) {
       // One worker and a budget of a few images, so that submitting waits and helps.
       document.SetDeflatePool(std::make_unique<TDeflatePool>(1, Deflate, 100'000));

@@ -1,13 +1,16 @@
 // Saving to a file: a failed save keeps an existing file byte for byte, leaves no
 // temporary file behind, and says which step failed with the errno of its call.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,10 +104,9 @@ TEST_F(FailedSaveKeepsExistingFile, SuccessReplacesItAndKeepsItsMode) {
   struct stat info {};
   ASSERT_EQ(stat(target().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
-  if (test_support::ToolAvailable("qpdf")) {
-    std::string output;
-    EXPECT_EQ(test_support::RunCommand("qpdf --check '" + target() + "'", &output), 0) << output;
-  }
+  ASSERT_TRUE(test_support::ToolAvailable("qpdf")) << "qpdf is missing (scripts/deps.sh installs it)";
+  std::string output;
+  EXPECT_EQ(test_support::RunCommand("qpdf --check '" + target() + "'", &output), 0) << output;
 }
 
 TEST(SaveToFile, SymbolicLinkKeepsPointingAtTheReplacedFile) {
@@ -164,16 +166,38 @@ TEST(SaveToFile, TargetNameAtTheLengthLimit) {
   EXPECT_TRUE(dir.Names().empty());
 }
 
-TEST(SaveToFile, UnwritableFolderFails) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  test_support::TTempFolder dir;
-  ASSERT_EQ(chmod(dir.Path().c_str(), 0500), 0);
+// The user "nobody" on Debian and most other systems.
+constexpr uid_t kNobody = 65534;
+
+// In a death test's child: saves into `folder` as a user that may not write there,
+// prints the error and ends with 0 when it is the Create step's EACCES for that
+// folder. Root may write into any folder, so root first becomes "nobody" for good.
+[[noreturn]] void SaveAsUserWithoutWriteRight(const std::string& folder) {
+  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+    std::fprintf(stderr, "cannot become user %u: %s\n", static_cast<unsigned>(kNobody), std::strerror(errno));
+    std::_Exit(2);
+  }
   const TBitmap frame = test::NoisyBitmap(3, 3, TPixelFormat::pf24bit);
   auto document = test::ConverterDocument({&frame});
-  const TSaveError error = SaveError(*document, dir.File("out.pdf"));
+  try {
+    document->SaveToFile(folder + "/out.pdf");
+  } catch (const ESaveError& e) {
+    const TSaveError& error = e.Error();
+    std::fprintf(stderr, "step %d, errno %d, path %s: %s\n", static_cast<int>(error.Step), error.Errno,
+                 error.Path.c_str(), error.Message().c_str());
+    std::_Exit(error.Step == TSaveStep::Create && error.Errno == EACCES && error.Path == folder ? 0 : 1);
+  }
+  std::fprintf(stderr, "the save succeeded\n");
+  std::_Exit(1);
+}
+
+TEST(SaveToFile, UnwritableFolderFails) {
+  test_support::TTempFolder dir;
+  // Anyone may look into the folder; no one but root may write into it.
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
+  EXPECT_EXIT(SaveAsUserWithoutWriteRight(dir.Path().string()), ::testing::ExitedWithCode(0),
+              "cannot create a file in folder .*: Permission denied");
   chmod(dir.Path().c_str(), 0700);
-  EXPECT_EQ(error.Step, TSaveStep::Create);
-  EXPECT_EQ(error.Errno, EACCES);
   EXPECT_TRUE(dir.Names().empty());
 }
 
@@ -249,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, SaveCancel, ::testing::Bool(),
 
 TEST(SaveToStream, FullDeviceThroughStdioFailsTheSave) {
   std::FILE* full = std::fopen("/dev/full", "wb");
-  if (full == nullptr) GTEST_SKIP() << "/dev/full is missing";
+  ASSERT_NE(full, nullptr) << "/dev/full: " << std::strerror(errno);
   std::setvbuf(full, nullptr, _IONBF, 0);
   const TBitmap frame = test::NoisyBitmap(3, 3, TPixelFormat::pf24bit);
   auto document = test::ConverterDocument({&frame});

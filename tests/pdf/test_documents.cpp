@@ -116,11 +116,10 @@ void ExpectImageShowsBitmap(const test_support::RgbImage& image, int scale, cons
 }  // namespace
 
 void ExpectPageShowsBitmap(const std::string& pdfPath, int page, const TBitmap& bitmap, const std::string& workDir) {
-  ASSERT_TRUE(test_support::ToolAvailable("pdftoppm"));
+  ASSERT_TRUE(test_support::ToolAvailable("pdftoppm")) << "pdftoppm is missing (scripts/deps.sh installs poppler-utils)";
+  ASSERT_TRUE(test_support::ToolAvailable("mutool")) << "mutool is missing (scripts/deps.sh installs mupdf-tools)";
   ExpectImageShowsBitmap(test_support::RenderPage(pdfPath, page, workDir, 4), 4, bitmap, "pdftoppm");
-  if (test_support::ToolAvailable("mutool")) {
-    ExpectImageShowsBitmap(test_support::RenderPageMupdf(pdfPath, page, workDir), 1, bitmap, "mutool");
-  }
+  ExpectImageShowsBitmap(test_support::RenderPageMupdf(pdfPath, page, workDir), 1, bitmap, "mutool");
 }
 
 }  // namespace tarnwell::pdf::test

@@ -1,8 +1,10 @@
 // The output writer: buffering, positions, and the exact text of every value kind.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <locale>
 #include <string>
 #include <vector>
@@ -268,7 +270,7 @@ TEST(HeapMemoryStream, ReadSeekAndRefusedGrowth) {
 
 TEST(StdioStream, ShortWriteOnFullDeviceThrows) {
   std::FILE* full = std::fopen("/dev/full", "wb");
-  if (full == nullptr) GTEST_SKIP() << "/dev/full is missing";
+  ASSERT_NE(full, nullptr) << "/dev/full: " << std::strerror(errno);
   std::setvbuf(full, nullptr, _IONBF, 0);
   TStdioStream stream(full);
   TPdfWrite writer(stream, 1252);
@@ -300,9 +302,12 @@ class DecimalCommaLocale : public testing::Environment {
 [[maybe_unused]] testing::Environment* const kDecimalCommaLocale =
     testing::AddGlobalTestEnvironment(new DecimalCommaLocale);
 
+// Under whatever locale the run has; in the decimal-comma run, that locale must
+// really be active, or the run would prove nothing.
 TEST(DecimalComma, LocaleIsActiveAndRealsKeepThePoint) {
-  if (std::getenv("TARNWELL_EXPECT_DECIMAL_COMMA") == nullptr) GTEST_SKIP() << "runs under de_DE.UTF-8 only";
-  ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the de_DE.UTF-8 locale could not be loaded";
+  if (std::getenv("TARNWELL_EXPECT_DECIMAL_COMMA") != nullptr) {
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the de_DE.UTF-8 locale could not be loaded";
+  }
   EXPECT_EQ(Written([](TPdfWrite& w) { w.AppendRealSpace(100.5).AppendReal(2.25); }), "100.5 2.25");
 }
 

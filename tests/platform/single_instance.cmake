@@ -2,10 +2,8 @@
 # lock in a process of its own.
 add_executable(tarnwell_single_instance_holder ${CMAKE_CURRENT_LIST_DIR}/single_instance_holder.cpp)
 target_link_libraries(tarnwell_single_instance_holder PRIVATE tarnwell_single_instance)
-add_executable(tarnwell_single_instance_tests ${CMAKE_CURRENT_LIST_DIR}/single_instance_test.cpp)
-target_link_libraries(tarnwell_single_instance_tests PRIVATE
-  tarnwell_single_instance tarnwell_pdf_inspect GTest::gtest_main)
-target_compile_definitions(tarnwell_single_instance_tests PRIVATE
+target_sources(tarnwell_platform_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/single_instance_test.cpp)
+target_link_libraries(tarnwell_platform_tests PRIVATE tarnwell_single_instance)
+target_compile_definitions(tarnwell_platform_tests PRIVATE
   TARNWELL_SINGLE_INSTANCE_HOLDER="$<TARGET_FILE:tarnwell_single_instance_holder>")
-add_dependencies(tarnwell_single_instance_tests tarnwell_single_instance_holder)
-tarnwell_add_gtests(tarnwell_single_instance_tests)
+add_dependencies(tarnwell_platform_tests tarnwell_single_instance_holder)

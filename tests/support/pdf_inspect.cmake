@@ -13,3 +13,4 @@ add_library(tarnwell_pdf_inspect STATIC
   ${CMAKE_CURRENT_LIST_DIR}/temp_folder.cpp)
 target_include_directories(tarnwell_pdf_inspect PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tarnwell_pdf_inspect PUBLIC ZLIB::ZLIB)
+tarnwell_unity(tarnwell_pdf_inspect)
