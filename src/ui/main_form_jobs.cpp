@@ -22,9 +22,12 @@
 #include "jobs/each_output.h"
 #include "jobs/image_gathering.h"
 #include "jobs/job_texts.h"
+#include "platform/environment.h"
 
 #include <QFileInfo>
 
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace tarnwell::ui {
@@ -169,8 +172,8 @@ void TMainFormPrivate::OnStartClicked() {
 QString TMainFormPrivate::RefusalOf(jobs::TConversionInputs& inputs) {
   // As for tarnwell-convert, SOURCE_DATE_EPOCH fixes the dates (even when they
   // are left out, a value that is no date is refused).
-  if (qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) {
-    const std::string epoch = qgetenv("SOURCE_DATE_EPOCH").toStdString();
+  if (const std::optional<std::string> sourceDateEpoch = platform::SourceDateEpoch()) {
+    const std::string& epoch = *sourceDateEpoch;
     if (const std::string problem = jobs::SourceDateEpochProblem(epoch); !problem.empty()) {
       return QStringLiteral("Cannot date the documents: invalid SOURCE_DATE_EPOCH: %1.")
           .arg(QString::fromLocal8Bit(problem));

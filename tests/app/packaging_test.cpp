@@ -146,9 +146,8 @@ class ManualPage : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(ManualPage, RendersWithoutWarnings) {
-  if (std::string(TARNWELL_MAN).empty()) {
-    GTEST_SKIP() << "man is not installed";
-  }
+  // A missing checker fails: the set-up (scripts/deps.sh) installs man-db.
+  ASSERT_NE(std::string(TARNWELL_MAN), "") << "man is not installed";
   // As lintian renders it: every groff warning on, 80 columns.
   const ts::TProcessResult result =
       ts::RunProcess({"env", "LC_ALL=C.UTF-8", "MANROFFSEQ=", "MANWIDTH=80", TARNWELL_MAN, "--warnings", "-E",
@@ -185,9 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, ::testing::Values("tarnwell", "ta
 fs::path MetainfoFile() { return Usr() / "share/metainfo" / (std::string(TARNWELL_APP_ID) + ".metainfo.xml"); }
 
 TEST(Metainfo, ValidatesWithItsDesktopEntry) {
-  if (std::string(TARNWELL_APPSTREAMCLI).empty()) {
-    GTEST_SKIP() << "appstreamcli is not installed";
-  }
+  // A missing checker fails: the set-up (scripts/deps.sh) installs appstream.
+  ASSERT_NE(std::string(TARNWELL_APPSTREAMCLI), "") << "appstreamcli is not installed";
   // The installed tree, so that the desktop entry the metadata names is looked for
   // too. --strict fails on notes as well, among them a tree without metadata.
   const ts::TProcessResult result = ts::RunProcess(
