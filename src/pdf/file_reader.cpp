@@ -810,6 +810,42 @@ void TPdfFileReader::TRows::ReadBytes(std::size_t count) {
   }
 }
 
+namespace {
+
+// Writes the pixels of `count` bytes of packed samples: each byte's pixels are a
+// `Stride`-byte run of `table`, looked up whole.
+template <std::size_t Stride>
+void ExpandBytes(const std::uint8_t* bytes, std::size_t count, const std::uint8_t* table, std::uint8_t* out) {
+  for (std::size_t i = 0; i < count; ++i, out += Stride) std::memcpy(out, table + Stride * bytes[i], Stride);
+}
+
+}  // namespace
+
+void TPdfFileReader::TRows::MakeByteTable() {
+  // A byte of samples holds 8 / bits of them; for each of the 256 bytes the pixels
+  // they make are written down once, so that a row is made a byte at a time.
+  const int bits = image_.BitsPerComponent;
+  const int perByte = 8 / bits;
+  const unsigned sampleMask = (1u << bits) - 1;
+  const std::size_t pixelBytes = image_.StencilMask ? 1 : 3;
+  const std::size_t colours = image_.Palette.size() / 3;
+  byteTable_.assign(256 * perByte * pixelBytes, 0);
+  bytePastTable_.assign(256, 0);
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    for (int k = 0; k < perByte; ++k) {
+      const unsigned sample = (byte >> (8 - bits * (k + 1))) & sampleMask;
+      std::uint8_t* const out = byteTable_.data() + (byte * perByte + k) * pixelBytes;
+      if (image_.StencilMask) {
+        *out = static_cast<std::uint8_t>((sample != 0) != image_.DecodeInverted ? 1 : 0);
+      } else if (sample < colours) {
+        std::memcpy(out, image_.Palette.data() + 3 * sample, 3);
+      } else {
+        bytePastTable_[byte] = 1;
+      }
+    }
+  }
+}
+
 const std::vector<std::uint8_t>& TPdfFileReader::TRows::Next() {
   if (rowsRead_ >= image_.Height) Fail(ObjectName(image_.Number) + ": more rows asked for than the image has");
   const std::size_t width = static_cast<std::size_t>(image_.Width);
@@ -820,45 +856,40 @@ const std::vector<std::uint8_t>& TPdfFileReader::TRows::Next() {
   }
   const int bits = image_.BitsPerComponent;
   ReadBytes((width * static_cast<std::size_t>(bits) + 7) / 8);
-  row_.resize(image_.StencilMask ? width : 3 * width);
-  const unsigned sampleMask = (1u << bits) - 1;
-  const auto sampleAt = [&](std::size_t x) {
-    if (bits == 8) return unsigned{raw_[x]};
-    const std::size_t bit = x * static_cast<std::size_t>(bits);
-    return (unsigned{raw_[bit / 8]} >> (8 - bits - static_cast<int>(bit % 8))) & sampleMask;
-  };
-  if (image_.StencilMask) {
-    for (std::size_t x = 0; x < width; ++x) {
-      row_[x] = static_cast<std::uint8_t>((sampleAt(x) != 0) != image_.DecodeInverted ? 1 : 0);
-    }
-    return row_;
+  const std::size_t pixelBytes = image_.StencilMask ? 1 : 3;
+  row_.resize(pixelBytes * width);
+  if (byteTable_.empty()) MakeByteTable();
+  // The bytes whose every sample is a pixel, through the table; then the samples of
+  // a last byte the row fills only in part (the rest is padding, not read).
+  const std::size_t perByte = 8 / static_cast<std::size_t>(bits);
+  const std::size_t whole = width / perByte;
+  const std::uint8_t* const table = byteTable_.data();
+  switch (perByte * pixelBytes) {
+    case 3: ExpandBytes<3>(raw_.data(), whole, table, row_.data()); break;
+    case 6: ExpandBytes<6>(raw_.data(), whole, table, row_.data()); break;
+    case 12: ExpandBytes<12>(raw_.data(), whole, table, row_.data()); break;
+    case 24: ExpandBytes<24>(raw_.data(), whole, table, row_.data()); break;
+    default: ExpandBytes<8>(raw_.data(), whole, table, row_.data()); break;  // a stencil mask
   }
-  // The samples as one index a byte, then their colours.
-  const std::uint8_t* indices = raw_.data();
-  if (bits != 8) {
-    indices_.resize(width);
-    const int perByte = 8 / bits;
-    std::size_t x = 0;
-    for (std::size_t byte = 0; x < width; ++byte) {
-      const unsigned packed = raw_[byte];
-      for (int k = 1; k <= perByte && x < width; ++k, ++x) {
-        indices_[x] = static_cast<std::uint8_t>((packed >> (8 - bits * k)) & sampleMask);
-      }
-    }
-    indices = indices_.data();
+  bool pastTable = false;
+  if (!image_.StencilMask) {
+    std::uint8_t past = 0;
+    for (std::size_t i = 0; i < whole; ++i) past |= bytePastTable_[raw_[i]];
+    pastTable = past != 0;
   }
-  const std::size_t colours = image_.Palette.size() / 3;
-  const std::uint8_t* const table = image_.Palette.data();
-  std::uint8_t* out = row_.data();
-  for (std::size_t x = 0; x < width; ++x, out += 3) {
-    const std::size_t sample = indices[x];
-    if (sample >= colours) {
-      Fail(ObjectName(image_.Number) + ": row " + std::to_string(rowsRead_) + " indexes past the colour table");
+  const std::size_t rest = width - whole * perByte;
+  if (rest > 0) {
+    // The last byte's pixels are the first `rest` of its entry in the table.
+    const std::uint8_t last = raw_[whole];
+    std::memcpy(row_.data() + whole * perByte * pixelBytes, table + last * perByte * pixelBytes, rest * pixelBytes);
+    const unsigned sampleMask = (1u << bits) - 1;
+    const std::size_t colours = image_.Palette.size() / 3;
+    for (std::size_t k = 0; k < rest && !image_.StencilMask; ++k) {
+      if (((unsigned{last} >> (8 - bits * static_cast<int>(k + 1))) & sampleMask) >= colours) pastTable = true;
     }
-    const std::uint8_t* const colour = table + 3 * sample;
-    out[0] = colour[0];
-    out[1] = colour[1];
-    out[2] = colour[2];
+  }
+  if (pastTable) {
+    Fail(ObjectName(image_.Number) + ": row " + std::to_string(rowsRead_) + " indexes past the colour table");
   }
   return row_;
 }

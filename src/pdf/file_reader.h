@@ -200,6 +200,8 @@ class TPdfFileReader {
     // One inflate call into `out` (`room` bytes); fails for data that does not
     // inflate or ends inside the deflated data.
     void Inflate(std::uint8_t* out, std::size_t room);
+    // Fills `byteTable_` and `bytePastTable_` for an indexed image or a stencil mask.
+    void MakeByteTable();
 
     TPdfFileReader& reader_;
     TReadImage image_;
@@ -211,7 +213,10 @@ class TPdfFileReader {
     std::string input_;
     std::size_t inputUsed_ = 0;
     std::vector<std::uint8_t> raw_;
-    std::vector<std::uint8_t> indices_;
+    // For each byte of samples, the pixels it makes (colours, or a stencil mask's
+    // 0 and 1), and whether one of its samples indexes past the colour table.
+    std::vector<std::uint8_t> byteTable_;
+    std::vector<std::uint8_t> bytePastTable_;
     std::vector<std::uint8_t> row_;
     int rowsRead_ = 0;
   };
