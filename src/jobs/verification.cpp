@@ -2,18 +2,20 @@
 
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "imaging/animation_canvas.h"
@@ -69,7 +71,7 @@ class TBitmapRows final : public pdf::TRowReader {
  public:
   explicit TBitmapRows(std::unique_ptr<pdf::TBitmap> bitmap) : bitmap_(std::move(bitmap)) {
     for (std::size_t i = 0; i < 256; ++i) {
-      colours_[i] = {bitmap_->Palette()[i].Red, bitmap_->Palette()[i].Green, bitmap_->Palette()[i].Blue};
+      colours_[i] = {bitmap_->Palette()[i].Red, bitmap_->Palette()[i].Green, bitmap_->Palette()[i].Blue, 0};
     }
   }
 
@@ -78,14 +80,19 @@ class TBitmapRows final : public pdf::TRowReader {
     const int width = bitmap_->Width();
     const std::uint8_t* const row = bitmap_->ScanLine(y_);
     const pdf::TPixelFormat format = bitmap_->PixelFormat();
-    for (int x = 0; x < width; ++x, rgb += 3) {
-      if (format == pdf::TPixelFormat::pf8bit) {
-        std::memcpy(rgb, colours_[row[x]].data(), 3);
-      } else if (format == pdf::TPixelFormat::pfDevice || format == pdf::TPixelFormat::pf32bit) {
+    if (format == pdf::TPixelFormat::pf8bit) {
+      // Four bytes a colour, written whole; the last pixel's three alone, so that
+      // nothing is written past the row.
+      for (int x = 0; x + 1 < width; ++x, rgb += 3) std::memcpy(rgb, colours_[row[x]].data(), 4);
+      if (width > 0) std::memcpy(rgb, colours_[row[width - 1]].data(), 3);
+    } else if (format == pdf::TPixelFormat::pfDevice || format == pdf::TPixelFormat::pf32bit) {
+      for (int x = 0; x < width; ++x, rgb += 3) {
         rgb[0] = row[4 * x + 2];
         rgb[1] = row[4 * x + 1];
         rgb[2] = row[4 * x];
-      } else {
+      }
+    } else {
+      for (int x = 0; x < width; ++x, rgb += 3) {
         const pdf::TPaletteEntry colour = bitmap_->PixelColor(x, y_);
         rgb[0] = colour.Red;
         rgb[1] = colour.Green;
@@ -99,7 +106,7 @@ class TBitmapRows final : public pdf::TRowReader {
 
  private:
   std::unique_ptr<pdf::TBitmap> bitmap_;
-  std::array<std::array<std::uint8_t, 3>, 256> colours_;
+  std::array<std::array<std::uint8_t, 4>, 256> colours_;
   int y_ = 0;
 };
 
@@ -185,6 +192,87 @@ class TFrameDecoder {
   std::unique_ptr<imaging::TAnimationCanvas> canvas_;
   // The locked frame read row by row, for a frame too large for a bitmap.
   std::unique_ptr<imaging::TFrameRows> frameRows_;
+};
+
+// Decodes the pictures of `count` frames in order on one thread of its own, each
+// as soon as the one before has been taken, so that a machine of more than one
+// core decodes the next frame while the last is compared. At most two pictures
+// are held: the one taken and the one ready. A picture read straight from the
+// decoder (HoldsDecoder) must be done with before the next is decoded: the next
+// waits until it is asked for.
+class TFramesAhead {
+ public:
+  // Starts decoding the first frame. Throws std::system_error when no thread can
+  // be started.
+  TFramesAhead(std::function<TExpected(std::size_t)> decode, std::size_t count)
+      : decode_(std::move(decode)), count_(count), thread_([this] { Run(); }) {}
+
+  // Waits for a decoding still under way, and decodes no more.
+  ~TFramesAhead() {
+    {
+      const std::lock_guard hold(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  TFramesAhead(const TFramesAhead&) = delete;
+  TFramesAhead& operator=(const TFramesAhead&) = delete;
+
+  // The next frame's picture; rethrows what decoding it threw.
+  TExpected Take() {
+    std::unique_lock hold(mutex_);
+    ++asked_;
+    changed_.notify_all();
+    changed_.wait(hold, [this] { return ready_.has_value(); });
+    if (failure_) std::rethrow_exception(failure_);
+    TExpected expected = std::move(*ready_);
+    ready_.reset();
+    changed_.notify_all();
+    return expected;
+  }
+
+ private:
+  void Run() {
+    // How many frames must have been asked for before the next is decoded.
+    std::size_t waitForAsked = 0;
+    for (std::size_t index = 0; index < count_; ++index) {
+      {
+        std::unique_lock hold(mutex_);
+        changed_.wait(hold, [&] { return stop_ || (!ready_ && asked_ >= waitForAsked); });
+        if (stop_) return;
+      }
+      TExpected expected;
+      std::exception_ptr failure;
+      try {
+        expected = decode_(index);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const bool holdsDecoder = expected.HoldsDecoder;
+      {
+        const std::lock_guard hold(mutex_);
+        ready_ = std::move(expected);
+        failure_ = failure;
+      }
+      changed_.notify_all();
+      if (failure) return;
+      // Take() of frame `index` + 1 counts as ask number `index` + 2.
+      waitForAsked = holdsDecoder ? index + 2 : 0;
+    }
+  }
+
+  const std::function<TExpected(std::size_t)> decode_;
+  const std::size_t count_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<TExpected> ready_;
+  std::exception_ptr failure_;
+  std::size_t asked_ = 0;
+  bool stop_ = false;
+  // Last: started once everything it uses is there.
+  std::thread thread_;
 };
 
 const TPdfValue* Entry(const TPdfDictionaryValue& dictionary, std::string_view key) {
@@ -458,8 +546,7 @@ TVerifyResult Verify(const std::string& pdfPath, const std::vector<TPageSource>&
     }
   }
   // The frames are decoded again on a thread of their own, one frame ahead of the
-  // one being read back, so that a machine of more than one core does both at
-  // once. At most two pictures are held.
+  // one being read back (see TFramesAhead).
   TFrameDecoder frames(library, asShown);
   const auto decode = [&frames, &shown](std::size_t index) {
     TExpected expected;
@@ -473,17 +560,9 @@ TVerifyResult Verify(const std::string& pdfPath, const std::vector<TPageSource>&
     }
     return expected;
   };
-  // Destroyed before `frames`: a decode still under way is waited for. A frame
-  // read straight from the decoder (too large for a bitmap) is compared before the
-  // next is decoded, so that two are never held.
-  std::future<TExpected> ahead;
-  std::size_t taken = 0;
-  const auto next = [&] {
-    if (!ahead.valid()) ahead = std::async(std::launch::async, decode, taken);
-    TExpected expected = ahead.get();
-    if (++taken < shown.size() && !expected.HoldsDecoder) ahead = std::async(std::launch::async, decode, taken);
-    return expected;
-  };
+  // Destroyed before `frames`: a decode still under way is waited for.
+  TFramesAhead ahead(decode, shown.size());
+  const auto next = [&ahead] { return ahead.Take(); };
   for (std::size_t index = 0; index < pages.size(); ++index) {
     try {
       if (const std::optional<TDifference> difference =
