@@ -738,6 +738,45 @@ void TPdfFileReader::AppendStreamData(std::int64_t number, std::string& data) {
   }
 }
 
+std::uint32_t Adler32(std::uint32_t adler, const std::uint8_t* data, std::size_t size) {
+  // Sixteen lanes each sum every sixteenth byte, and each sums those sums; a
+  // block's share of the second sum follows from them (the bytes' weights are
+  // their distances from the block's end).
+  constexpr std::uint32_t kBase = 65521;
+  constexpr std::size_t kLanes = 16;
+  // At most this many rounds a block: a lane's second sum stays below 2^32
+  // (255 x 4096 x 4097 / 2).
+  constexpr std::size_t kRounds = 4096;
+  std::uint64_t a = adler & 0xFFFF;
+  std::uint64_t b = adler >> 16;
+  while (size >= kLanes) {
+    const std::size_t rounds = std::min(size / kLanes, kRounds);
+    std::uint32_t sums[kLanes] = {};
+    std::uint32_t sumsOfSums[kLanes] = {};
+    for (std::size_t round = 0; round < rounds; ++round, data += kLanes) {
+      for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        sums[lane] += data[lane];
+        sumsOfSums[lane] += sums[lane];
+      }
+    }
+    // Byte `lane` of round r weighs kLanes x (rounds - r) - lane in the block.
+    std::uint64_t blockA = 0;
+    std::uint64_t blockB = 0;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      blockA += sums[lane];
+      blockB += kLanes * std::uint64_t{sumsOfSums[lane]} - lane * std::uint64_t{sums[lane]};
+    }
+    b = (b + kLanes * rounds * a + blockB) % kBase;
+    a = (a + blockA) % kBase;
+    size -= kLanes * rounds;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    a += data[i];
+    b += a;
+  }
+  return static_cast<std::uint32_t>((b % kBase) << 16 | (a % kBase));
+}
+
 TPdfFileReader::TRows::TRows(TPdfFileReader& reader, const TReadImage& image)
     : reader_(reader), image_(image), zlib_(std::make_unique<z_stream>()) {
   const TPdfFileObject object = reader.Object(image.Number);
@@ -749,7 +788,9 @@ TPdfFileReader::TRows::TRows(TPdfFileReader& reader, const TReadImage& image)
   const TPdfValue filter = filterValue != nullptr ? reader.Resolve(*filterValue) : TPdfValue{};
   deflated_ = filter.Name() != nullptr || (filter.Array() != nullptr && !filter.Array()->empty());
   std::memset(zlib_.get(), 0, sizeof(z_stream));
-  if (deflated_ && inflateInit(zlib_.get()) != Z_OK) Fail(ObjectName(image.Number) + ": zlib cannot start");
+  // The data is inflated as raw deflated data: its header and its check value are
+  // read here, the check value summed as it comes out (see Adler32).
+  if (deflated_ && inflateInit2(zlib_.get(), -15) != Z_OK) Fail(ObjectName(image.Number) + ": zlib cannot start");
 }
 
 TPdfFileReader::TRows::~TRows() {
@@ -766,7 +807,32 @@ void TPdfFileReader::TRows::Fill() {
   left_ -= count;
 }
 
+bool TPdfFileReader::TRows::TakeByte(std::uint8_t& byte) {
+  Fill();
+  if (inputUsed_ == input_.size()) return false;
+  byte = static_cast<std::uint8_t>(input_[inputUsed_++]);
+  return true;
+}
+
 void TPdfFileReader::TRows::Inflate(std::uint8_t* out, std::size_t room) {
+  const std::string name = ObjectName(image_.Number);
+  const auto fail = [&name](const std::string& reason) {
+    Fail(name + ": the stream data does not inflate (" + reason + ")");
+  };
+  const auto endsEarly = [&name] { Fail(name + ": the stream data ends inside the deflated data"); };
+  if (!headerRead_) {
+    // The two bytes before the deflated data, checked as zlib checks them.
+    std::uint8_t method = 0;
+    std::uint8_t flags = 0;
+    if (!TakeByte(method) || !TakeByte(flags)) endsEarly();
+    if ((method * 256u + flags) % 31 != 0) fail("incorrect header check");
+    if ((method & 0x0F) != Z_DEFLATED) fail("unknown compression method");
+    const int windowBits = (method >> 4) + 8;
+    if (windowBits > 15) fail("invalid window size");
+    if ((flags & 0x20) != 0) fail("zlib error " + std::to_string(Z_NEED_DICT));
+    if (inflateReset2(zlib_.get(), -windowBits) != Z_OK) Fail(name + ": zlib cannot start");
+    headerRead_ = true;
+  }
   Fill();
   zlib_->next_in = reinterpret_cast<Bytef*>(input_.data() + inputUsed_);
   zlib_->avail_in = static_cast<uInt>(input_.size() - inputUsed_);
@@ -774,20 +840,28 @@ void TPdfFileReader::TRows::Inflate(std::uint8_t* out, std::size_t room) {
   zlib_->avail_out = static_cast<uInt>(room);
   const int status = inflate(zlib_.get(), Z_NO_FLUSH);
   inputUsed_ = input_.size() - zlib_->avail_in;
+  adler_ = Adler32(adler_, out, room - zlib_->avail_out);
   if (status == Z_STREAM_END) {
+    // The check value: the Adler-32 sum of the inflated bytes, most significant
+    // byte first. A byte changed in the data shows here at the latest.
+    std::uint32_t stored = 0;
+    for (int k = 0; k < 4; ++k) {
+      std::uint8_t byte = 0;
+      if (!TakeByte(byte)) endsEarly();
+      stored = (stored << 8) | byte;
+    }
+    if (stored != adler_) fail("incorrect data check");
     ended_ = true;
     return;
   }
   if (status == Z_OK) return;
-  const std::string name = ObjectName(image_.Number);
   if (status == Z_BUF_ERROR && zlib_->avail_in == 0) {
     // No input left in this piece: the next one is read, unless the data is at
     // its end.
     if (left_ > 0) return;
-    Fail(name + ": the stream data ends inside the deflated data");
+    endsEarly();
   }
-  Fail(name + ": the stream data does not inflate (" +
-       (zlib_->msg != nullptr ? std::string(zlib_->msg) : "zlib error " + std::to_string(status)) + ")");
+  fail(zlib_->msg != nullptr ? std::string(zlib_->msg) : "zlib error " + std::to_string(status));
 }
 
 void TPdfFileReader::TRows::ReadBytes(std::size_t count) {

@@ -4,6 +4,7 @@
 #include "pdf/file_reader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <memory>
@@ -327,6 +328,31 @@ TEST(FileReader, ReadsPackedSamplesAndRefusesIndicesPastTheTable) {
     } catch (const EPdfReadError& e) {
       ASSERT_NE(c.Refusal, nullptr) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The check value of deflated data, against zlib's: lengths around the lanes and
+// the blocks, bytes of the largest value (the sums' largest), continued sums.
+TEST(FileReader, SumsAdler32AsZlibDoes) {
+  std::vector<std::uint8_t> noise(300000);
+  std::uint32_t random = 7;
+  for (std::uint8_t& byte : noise) {
+    random = random * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(random >> 24);
+  }
+  const std::vector<std::uint8_t> full(300000, 0xFF);
+  const std::vector<std::uint8_t>* const inputs[] = {&noise, &full};
+  for (const std::vector<std::uint8_t>* bytes : inputs) {
+    for (const std::size_t size : {0, 1, 15, 16, 17, 5553, 65535, 65536, 65537, 65552, 300000}) {
+      SCOPED_TRACE(std::to_string(size) + (bytes == &full ? " bytes 0xFF" : " bytes"));
+      const auto zlibSum = [](uLong adler, const std::uint8_t* data, std::size_t count) {
+        return static_cast<std::uint32_t>(adler32(adler, data, static_cast<uInt>(count)));
+      };
+      EXPECT_EQ(Adler32(1, bytes->data(), size), zlibSum(1, bytes->data(), size));
+      // Continued from a sum near the top of both halves.
+      const std::uint32_t start = zlibSum(1, full.data(), 1000);
+      EXPECT_EQ(Adler32(start, bytes->data(), size), zlibSum(start, bytes->data(), size));
     }
   }
 }
