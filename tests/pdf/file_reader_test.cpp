@@ -241,12 +241,15 @@ TEST(FileReader, RefusesDamageWithAReason) {
                           std::to_string(good.rfind("xref\n0 ") + 1) + "\n%%EOF\n";
   std::string longer = good;
   longer.replace(longer.find("/Length 90", test_support::ObjectOffset(good, 10)), 10, "/Length 95");
+  std::string header = good;
+  header[imageData + 1] = static_cast<char>(header[imageData + 1] ^ 0x01);
   std::string tinyFlipped = good;
   tinyFlipped[tinyData + 3] = 'x';
   const TCase cases[] = {
       {"cut short", good.substr(0, good.size() / 2), 0, "no \"startxref\""},
       {"startxref elsewhere", badOffset, 0, "\"xref\" expected"},
       {"a changed byte of deflated data", flipped, 7, "does not inflate"},
+      {"a changed byte of the deflated data's header", header, 7, "does not inflate (incorrect header check)"},
       {"a length past endstream", longer, 10, "does not end at \"endstream\""},
   };
   for (const TCase& c : cases) {
