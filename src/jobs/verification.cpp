@@ -2,18 +2,22 @@
 
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "imaging/animation_canvas.h"
@@ -48,6 +52,27 @@ std::string Hex(const std::uint8_t* rgb) {
   return text;
 }
 
+// Runs a function once, when told to or at the latest when destroyed: here, what
+// gives a frame back to the decoding thread.
+class TRelease {
+ public:
+  TRelease() = default;
+  explicit TRelease(std::function<void()> release) : release_(std::move(release)) {}
+  TRelease(TRelease&& other) noexcept : release_(std::exchange(other.release_, nullptr)) {}
+  TRelease& operator=(TRelease&& other) noexcept {
+    Run();
+    release_ = std::exchange(other.release_, nullptr);
+    return *this;
+  }
+  ~TRelease() { Run(); }
+  void Run() {
+    if (release_) std::exchange(release_, nullptr)();
+  }
+
+ private:
+  std::function<void()> release_;
+};
+
 // The picture a frame must show, decoded again, as rows to read, or why it could
 // not be.
 struct TExpected {
@@ -56,11 +81,13 @@ struct TExpected {
   // Whether some pixel lets the page beneath show: the reader then reads the mask
   // too (a 1 bit for each such pixel).
   bool Masked = false;
+  // A frame as stored too large for a copy is read straight from the frame the
+  // decoder holds locked, which goes back to the decoding thread once the rows are
+  // read: the members are destroyed in the order opposite to this one.
+  TRelease Release;
+  std::unique_ptr<pdf::TPictureRows> Picture;
   std::unique_ptr<pdf::TRowReader> Rows;
   std::string Problem;
-  // The rows are read from the frame the decoder holds locked: it decodes nothing
-  // more until they are read.
-  bool HoldsDecoder = false;
 };
 
 // The rows of a frame bitmap (a palette frame's indices with its palette, or the
@@ -69,7 +96,7 @@ class TBitmapRows final : public pdf::TRowReader {
  public:
   explicit TBitmapRows(std::unique_ptr<pdf::TBitmap> bitmap) : bitmap_(std::move(bitmap)) {
     for (std::size_t i = 0; i < 256; ++i) {
-      colours_[i] = {bitmap_->Palette()[i].Red, bitmap_->Palette()[i].Green, bitmap_->Palette()[i].Blue};
+      colours_[i] = {bitmap_->Palette()[i].Red, bitmap_->Palette()[i].Green, bitmap_->Palette()[i].Blue, 0};
     }
   }
 
@@ -78,14 +105,19 @@ class TBitmapRows final : public pdf::TRowReader {
     const int width = bitmap_->Width();
     const std::uint8_t* const row = bitmap_->ScanLine(y_);
     const pdf::TPixelFormat format = bitmap_->PixelFormat();
-    for (int x = 0; x < width; ++x, rgb += 3) {
-      if (format == pdf::TPixelFormat::pf8bit) {
-        std::memcpy(rgb, colours_[row[x]].data(), 3);
-      } else if (format == pdf::TPixelFormat::pfDevice || format == pdf::TPixelFormat::pf32bit) {
+    if (format == pdf::TPixelFormat::pf8bit) {
+      // Four bytes a colour, written whole; the last pixel's three alone, so that
+      // nothing is written past the row.
+      for (int x = 0; x + 1 < width; ++x, rgb += 3) std::memcpy(rgb, colours_[row[x]].data(), 4);
+      if (width > 0) std::memcpy(rgb, colours_[row[width - 1]].data(), 3);
+    } else if (format == pdf::TPixelFormat::pfDevice || format == pdf::TPixelFormat::pf32bit) {
+      for (int x = 0; x < width; ++x, rgb += 3) {
         rgb[0] = row[4 * x + 2];
         rgb[1] = row[4 * x + 1];
         rgb[2] = row[4 * x];
-      } else {
+      }
+    } else {
+      for (int x = 0; x < width; ++x, rgb += 3) {
         const pdf::TPaletteEntry colour = bitmap_->PixelColor(x, y_);
         rgb[0] = colour.Red;
         rgb[1] = colour.Green;
@@ -99,92 +131,266 @@ class TBitmapRows final : public pdf::TRowReader {
 
  private:
   std::unique_ptr<pdf::TBitmap> bitmap_;
-  std::array<std::array<std::uint8_t, 3>, 256> colours_;
+  std::array<std::array<std::uint8_t, 4>, 256> colours_;
   int y_ = 0;
 };
 
-// The frames of one GIF file, decoded again in frame order, as the conversion made
+// The frames the pages show, decoded again in page order as the conversion made
 // the pictures of its pages: with the same depth of indices, on the animation's
-// screen as shown or each frame as stored.
-class TFrameDecoder {
+// screen as shown (every frame up to the one a page shows drawn, each from the
+// first of its input again) or each frame as stored.
+//
+// Two threads share the work. A thread of its own decodes the frames: it locks
+// each in one of two images of the file, so that it decodes the next while the
+// comparing thread draws the last on the canvas or reads its rows. The comparing
+// thread (the one that calls Next) draws, reads and gives the frame back. At most
+// two frames are held locked, and after a frame past kRowByRowPixels none other:
+// the next waits until it is given back. A file is opened again only once both
+// frames are given back.
+class TFramesAhead {
  public:
-  TFrameDecoder(const imaging::TImageLibrary& library, bool asShown) : images_(library), asShown_(asShown) {}
+  // Starts decoding the first frame of `shown`. Throws std::system_error when no
+  // thread can be started.
+  TFramesAhead(const imaging::TImageLibrary& library, bool asShown, std::vector<const TFrameSource*> shown)
+      : asShown_(asShown), shown_(std::move(shown)), first_(library), second_(library), thread_([this] { Run(); }) {}
 
-  // The rows frame `frameIndex` of `path` became: the frame as stored, or the
-  // animation's screen once every frame up to it is drawn, with the transparent
-  // pixels' mask. Throws what the image source throws.
-  TExpected Picture(const std::string& path, int input, int frameIndex) {
-    if (path != path_ || input != input_ || frameIndex <= drawn_) Open(path, input);
-    const int frameCount = images_.FrameCount();
-    if (frameIndex >= frameCount) {
-      throw std::runtime_error(path + " has " + std::to_string(frameCount) + " frames now");
+  // Waits for a decoding still under way, and decodes no more.
+  ~TFramesAhead() {
+    {
+      const std::lock_guard hold(mutex_);
+      stop_ = true;
     }
-    TExpected expected;
-    if (!canvas_) {
-      // The frame stays locked only for rows read straight from it.
-      images_.LockFrame(frameIndex);
-      drawn_ = frameIndex;
-      if (std::uint64_t{images_.FrameWidth()} * images_.FrameHeight() > kRowByRowPixels) {
-        auto rows = std::make_unique<imaging::TFrameRows>(images_, nullptr);
-        expected.Width = rows->Width();
-        expected.Height = rows->Height();
-        expected.Rows = rows->NewReader(true, false);
-        frameRows_ = std::move(rows);
-        expected.HoldsDecoder = true;
+    changed_.notify_all();
+    thread_.join();
+    // Frames locked for pictures never asked for.
+    first_.UnlockFrame();
+    second_.UnlockFrame();
+  }
+
+  TFramesAhead(const TFramesAhead&) = delete;
+  TFramesAhead& operator=(const TFramesAhead&) = delete;
+
+  // The picture of the next frame shown, with the transparent pixels' mask on the
+  // canvas; a frame that cannot be decoded again gives a Problem. Throws
+  // std::bad_alloc when memory runs out. To be called once for each frame shown,
+  // each picture done with before the next is asked for.
+  TExpected Next() {
+    const TFrameSource& source = *shown_[taken_++];
+    for (;;) {
+      TStep step = Take();
+      if (step.Kind == TStepKind::Restart) {
+        canvas_.reset();
+        if (step.Screen) canvas_ = std::make_unique<imaging::TAnimationCanvas>(*step.Screen);
+        continue;
+      }
+      TExpected expected;
+      if (step.Kind == TStepKind::Problem) {
+        expected.Problem = std::move(step.Problem);
         return expected;
       }
-      std::unique_ptr<pdf::TBitmap> bitmap = images_.CreateFrameBitmap(true);
-      images_.UnlockFrame();
-      expected.Width = bitmap->Width();
-      expected.Height = bitmap->Height();
-      expected.Rows = std::make_unique<TBitmapRows>(std::move(bitmap));
-      return expected;
-    }
-    // Every frame before it is drawn underneath, as the conversion drew it; a frame
-    // that cannot be drawn leaves the canvas as it was, there as here.
-    for (int frame = drawn_ + 1; frame < frameIndex; ++frame) {
-      const imaging::TFrameLock lock(images_, frame);
+      imaging::TMultiFrameImage& image = Image(step.Slot);
+      TRelease release([this, slot = step.Slot] { GiveBack(slot); });
+      if (step.Kind == TStepKind::Beneath) {
+        // A frame drawn beneath the one shown: one that cannot be drawn leaves the
+        // canvas as it was, there as here.
+        try {
+          canvas_->DrawFrame(image);
+        } catch (const std::bad_alloc&) {
+          throw;
+        } catch (const std::exception&) {
+        }
+        continue;
+      }
       try {
-        canvas_->DrawFrame(images_);
+        if (canvas_) {
+          canvas_->DrawFrame(image);
+          release.Run();
+          const std::unique_ptr<pdf::TPictureRows> shown = canvas_->Shown(nullptr);
+          expected.Width = shown->Width();
+          expected.Height = shown->Height();
+          expected.Masked = shown->HasMask();
+          expected.Rows = shown->NewReader(true, expected.Masked);
+        } else if (std::uint64_t{image.FrameWidth()} * image.FrameHeight() <= kRowByRowPixels) {
+          // A copy of its indices, made through a table of its colours; the frame
+          // goes back at once.
+          std::unique_ptr<pdf::TBitmap> bitmap = image.CreateFrameBitmap(true);
+          release.Run();
+          expected.Width = bitmap->Width();
+          expected.Height = bitmap->Height();
+          expected.Rows = std::make_unique<TBitmapRows>(std::move(bitmap));
+        } else {
+          // Too large for a copy beside it: read straight from the frame, which
+          // goes back once the rows are read.
+          expected.Picture = std::make_unique<imaging::TFrameRows>(image, nullptr);
+          expected.Width = expected.Picture->Width();
+          expected.Height = expected.Picture->Height();
+          expected.Rows = expected.Picture->NewReader(true, false);
+          expected.Release = std::move(release);
+        }
       } catch (const std::bad_alloc&) {
         throw;
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        expected = TExpected{};
+        expected.Problem = FrameName(source) + " cannot be decoded again: " + e.what();
       }
+      return expected;
     }
-    const imaging::TFrameLock lock(images_, frameIndex);
-    drawn_ = frameIndex;
-    canvas_->DrawFrame(images_);
-    // The reader reads the screen as it is now, while later frames are drawn.
-    const std::unique_ptr<pdf::TPictureRows> shown = canvas_->Shown(nullptr);
-    expected.Width = shown->Width();
-    expected.Height = shown->Height();
-    expected.Masked = shown->HasMask();
-    expected.Rows = shown->NewReader(true, expected.Masked);
-    return expected;
   }
 
  private:
-  void Open(const std::string& path, int input) {
-    canvas_.reset();
-    frameRows_.reset();
-    images_.OpenMultiFrameImage(path, imaging::TDamagedGif::WholeFrames,
-                                asShown_ ? imaging::TGifIndices::Whole : imaging::TGifIndices::TableDepth);
-    path_ = path;
-    input_ = input;
-    drawn_ = -1;
-    if (asShown_) {
-      if (const auto screen = images_.LogicalScreen()) canvas_ = std::make_unique<imaging::TAnimationCanvas>(*screen);
+  enum class TStepKind {
+    Restart,  // a file opened: the canvas starts again (or there is none)
+    Beneath,  // a frame locked, to be drawn beneath the one shown
+    Shown,    // the frame shown, locked
+    Problem,  // the frame shown cannot be decoded again
+  };
+  struct TStep {
+    TStepKind Kind = TStepKind::Problem;
+    int Slot = 0;  // the image a frame is locked in
+    std::optional<imaging::TMultiFrameImage::TFrameSize> Screen;  // Restart: the animation's screen, if drawn on one
+    std::string Problem;
+  };
+  // Thrown on the decoding thread when the check ends early.
+  struct TStopped {};
+
+  imaging::TMultiFrameImage& Image(int slot) { return slot == 0 ? first_ : second_; }
+
+  // The decoding thread.
+  void Run() {
+    try {
+      for (const TFrameSource* source : shown_) {
+        try {
+          if (source->Path != path_ || source->Input != input_ || source->FrameIndex <= drawn_) Open(*source);
+          const int frameCount = first_.FrameCount();
+          if (source->FrameIndex >= frameCount) {
+            throw std::runtime_error(source->Path + " has " + std::to_string(frameCount) + " frames now");
+          }
+          // Every frame before it is drawn underneath, as the conversion drew it.
+          if (onCanvas_) {
+            for (int frame = drawn_ + 1; frame < source->FrameIndex; ++frame) Lock(frame, TStepKind::Beneath);
+          }
+          drawn_ = source->FrameIndex;
+          Lock(source->FrameIndex, TStepKind::Shown);
+        } catch (const std::bad_alloc&) {
+          throw;
+        } catch (const std::exception& e) {
+          Push(TStep{TStepKind::Problem, 0, std::nullopt, FrameName(*source) + " cannot be decoded again: " + e.what()});
+        }
+      }
+    } catch (const TStopped&) {
+    } catch (...) {
+      {
+        const std::lock_guard hold(mutex_);
+        failure_ = std::current_exception();
+      }
+      changed_.notify_all();
     }
   }
 
-  imaging::TMultiFrameImage images_;
-  bool asShown_;
+  // Opens `source`'s file, once both images' frames are given back.
+  void Open(const TFrameSource& source) {
+    Wait([this] { return !inUse_[0] && !inUse_[1]; });
+    first_.OpenMultiFrameImage(source.Path, imaging::TDamagedGif::WholeFrames, Indices());
+    path_ = source.Path;
+    input_ = source.Input;
+    drawn_ = -1;
+    openedFor_ = {++openings_, 0};
+    const auto screen = asShown_ ? first_.LogicalScreen() : std::nullopt;
+    onCanvas_ = screen.has_value();
+    Push(TStep{TStepKind::Restart, 0, screen, {}});
+  }
+
+  imaging::TGifIndices Indices() const {
+    return asShown_ ? imaging::TGifIndices::Whole : imaging::TGifIndices::TableDepth;
+  }
+
+  // Locks frame `frame` in an image whose frame is given back, opening the file in
+  // it first if it is not yet, and hands it to the comparing thread.
+  void Lock(int frame, TStepKind kind) {
+    Wait([this] { return !(inUse_[0] || inUse_[1]) || (!lastLarge_ && !(inUse_[0] && inUse_[1])); });
+    int slot = 0;
+    {
+      const std::lock_guard hold(mutex_);
+      slot = inUse_[0] ? 1 : 0;
+      inUse_[slot] = true;
+    }
+    try {
+      imaging::TMultiFrameImage& image = Image(slot);
+      if (openedFor_[slot] != openings_) {
+        image.OpenMultiFrameImage(path_, imaging::TDamagedGif::WholeFrames, Indices());
+        openedFor_[slot] = openings_;
+      }
+      image.LockFrame(frame);
+      lastLarge_ = std::uint64_t{image.FrameWidth()} * image.FrameHeight() > kRowByRowPixels;
+    } catch (...) {
+      GiveBack(slot);
+      throw;
+    }
+    Push(TStep{kind, slot, std::nullopt, {}});
+  }
+
+  // Waits on the decoding thread until `ready` holds; throws TStopped once the
+  // check ends.
+  template <typename TReady>
+  void Wait(TReady ready) {
+    std::unique_lock hold(mutex_);
+    changed_.wait(hold, [&] { return stop_ || ready(); });
+    if (stop_) throw TStopped{};
+  }
+
+  void Push(TStep step) {
+    {
+      const std::lock_guard hold(mutex_);
+      steps_.push_back(std::move(step));
+    }
+    changed_.notify_all();
+  }
+
+  // On the comparing thread: the next step, in order; rethrows what ended the
+  // decoding once its steps are taken.
+  TStep Take() {
+    std::unique_lock hold(mutex_);
+    changed_.wait(hold, [this] { return !steps_.empty() || failure_; });
+    if (steps_.empty()) std::rethrow_exception(failure_);
+    TStep step = std::move(steps_.front());
+    steps_.pop_front();
+    return step;
+  }
+
+  // Unlocks the frame of image `slot`, for the decoding thread to use it again.
+  void GiveBack(int slot) {
+    Image(slot).UnlockFrame();
+    {
+      const std::lock_guard hold(mutex_);
+      inUse_[slot] = false;
+    }
+    changed_.notify_all();
+  }
+
+  const bool asShown_;
+  const std::vector<const TFrameSource*> shown_;
+  std::size_t taken_ = 0;  // frames shown asked for (comparing thread)
+  std::unique_ptr<imaging::TAnimationCanvas> canvas_;  // comparing thread
+  imaging::TMultiFrameImage first_;
+  imaging::TMultiFrameImage second_;
+  // The decoding thread's own: the file open, the last frame it locked for it, and
+  // which opening of it each image holds (the second is opened when first needed).
   std::string path_;
   int input_ = -1;
   int drawn_ = -1;
-  std::unique_ptr<imaging::TAnimationCanvas> canvas_;
-  // The locked frame read row by row, for a frame too large for a bitmap.
-  std::unique_ptr<imaging::TFrameRows> frameRows_;
+  bool onCanvas_ = false;
+  bool lastLarge_ = false;
+  int openings_ = 0;
+  std::array<int, 2> openedFor_{0, 0};
+  // Shared, under mutex_.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<TStep> steps_;
+  std::exception_ptr failure_;
+  std::array<bool, 2> inUse_{false, false};
+  bool stop_ = false;
+  // Last: started once everything it uses is there.
+  std::thread thread_;
 };
 
 const TPdfValue* Entry(const TPdfDictionaryValue& dictionary, std::string_view key) {
@@ -457,33 +663,10 @@ TVerifyResult Verify(const std::string& pdfPath, const std::vector<TPageSource>&
       if (frame.HasImage) shown.push_back(&frame);
     }
   }
-  // The frames are decoded again on a thread of their own, one frame ahead of the
-  // one being read back, so that a machine of more than one core does both at
-  // once. At most two pictures are held.
-  TFrameDecoder frames(library, asShown);
-  const auto decode = [&frames, &shown](std::size_t index) {
-    TExpected expected;
-    const TFrameSource& source = *shown[index];
-    try {
-      expected = frames.Picture(source.Path, source.Input, source.FrameIndex);
-    } catch (const std::bad_alloc&) {
-      throw;
-    } catch (const std::exception& e) {
-      expected.Problem = FrameName(source) + " cannot be decoded again: " + e.what();
-    }
-    return expected;
-  };
-  // Destroyed before `frames`: a decode still under way is waited for. A frame
-  // read straight from the decoder (too large for a bitmap) is compared before the
-  // next is decoded, so that two are never held.
-  std::future<TExpected> ahead;
-  std::size_t taken = 0;
-  const auto next = [&] {
-    if (!ahead.valid()) ahead = std::async(std::launch::async, decode, taken);
-    TExpected expected = ahead.get();
-    if (++taken < shown.size() && !expected.HoldsDecoder) ahead = std::async(std::launch::async, decode, taken);
-    return expected;
-  };
+  // The frames are decoded again on a thread of their own while the file is read
+  // back (see TFramesAhead).
+  TFramesAhead frames(library, asShown, std::move(shown));
+  const auto next = [&frames] { return frames.Next(); };
   for (std::size_t index = 0; index < pages.size(); ++index) {
     try {
       if (const std::optional<TDifference> difference =

@@ -62,14 +62,15 @@ std::string VerifiedText(int pageCount);
 // `library`, its indices as the conversion decodes them. With `asShown` the frames
 // of a GIF are drawn on its animation canvas as the conversion draws them, every
 // frame up to the one a page shows; files without an animation screen are compared
-// as stored. The frames are decoded on a second thread, a page ahead, and each is
-// compared row by row with the file's rows: the canvas read from its own samples
-// (rows a later frame changes before they are read are copied), a frame as stored
-// from a bitmap of its indices, or, past kRowByRowPixels, straight from the frame
-// the image library decoded, which is then compared before the next is decoded. So
-// the check holds about what the conversion held. Never throws: damage, a file
-// that cannot be read, a frame that cannot be decoded again and running out of
-// memory are results that say so.
+// as stored. A second thread decodes the frames, each into one of two images of
+// its file, so that it decodes the next frame while the calling thread draws the
+// last on the canvas (or copies its indices, as stored) and compares it row by row
+// with the file's rows, which the reader inflates as it goes. A frame as stored
+// past kRowByRowPixels is read straight from the frame the image library decoded,
+// and no other frame is decoded before it is compared. So the check holds about
+// what the conversion held: the canvas, and at most two decoded frames. Never
+// throws: damage, a file that cannot be read, a frame that cannot be decoded again
+// and running out of memory are results that say so.
 TVerifyResult VerifyWrittenFile(const std::string& pdfPath, const std::vector<TPageSource>& pages,
                                 const imaging::TImageLibrary& library, bool asShown);
 

@@ -721,6 +721,45 @@ void TPdfFileReader::AppendStreamData(std::int64_t number, std::string& data) {
   }
 }
 
+std::uint32_t Adler32(std::uint32_t adler, const std::uint8_t* data, std::size_t size) {
+  // Sixteen lanes each sum every sixteenth byte, and each sums those sums; a
+  // block's share of the second sum follows from them (the bytes' weights are
+  // their distances from the block's end).
+  constexpr std::uint32_t kBase = 65521;
+  constexpr std::size_t kLanes = 16;
+  // At most this many rounds a block: a lane's second sum stays below 2^32
+  // (255 x 4096 x 4097 / 2).
+  constexpr std::size_t kRounds = 4096;
+  std::uint64_t a = adler & 0xFFFF;
+  std::uint64_t b = adler >> 16;
+  while (size >= kLanes) {
+    const std::size_t rounds = std::min(size / kLanes, kRounds);
+    std::uint32_t sums[kLanes] = {};
+    std::uint32_t sumsOfSums[kLanes] = {};
+    for (std::size_t round = 0; round < rounds; ++round, data += kLanes) {
+      for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        sums[lane] += data[lane];
+        sumsOfSums[lane] += sums[lane];
+      }
+    }
+    // Byte `lane` of round r weighs kLanes x (rounds - r) - lane in the block.
+    std::uint64_t blockA = 0;
+    std::uint64_t blockB = 0;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      blockA += sums[lane];
+      blockB += kLanes * std::uint64_t{sumsOfSums[lane]} - lane * std::uint64_t{sums[lane]};
+    }
+    b = (b + kLanes * rounds * a + blockB) % kBase;
+    a = (a + blockA) % kBase;
+    size -= kLanes * rounds;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    a += data[i];
+    b += a;
+  }
+  return static_cast<std::uint32_t>((b % kBase) << 16 | (a % kBase));
+}
+
 TPdfFileReader::TRows::TRows(TPdfFileReader& reader, const TReadImage& image)
     : reader_(reader), image_(image), zlib_(std::make_unique<z_stream>()) {
   const TPdfFileObject object = reader.Object(image.Number);
@@ -732,7 +771,9 @@ TPdfFileReader::TRows::TRows(TPdfFileReader& reader, const TReadImage& image)
   const TPdfValue filter = filterValue != nullptr ? reader.Resolve(*filterValue) : TPdfValue{};
   deflated_ = filter.Name() != nullptr || (filter.Array() != nullptr && !filter.Array()->empty());
   std::memset(zlib_.get(), 0, sizeof(z_stream));
-  if (deflated_ && inflateInit(zlib_.get()) != Z_OK) Fail(ObjectName(image.Number) + ": zlib cannot start");
+  // The data is inflated as raw deflated data: its header and its check value are
+  // read here, the check value summed as it comes out (see Adler32).
+  if (deflated_ && inflateInit2(zlib_.get(), -15) != Z_OK) Fail(ObjectName(image.Number) + ": zlib cannot start");
 }
 
 TPdfFileReader::TRows::~TRows() {
@@ -749,7 +790,32 @@ void TPdfFileReader::TRows::Fill() {
   left_ -= count;
 }
 
+bool TPdfFileReader::TRows::TakeByte(std::uint8_t& byte) {
+  Fill();
+  if (inputUsed_ == input_.size()) return false;
+  byte = static_cast<std::uint8_t>(input_[inputUsed_++]);
+  return true;
+}
+
 void TPdfFileReader::TRows::Inflate(std::uint8_t* out, std::size_t room) {
+  const std::string name = ObjectName(image_.Number);
+  const auto fail = [&name](const std::string& reason) {
+    Fail(name + ": the stream data does not inflate (" + reason + ")");
+  };
+  const auto endsEarly = [&name] { Fail(name + ": the stream data ends inside the deflated data"); };
+  if (!headerRead_) {
+    // The two bytes before the deflated data, checked as zlib checks them.
+    std::uint8_t method = 0;
+    std::uint8_t flags = 0;
+    if (!TakeByte(method) || !TakeByte(flags)) endsEarly();
+    if ((method * 256u + flags) % 31 != 0) fail("incorrect header check");
+    if ((method & 0x0F) != Z_DEFLATED) fail("unknown compression method");
+    const int windowBits = (method >> 4) + 8;
+    if (windowBits > 15) fail("invalid window size");
+    if ((flags & 0x20) != 0) fail("zlib error " + std::to_string(Z_NEED_DICT));
+    if (inflateReset2(zlib_.get(), -windowBits) != Z_OK) Fail(name + ": zlib cannot start");
+    headerRead_ = true;
+  }
   Fill();
   zlib_->next_in = reinterpret_cast<Bytef*>(input_.data() + inputUsed_);
   zlib_->avail_in = static_cast<uInt>(input_.size() - inputUsed_);
@@ -757,20 +823,28 @@ void TPdfFileReader::TRows::Inflate(std::uint8_t* out, std::size_t room) {
   zlib_->avail_out = static_cast<uInt>(room);
   const int status = inflate(zlib_.get(), Z_NO_FLUSH);
   inputUsed_ = input_.size() - zlib_->avail_in;
+  adler_ = Adler32(adler_, out, room - zlib_->avail_out);
   if (status == Z_STREAM_END) {
+    // The check value: the Adler-32 sum of the inflated bytes, most significant
+    // byte first. A byte changed in the data shows here at the latest.
+    std::uint32_t stored = 0;
+    for (int k = 0; k < 4; ++k) {
+      std::uint8_t byte = 0;
+      if (!TakeByte(byte)) endsEarly();
+      stored = (stored << 8) | byte;
+    }
+    if (stored != adler_) fail("incorrect data check");
     ended_ = true;
     return;
   }
   if (status == Z_OK) return;
-  const std::string name = ObjectName(image_.Number);
   if (status == Z_BUF_ERROR && zlib_->avail_in == 0) {
     // No input left in this piece: the next one is read, unless the data is at
     // its end.
     if (left_ > 0) return;
-    Fail(name + ": the stream data ends inside the deflated data");
+    endsEarly();
   }
-  Fail(name + ": the stream data does not inflate (" +
-       (zlib_->msg != nullptr ? std::string(zlib_->msg) : "zlib error " + std::to_string(status)) + ")");
+  fail(zlib_->msg != nullptr ? std::string(zlib_->msg) : "zlib error " + std::to_string(status));
 }
 
 void TPdfFileReader::TRows::ReadBytes(std::size_t count) {
@@ -793,6 +867,42 @@ void TPdfFileReader::TRows::ReadBytes(std::size_t count) {
   }
 }
 
+namespace {
+
+// Writes the pixels of `count` bytes of packed samples: each byte's pixels are a
+// `Stride`-byte run of `table`, looked up whole.
+template <std::size_t Stride>
+void ExpandBytes(const std::uint8_t* bytes, std::size_t count, const std::uint8_t* table, std::uint8_t* out) {
+  for (std::size_t i = 0; i < count; ++i, out += Stride) std::memcpy(out, table + Stride * bytes[i], Stride);
+}
+
+}  // namespace
+
+void TPdfFileReader::TRows::MakeByteTable() {
+  // A byte of samples holds 8 / bits of them; for each of the 256 bytes the pixels
+  // they make are written down once, so that a row is made a byte at a time.
+  const int bits = image_.BitsPerComponent;
+  const int perByte = 8 / bits;
+  const unsigned sampleMask = (1u << bits) - 1;
+  const std::size_t pixelBytes = image_.StencilMask ? 1 : 3;
+  const std::size_t colours = image_.Palette.size() / 3;
+  byteTable_.assign(256 * perByte * pixelBytes, 0);
+  bytePastTable_.assign(256, 0);
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    for (int k = 0; k < perByte; ++k) {
+      const unsigned sample = (byte >> (8 - bits * (k + 1))) & sampleMask;
+      std::uint8_t* const out = byteTable_.data() + (byte * perByte + k) * pixelBytes;
+      if (image_.StencilMask) {
+        *out = static_cast<std::uint8_t>((sample != 0) != image_.DecodeInverted ? 1 : 0);
+      } else if (sample < colours) {
+        std::memcpy(out, image_.Palette.data() + 3 * sample, 3);
+      } else {
+        bytePastTable_[byte] = 1;
+      }
+    }
+  }
+}
+
 const std::vector<std::uint8_t>& TPdfFileReader::TRows::Next() {
   if (rowsRead_ >= image_.Height) Fail(ObjectName(image_.Number) + ": more rows asked for than the image has");
   const std::size_t width = static_cast<std::size_t>(image_.Width);
@@ -803,45 +913,40 @@ const std::vector<std::uint8_t>& TPdfFileReader::TRows::Next() {
   }
   const int bits = image_.BitsPerComponent;
   ReadBytes((width * static_cast<std::size_t>(bits) + 7) / 8);
-  row_.resize(image_.StencilMask ? width : 3 * width);
-  const unsigned sampleMask = (1u << bits) - 1;
-  const auto sampleAt = [&](std::size_t x) {
-    if (bits == 8) return unsigned{raw_[x]};
-    const std::size_t bit = x * static_cast<std::size_t>(bits);
-    return (unsigned{raw_[bit / 8]} >> (8 - bits - static_cast<int>(bit % 8))) & sampleMask;
-  };
-  if (image_.StencilMask) {
-    for (std::size_t x = 0; x < width; ++x) {
-      row_[x] = static_cast<std::uint8_t>((sampleAt(x) != 0) != image_.DecodeInverted ? 1 : 0);
-    }
-    return row_;
+  const std::size_t pixelBytes = image_.StencilMask ? 1 : 3;
+  row_.resize(pixelBytes * width);
+  if (byteTable_.empty()) MakeByteTable();
+  // The bytes whose every sample is a pixel, through the table; then the samples of
+  // a last byte the row fills only in part (the rest is padding, not read).
+  const std::size_t perByte = 8 / static_cast<std::size_t>(bits);
+  const std::size_t whole = width / perByte;
+  const std::uint8_t* const table = byteTable_.data();
+  switch (perByte * pixelBytes) {
+    case 3: ExpandBytes<3>(raw_.data(), whole, table, row_.data()); break;
+    case 6: ExpandBytes<6>(raw_.data(), whole, table, row_.data()); break;
+    case 12: ExpandBytes<12>(raw_.data(), whole, table, row_.data()); break;
+    case 24: ExpandBytes<24>(raw_.data(), whole, table, row_.data()); break;
+    default: ExpandBytes<8>(raw_.data(), whole, table, row_.data()); break;  // a stencil mask
   }
-  // The samples as one index a byte, then their colours.
-  const std::uint8_t* indices = raw_.data();
-  if (bits != 8) {
-    indices_.resize(width);
-    const int perByte = 8 / bits;
-    std::size_t x = 0;
-    for (std::size_t byte = 0; x < width; ++byte) {
-      const unsigned packed = raw_[byte];
-      for (int k = 1; k <= perByte && x < width; ++k, ++x) {
-        indices_[x] = static_cast<std::uint8_t>((packed >> (8 - bits * k)) & sampleMask);
-      }
-    }
-    indices = indices_.data();
+  bool pastTable = false;
+  if (!image_.StencilMask) {
+    std::uint8_t past = 0;
+    for (std::size_t i = 0; i < whole; ++i) past |= bytePastTable_[raw_[i]];
+    pastTable = past != 0;
   }
-  const std::size_t colours = image_.Palette.size() / 3;
-  const std::uint8_t* const table = image_.Palette.data();
-  std::uint8_t* out = row_.data();
-  for (std::size_t x = 0; x < width; ++x, out += 3) {
-    const std::size_t sample = indices[x];
-    if (sample >= colours) {
-      Fail(ObjectName(image_.Number) + ": row " + std::to_string(rowsRead_) + " indexes past the colour table");
+  const std::size_t rest = width - whole * perByte;
+  if (rest > 0) {
+    // The last byte's pixels are the first `rest` of its entry in the table.
+    const std::uint8_t last = raw_[whole];
+    std::memcpy(row_.data() + whole * perByte * pixelBytes, table + last * perByte * pixelBytes, rest * pixelBytes);
+    const unsigned sampleMask = (1u << bits) - 1;
+    const std::size_t colours = image_.Palette.size() / 3;
+    for (std::size_t k = 0; k < rest && !image_.StencilMask; ++k) {
+      if (((unsigned{last} >> (8 - bits * static_cast<int>(k + 1))) & sampleMask) >= colours) pastTable = true;
     }
-    const std::uint8_t* const colour = table + 3 * sample;
-    out[0] = colour[0];
-    out[1] = colour[1];
-    out[2] = colour[2];
+  }
+  if (pastTable) {
+    Fail(ObjectName(image_.Number) + ": row " + std::to_string(rowsRead_) + " indexes past the colour table");
   }
   return row_;
 }

@@ -143,6 +143,11 @@ struct TContentOperation {
 // left over at the end, an inline image (not read).
 std::vector<TContentOperation> ReadContentOperations(std::string_view text);
 
+// The Adler-32 sum of `size` bytes at `data`, continued from `adler` (1 to
+// start): what zlib's adler32() gives, the check value at the end of deflated
+// data, computed faster.
+std::uint32_t Adler32(std::uint32_t adler, const std::uint8_t* data, std::size_t size);
+
 class TPdfFileReader {
  public:
   // The most bytes a page's content may take once inflated.
@@ -197,9 +202,14 @@ class TPdfFileReader {
     void ReadBytes(std::size_t count);
     // Reads the next piece of the stream's data once the one before is used up.
     void Fill();
-    // One inflate call into `out` (`room` bytes); fails for data that does not
+    // One inflate call into `out` (`room` bytes), the data's header read before
+    // the first and its check value after the last; fails for data that does not
     // inflate or ends inside the deflated data.
     void Inflate(std::uint8_t* out, std::size_t room);
+    // The next byte of the stream's data; false at its end.
+    bool TakeByte(std::uint8_t& byte);
+    // Fills `byteTable_` and `bytePastTable_` for an indexed image or a stencil mask.
+    void MakeByteTable();
 
     TPdfFileReader& reader_;
     TReadImage image_;
@@ -208,10 +218,15 @@ class TPdfFileReader {
     bool deflated_;
     std::unique_ptr<z_stream> zlib_;
     bool ended_ = false;
+    bool headerRead_ = false;
+    std::uint32_t adler_ = 1;  // the check value of the bytes inflated so far
     std::string input_;
     std::size_t inputUsed_ = 0;
     std::vector<std::uint8_t> raw_;
-    std::vector<std::uint8_t> indices_;
+    // For each byte of samples, the pixels it makes (colours, or a stencil mask's
+    // 0 and 1), and whether one of its samples indexes past the colour table.
+    std::vector<std::uint8_t> byteTable_;
+    std::vector<std::uint8_t> bytePastTable_;
     std::vector<std::uint8_t> row_;
     int rowsRead_ = 0;
   };

@@ -991,6 +991,45 @@ TEST_F(ConversionJob, VerifyReadsAFrameTooLargeForABitmapRowByRow) {
   EXPECT_EQ(host.Verified[0].second.Text, "verified: 1 page, every pixel equal");
 }
 
+// A frame that cannot be decoded again, because its file changed after writing,
+// ends the check at its page, named, with the pages before it checked: frames
+// shown on the animation's screen and frames as stored.
+TEST_F(ConversionJob, VerifyNamesAFrameThatCannotBeDecodedAgain) {
+  const std::string path = Gif("anim.gif", test_support::NoisyAnimation(4, 9, 7, 2));
+  host.Inputs.Rows = {{path, true}};
+  host.Inputs.OutputPath = output;
+  host.Inputs.Verify = true;
+  struct TCase {
+    bool AsShown;
+    bool Removed;  // else the file now holds two frames
+    std::string Start;
+  };
+  const TCase cases[] = {
+      {true, false, "frame 3 of " + path + " cannot be decoded again: " + path + " has 2 frames now to check page 3"},
+      {false, false, "frame 3 of " + path + " cannot be decoded again: " + path + " has 2 frames now to check page 3"},
+      {true, true, "frame 1 of " + path + " cannot be decoded again: "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.AsShown ? "as shown" : "as stored") + (c.Removed ? ", removed" : ", shortened"));
+    Gif("anim.gif", test_support::NoisyAnimation(4, 9, 7, 2));
+    host.Inputs.AsShown = c.AsShown;
+    host.OnWritten = [&](const std::string&) {
+      if (c.Removed) {
+        std::filesystem::remove(path);
+      } else {
+        Gif("anim.gif", test_support::NoisyAnimation(2, 9, 7, 2));
+      }
+    };
+    host.Verified.clear();
+    const TConversionResult result = Run();
+    ASSERT_TRUE(result.Written);
+    ASSERT_EQ(host.Verified.size(), 1U);
+    EXPECT_FALSE(host.Verified[0].second.Passed);
+    EXPECT_EQ(host.Verified[0].second.Text.rfind(c.Start, 0), 0U) << host.Verified[0].second.Text;
+    EXPECT_EQ(result.VerifyFailures(), 1);
+  }
+}
+
 // On a grid page the check names the frame an image shows and where it belongs:
 // an image moved by its matrix, and a changed pixel of the second cell's frame.
 TEST_F(ConversionJob, VerifyNamesTheFrameOfAGridCell) {

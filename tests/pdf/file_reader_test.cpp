@@ -4,6 +4,7 @@
 #include "pdf/file_reader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <memory>
@@ -240,12 +241,15 @@ TEST(FileReader, RefusesDamageWithAReason) {
                           std::to_string(good.rfind("xref\n0 ") + 1) + "\n%%EOF\n";
   std::string longer = good;
   longer.replace(longer.find("/Length 90", test_support::ObjectOffset(good, 10)), 10, "/Length 95");
+  std::string header = good;
+  header[imageData + 1] = static_cast<char>(header[imageData + 1] ^ 0x01);
   std::string tinyFlipped = good;
   tinyFlipped[tinyData + 3] = 'x';
   const TCase cases[] = {
       {"cut short", good.substr(0, good.size() / 2), 0, "no \"startxref\""},
       {"startxref elsewhere", badOffset, 0, "\"xref\" expected"},
       {"a changed byte of deflated data", flipped, 7, "does not inflate"},
+      {"a changed byte of the deflated data's header", header, 7, "does not inflate (incorrect header check)"},
       {"a length past endstream", longer, 10, "does not end at \"endstream\""},
   };
   for (const TCase& c : cases) {
@@ -265,6 +269,95 @@ TEST(FileReader, RefusesDamageWithAReason) {
   std::string expected = Colours(tiny);
   expected[3] = 'x';
   EXPECT_EQ(AllRows(*reader, 10), expected);
+}
+
+// A file of one uncompressed image object (number 1) with `dictionary` and the
+// samples `data`.
+std::string OneImageFile(const std::string& dictionary, const std::string& data) {
+  std::string pdf = "%PDF-1.3\n";
+  const std::size_t offset = pdf.size();
+  pdf += "1 0 obj\n<< /Type /XObject /Subtype /Image " + dictionary + " /Length " + std::to_string(data.size()) +
+         " >>\nstream\n" + data + "\nendstream\nendobj\n";
+  const std::size_t xref = pdf.size();
+  char line[21];
+  std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+  pdf += "xref\n0 2\n0000000000 65535 f \n" + std::string(line) + "trailer\n<< /Size 2 >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// Packed samples of every depth, rows that end inside a byte (whose padding may
+// hold any value, even one past the table), and stencil masks either way round;
+// a sample past the colour table is refused, naming its row.
+TEST(FileReader, ReadsPackedSamplesAndRefusesIndicesPastTheTable) {
+  // Three colours: red, green, blue.
+  const std::string table = "<FF0000 00FF00 0000FF>";
+  const std::string r("\xFF\x00\x00", 3), g("\x00\xFF\x00", 3), b("\x00\x00\xFF", 3);
+  struct TCase {
+    const char* Name;
+    std::string Dictionary;
+    std::string Data;
+    std::string Rows;          // what the rows read, one after the other
+    const char* Refusal;       // or the reason the data is refused
+  };
+  const auto indexed = [&](int bits, int width, int height) {
+    return "/Width " + std::to_string(width) + " /Height " + std::to_string(height) + " /BitsPerComponent " +
+           std::to_string(bits) + " /ColorSpace [/Indexed /DeviceRGB 2 " + table + "]";
+  };
+  const auto mask = [](int width, const char* decode) {
+    return "/ImageMask true /Width " + std::to_string(width) + " /Height 2 " + decode;
+  };
+  const TCase cases[] = {
+      // 0 1 2 1 0 | 2 2 0 0 1, the first row's padding 11 (past the table).
+      {"2 bits", indexed(2, 5, 2), "\x19\x3F\xA0\x40", r + g + b + g + r + b + b + r + r + g, nullptr},
+      {"4 bits", indexed(4, 3, 2), std::string("\x01\x2F\x20\x10", 4), r + g + b + b + r + g, nullptr},
+      {"1 bit", indexed(1, 10, 1), "\x5F\xFF", r + g + r + g + g + g + g + g + g + g, nullptr},
+      {"8 bits", indexed(8, 2, 2), std::string("\x02\x00\x01\x01", 4), b + r + g + g, nullptr},
+      {"8 bits past the table", indexed(8, 2, 2), std::string("\x02\x00\x01\x03", 4), "", "row 2 indexes past"},
+      {"4 bits past the table", indexed(4, 3, 1), std::string("\x01\x30", 2), "", "row 1 indexes past"},
+      {"2 bits past the table in a whole byte", indexed(2, 5, 1), std::string("\x1B\x00", 2), "", "row 1 indexes past"},
+      {"a stencil mask", mask(9, ""), std::string("\xA0\x80\x01\x00", 4),
+       std::string("\x01\x00\x01\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00", 18), nullptr},
+      {"a stencil mask turned over", mask(9, "/Decode [1 0]"), std::string("\xA0\x80\x01\x00", 4),
+       std::string("\x00\x01\x00\x01\x01\x01\x01\x01\x00\x01\x01\x01\x01\x01\x01\x01\x00\x01", 18), nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = OneImageFile(c.Dictionary, c.Data);
+    auto reader = ReaderOf(file);
+    try {
+      EXPECT_EQ(AllRows(*reader, 1), c.Rows);
+      EXPECT_EQ(c.Refusal, nullptr) << "read without complaint";
+    } catch (const EPdfReadError& e) {
+      ASSERT_NE(c.Refusal, nullptr) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The check value of deflated data, against zlib's: lengths around the lanes and
+// the blocks, bytes of the largest value (the sums' largest), continued sums.
+TEST(FileReader, SumsAdler32AsZlibDoes) {
+  std::vector<std::uint8_t> noise(300000);
+  std::uint32_t random = 7;
+  for (std::uint8_t& byte : noise) {
+    random = random * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(random >> 24);
+  }
+  const std::vector<std::uint8_t> full(300000, 0xFF);
+  const std::vector<std::uint8_t>* const inputs[] = {&noise, &full};
+  for (const std::vector<std::uint8_t>* bytes : inputs) {
+    for (const std::size_t size : {0, 1, 15, 16, 17, 5553, 65535, 65536, 65537, 65552, 300000}) {
+      SCOPED_TRACE(std::to_string(size) + (bytes == &full ? " bytes 0xFF" : " bytes"));
+      const auto zlibSum = [](uLong adler, const std::uint8_t* data, std::size_t count) {
+        return static_cast<std::uint32_t>(adler32(adler, data, static_cast<uInt>(count)));
+      };
+      EXPECT_EQ(Adler32(1, bytes->data(), size), zlibSum(1, bytes->data(), size));
+      // Continued from a sum near the top of both halves.
+      const std::uint32_t start = zlibSum(1, full.data(), 1000);
+      EXPECT_EQ(Adler32(start, bytes->data(), size), zlibSum(start, bytes->data(), size));
+    }
+  }
 }
 
 TEST(FileReader, RefusesAPageTreeThatRunsInALoop) {
