@@ -241,7 +241,10 @@ TPdfPage* TPdfDocument::AddPage() {
 }
 
 TPdfEmbeddedFont* TPdfDocument::AddFont(std::shared_ptr<const TTrueTypeFont> program) {
-  const std::string name = "F" + std::to_string(fonts_.size());
+  // Appended rather than "F" + std::to_string(...): GCC 12 warns falsely
+  // (-Wrestrict) on a literal added to a temporary string.
+  std::string name = "F";
+  name += std::to_string(fonts_.size());
   fonts_.push_back(std::make_unique<TPdfEmbeddedFont>(*this, std::move(program), name));
   return fonts_.back().get();
 }

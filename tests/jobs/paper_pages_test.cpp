@@ -436,7 +436,8 @@ TEST_F(PaperPages, MuPdfShowsEachFrameExactlyInItsCell) {
   std::vector<RgbImage> frames;
   for (unsigned seed = 0; seed < 5; ++seed) {
     const GifImage gif = ts::SingleFrame(20, 12, 20 + seed);
-    paths.push_back(Gif("f" + std::to_string(seed) + ".gif", gif));
+    std::string name = std::to_string(seed);  // appended: GCC 12 warns falsely on "f" + temporary
+    paths.push_back(Gif(name.insert(0, 1, 'f').append(".gif"), gif));
     frames.push_back(ts::ExpectedPage(gif, 0));
   }
   TPageLayout layout;
