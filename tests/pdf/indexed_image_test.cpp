@@ -77,6 +77,9 @@ struct TPicture {
 // A document of one page per picture, drawn as the converter draws frames.
 std::string Save(const std::vector<TPicture>& pictures, const test_support::TTempFolder& folder) {
   auto document = test::ConverterDocument({});
+  // One moment for every document, so that two saves compare byte for byte
+  // whenever the clock's second turns between them.
+  document->SetDates({TDateMode::Fixed, test::kCreated});
   for (const auto& [bitmap, mask, indexed] : pictures) {
     TPdfPage* const page = document->AddPage();
     page->SetPageWidth(bitmap.Width());
