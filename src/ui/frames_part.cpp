@@ -151,12 +151,8 @@ void TFramesPart::Update() {
   everyBox_->setEnabled(!firstOnlyBox_->isChecked());
   const std::string problem = FrameSettingsProblem(Settings());
   ShowWarning(problemLabel_, Sentence(problem));
-  if (problem != problem_) {
-    const bool had = !problem_.empty();
-    problem_ = problem;
-    if (had != !problem_.empty()) {
-      emit ProblemChanged(!problem_.empty());
-    }
+  if (ReplaceProblem(problem_, problem)) {
+    emit ProblemChanged(!problem_.empty());
   }
 }
 

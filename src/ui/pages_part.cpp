@@ -365,12 +365,8 @@ void TPagesPart::Update() {
   }
   marginBox_->setToolTip(HintHtml(QStringLiteral("<qt>%1</qt>").arg(marginHint)));
   ShowWarning(problemLabel_, Sentence(problem));
-  if (problem != problem_) {
-    const bool had = !problem_.empty();
-    problem_ = problem;
-    if (had != !problem_.empty()) {
-      emit ProblemChanged(!problem_.empty());
-    }
+  if (ReplaceProblem(problem_, problem)) {
+    emit ProblemChanged(!problem_.empty());
   }
 }
 

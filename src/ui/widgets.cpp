@@ -128,6 +128,12 @@ void ShowWarning(QLabel* sign, const QString& reason) {
   sign->setVisible(!reason.isEmpty());
 }
 
+bool ReplaceProblem(std::string& current, const std::string& problem) {
+  const bool had = !current.empty();
+  current = problem;
+  return had != !current.empty();
+}
+
 QString Sentence(const std::string& text) {
   QString sentence = QString::fromStdString(text);
   if (!sentence.isEmpty()) {

@@ -54,6 +54,11 @@ QToolButton* MakePictureButton(QWidget* parent, const char* name, const QIcon& i
 QLabel* MakeWarningSign(QWidget* parent, const char* name);
 void ShowWarning(QLabel* sign, const QString& reason);
 
+// Keeps `current` as the problem now shown beside a choice and tells whether the
+// choice turned unusable or usable again (a problem appeared or went), which is
+// when a part announces it.
+[[nodiscard]] bool ReplaceProblem(std::string& current, const std::string& problem);
+
 // The core's words for a problem ("a margin of 10 pt leaves ...") as the window
 // shows them: a sentence, its first letter a capital, a full stop at its end.
 // Empty for an empty text.
