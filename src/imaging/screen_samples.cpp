@@ -85,14 +85,8 @@ void TScreenSamples::BeforeChange(unsigned top, unsigned bottom) {
 }
 
 std::unique_ptr<pdf::TRowReader> TScreenSamples::NewReader(bool rgb, bool mask, std::function<void()> checkpoint) {
-  auto place = std::make_unique<TPlace>();
-  place->Rgb = rgb;
-  place->Mask = mask;
+  auto place = ListPlace(rgb, mask);
   TPlace* const listed = place.get();
-  {
-    const std::lock_guard lock(mutex_);
-    places_.push_back(listed);
-  }
   try {
     return std::make_unique<TReader>(shared_from_this(), place, std::move(checkpoint));
   } catch (...) {
@@ -124,20 +118,23 @@ void TScreenSamples::Read(TPlace& place, std::uint8_t* rgb, std::uint8_t* mask) 
   place.NextRow = y + 1;
 }
 
+std::unique_ptr<TScreenSamples::TPlace> TScreenSamples::ListPlace(bool rgb, bool mask) {
+  auto place = std::make_unique<TPlace>();
+  place->Rgb = rgb;
+  place->Mask = mask;
+  const std::lock_guard lock(mutex_);
+  places_.push_back(place.get());
+  return place;
+}
+
 void TScreenSamples::Forget(const TPlace& place) {
   const std::lock_guard lock(mutex_);
   places_.erase(std::remove(places_.begin(), places_.end(), &place), places_.end());
 }
 
 std::unique_ptr<TScreenSnapshot> TScreenSamples::Snapshot() {
-  auto place = std::make_unique<TPlace>();
-  place->Rgb = true;
-  place->Mask = true;
+  auto place = ListPlace(true, true);
   TPlace* const listed = place.get();
-  {
-    const std::lock_guard lock(mutex_);
-    places_.push_back(listed);
-  }
   try {
     return std::unique_ptr<TScreenSnapshot>(new TScreenSnapshot(shared_from_this(), std::move(place)));
   } catch (...) {

@@ -85,6 +85,9 @@ class TScreenSamples : public std::enable_shared_from_this<TScreenSamples> {
   TScreenSamples(unsigned width, unsigned height);
   // Reads the next row of `place` (under the lock).
   void Read(TPlace& place, std::uint8_t* rgb, std::uint8_t* mask);
+  // A reader's place at the first row, listed so that rows it has not read yet
+  // are kept for it before they change. Forget() takes it off the list.
+  std::unique_ptr<TPlace> ListPlace(bool rgb, bool mask);
   void Forget(const TPlace& place);
   // Whether the screen looks as `place`, which has read no row, saw it (under the
   // lock); forgets the rows it kept that are back as they were.

@@ -61,6 +61,10 @@ QLabel* MakeFieldLabel(QWidget* parent, const char* name, const QString& caption
 TCheckBox* MakeChoiceBox(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
   auto* box = new TCheckBox(parent, QString::fromLatin1(name), caption);
   box->setToolTip(HintHtml(hint));
+  if (caption.contains(QLatin1Char('&'))) {
+    // Without the mark of the Alt letter, as a screen reader says it.
+    box->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+  }
   return box;
 }
 
@@ -170,25 +174,20 @@ QWidget* TDocumentPart::CreateOutputChoices() {
                                           "same pages, with an sRGB colour profile, the texts repeated as XMP "
                                           "metadata and a file identifier. Texts with control characters "
                                           "cannot be kept so and are refused.</qt>"));
-  pdfaBox_->setAccessibleName(QStringLiteral("PDF/A (for archiving)"));
   noDateBox_ = MakeChoiceBox(page, "sCheckBoxNoDate", QStringLiteral("&Leave out the dates"),
                              QStringLiteral("<qt>The document holds no date of its making: the same choices "
                                             "then give the same bytes every time.</qt>"));
-  noDateBox_->setAccessibleName(QStringLiteral("Leave out the dates"));
   slideshowBox_ = MakeChoiceBox(page, "sCheckBoxSlideshow", QStringLiteral("Sl&ideshow"),
                                 QStringLiteral("<qt>Each page shows for its frame's time and the document "
                                                "opens full screen (with Thumbnails, with its thumbnails): "
                                                "viewers that honour page durations play the animation.</qt>"));
-  slideshowBox_->setAccessibleName(QStringLiteral("Slideshow"));
   verifyBox_ = MakeChoiceBox(page, "sCheckBoxVerify", QStringLiteral("&Verify after writing"),
                              QStringLiteral("<qt>The written file is read back and every pixel of every page "
                                             "compared with its frame, decoded again; the status line says "
                                             "what was found.</qt>"));
-  verifyBox_->setAccessibleName(QStringLiteral("Verify after writing"));
   eachBox_ = MakeChoiceBox(page, "sCheckBoxEach", QStringLiteral("&One PDF per GIF"),
                            QStringLiteral("<qt>Each ticked GIF becomes a PDF of its own, named after it "
                                           "(walk.gif: walk.pdf), in the output folder chosen below.</qt>"));
-  eachBox_->setAccessibleName(QStringLiteral("One PDF per GIF"));
   // Two columns of choices, read down the first, then the second: how the pages
   // are written, then what is done with the files.
   auto* grid = new QGridLayout(page);
